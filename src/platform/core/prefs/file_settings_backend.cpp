@@ -1,0 +1,200 @@
+#include "platform/core/prefs/file_settings_backend.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/debug_log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTempSuffix = ".tmp";
+constexpr const char* kCorruptSuffix = ".corrupt";
+constexpr mode_t kFileMode = 0644;
+constexpr int kJsonIndent = 2;
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+    std::filesystem::path result = file;
+    result += suffix;
+    return result;
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// The file's bytes, nothing when it does not exist, or the reason it cannot be read.
+struct FileRead {
+    bool exists = false;
+    std::string text;
+    std::optional<std::string> error;
+};
+
+FileRead ReadWholeFile(const std::filesystem::path& file) {
+    FileRead read;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            read.exists = true;
+            read.error = "cannot be opened: " + ErrnoText(errno);
+        }
+        return read;
+    }
+    read.exists = true;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count > 0) {
+            read.text.append(buffer, static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            read.error = "cannot be read: " + ErrnoText(errno);
+            break;
+        }
+    }
+    ::close(fd);
+    return read;
+}
+
+// Returns the reason the text is not a stored-settings file, or the values.
+std::variant<SettingsMap, std::string> ParseSettings(const std::string& text) {
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        // Past nlohmann's "[json.exception...] " tag the message reads well on its own.
+        const std::string detail = error.what();
+        const std::size_t tagEnd = detail.find("] ");
+        return "is not valid JSON (" + (tagEnd == std::string::npos ? detail : detail.substr(tagEnd + 2)) + ")";
+    }
+    if (!document.is_object()) {
+        return std::string("is not a JSON object (found ") + document.type_name() + ")";
+    }
+    SettingsMap values;
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_string()) {
+            values.emplace(key, value.get<std::string>());
+            continue;
+        }
+        const bool fitsInt = (value.is_number_unsigned() &&
+                              value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) ||
+                             (value.is_number_integer() && !value.is_number_unsigned() &&
+                              value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                              value.get<std::int64_t>() <= std::numeric_limits<int>::max());
+        if (!fitsInt) {
+            const std::string found = value.is_structured() ? std::string("an ") + value.type_name() : value.dump();
+            return "holds \"" + key + "\": " + found + ", expected a 32-bit integer or a string";
+        }
+        values.emplace(key, value.get<int>());
+    }
+    return values;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::write(fd, text.data() + done, text.size() - done);
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+    const std::filesystem::path target = folder.empty() ? std::filesystem::path(".") : folder;
+    const int fd = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    // The new file is already in place; a folder that cannot be synced (some file
+    // systems refuse) only weakens durability across a power cut, so it is not an error.
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileSettingsBackend::FileSettingsBackend(std::filesystem::path file) : file_(std::move(file)) {}
+
+SettingsMap FileSettingsBackend::LoadAll() {
+    const FileRead read = ReadWholeFile(file_);
+    if (!read.exists) {
+        return {};
+    }
+    std::string problem;
+    if (read.error) {
+        problem = *read.error;
+    } else {
+        auto parsed = ParseSettings(read.text);
+        if (auto* values = std::get_if<SettingsMap>(&parsed)) {
+            return std::move(*values);
+        }
+        problem = std::get<std::string>(parsed);
+    }
+
+    const std::filesystem::path corrupt = WithSuffix(file_, kCorruptSuffix);
+    std::error_code moveError;
+    std::filesystem::rename(file_, corrupt, moveError);
+    const std::string outcome = moveError ? "could not move it to " + corrupt.string() + " (" + moveError.message() + ")"
+                                          : "moved it to " + corrupt.string();
+    Debug::LogWarning("stored settings: " + file_.string() + " " + problem + "; " + outcome +
+                      "; starting with defaults");
+    return {};
+}
+
+SettingsStoreResult FileSettingsBackend::StoreAll(const SettingsMap& values) {
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+    }
+    // Text the player typed may not be valid UTF-8; replacing bad bytes keeps the save.
+    const std::string text =
+        document.dump(kJsonIndent, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+
+    const std::filesystem::path folder = file_.parent_path();
+    std::error_code folderError;
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, folderError);
+    }
+
+    const std::filesystem::path temp = WithSuffix(file_, kTempSuffix);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
+    if (fd < 0) {
+        return {false, "cannot create " + temp.string() + ": " + ErrnoText(errno)};
+    }
+    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return {false, "cannot write " + temp.string() + ": " + ErrnoText(error)};
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return {false, "cannot write " + temp.string() + ": " + ErrnoText(error)};
+    }
+    if (::rename(temp.c_str(), file_.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return {false, "cannot replace " + file_.string() + ": " + ErrnoText(error)};
+    }
+    SyncFolder(folder);
+    return {};
+}
+
+}  // namespace engine

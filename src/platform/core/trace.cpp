@@ -1,0 +1,97 @@
+#include "platform/core/trace.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/core/debug_log.h"
+
+namespace engine {
+
+namespace {
+
+struct TraceState {
+    std::FILE* file = nullptr;
+    std::filesystem::path path;
+    Trace::Clock clock;
+    std::vector<nlohmann::json>* testSink = nullptr;
+};
+
+TraceState& State() {
+    static TraceState state;
+    return state;
+}
+
+void CloseFile(TraceState& state) {
+    if (state.file != nullptr) {
+        std::fclose(state.file);
+        state.file = nullptr;
+    }
+}
+
+}  // namespace
+
+bool Trace::Open(const std::filesystem::path& file) {
+    TraceState& state = State();
+    CloseFile(state);
+    state.file = std::fopen(file.c_str(), "w");
+    if (state.file == nullptr) {
+        const int error = errno;
+        Debug::LogError("trace: cannot open " + file.string() + " for writing: " + std::strerror(error));
+        return false;
+    }
+    state.path = file;
+    return true;
+}
+
+void Trace::Close() { CloseFile(State()); }
+
+bool Trace::IsOpen() { return State().file != nullptr; }
+
+void Trace::SetClock(Clock clock) { State().clock = std::move(clock); }
+
+void Trace::CaptureForTests(std::vector<nlohmann::json>* sink) { State().testSink = sink; }
+
+void Trace::Event(std::string_view kind, nlohmann::json fields) {
+    TraceState& state = State();
+    if (state.file == nullptr && state.testSink == nullptr) {
+        return;
+    }
+    const auto [time, frame] = state.clock ? state.clock() : std::pair<double, long long>{0.0, 0};
+
+    // Ordered so a line reads t, frame, kind first whatever the fields are called.
+    nlohmann::ordered_json line;
+    line["t"] = time;
+    line["frame"] = frame;
+    line["kind"] = std::string(kind);
+    if (fields.is_object()) {
+        for (auto& [key, value] : fields.items()) {
+            if (key != "t" && key != "frame" && key != "kind") {
+                line[key] = std::move(value);
+            }
+        }
+    } else if (!fields.is_null()) {
+        line["value"] = std::move(fields);
+    }
+
+    // Log lines may carry bytes that are not UTF-8 (paths, player names); replacing them
+    // keeps the line instead of throwing out of the logger.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (state.testSink != nullptr) {
+        state.testSink->push_back(nlohmann::json::parse(text));
+    }
+    if (state.file != nullptr) {
+        const bool written = std::fputs(text.c_str(), state.file) >= 0 && std::fputc('\n', state.file) != EOF &&
+                             std::fflush(state.file) == 0;
+        if (!written) {
+            const int error = errno;
+            // Closed first so the error line below does not try the broken file again.
+            CloseFile(state);
+            Debug::LogError("trace: writing " + state.path.string() + " failed, trace closed: " +
+                            std::strerror(error));
+        }
+    }
+}
+
+}  // namespace engine
