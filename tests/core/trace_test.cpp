@@ -1,0 +1,107 @@
+#include "platform/core/trace.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/debug_log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+class TraceTest : public ::testing::Test {
+protected:
+    void SetUp() override { file_ = fs::temp_directory_path() / ("svc_trace_" + std::to_string(::getpid()) + ".jsonl"); }
+    void TearDown() override {
+        Trace::Close();
+        Trace::SetClock({});
+        Trace::CaptureForTests(nullptr);
+        fs::remove(file_);
+    }
+    fs::path file_;
+};
+
+TEST_F(TraceTest, EachEventIsOneFlushedLineStartingWithTimeFrameAndKind) {
+    ASSERT_TRUE(Trace::Open(file_));
+    double time = 0.5;
+    Trace::SetClock([&time] { return std::pair<double, long long>{time, 30}; });
+    Trace::Event("sceneLoaded", {{"index", 0}, {"name", "Boot"}});
+    time = 1.25;
+    Trace::Event("outcome");
+
+    // Read while still open: a crash right now must not lose these lines.
+    const std::vector<std::string> lines = ReadLines(file_);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], R"({"t":0.5,"frame":30,"kind":"sceneLoaded","index":0,"name":"Boot"})");
+    EXPECT_EQ(lines[1], R"({"t":1.25,"frame":30,"kind":"outcome"})");
+}
+
+TEST_F(TraceTest, WithoutAClockTimeAndFrameAreZero) {
+    std::vector<nlohmann::json> events;
+    Trace::CaptureForTests(&events);
+    Trace::Event("haptic", {{"pattern", "light"}});
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], (nlohmann::json{{"t", 0.0}, {"frame", 0}, {"kind", "haptic"}, {"pattern", "light"}}));
+}
+
+TEST_F(TraceTest, FieldsCannotOverrideTimeFrameOrKind) {
+    std::vector<nlohmann::json> events;
+    Trace::CaptureForTests(&events);
+    Trace::SetClock([] { return std::pair<double, long long>{2.0, 7}; });
+    Trace::Event("sound", {{"t", 99}, {"frame", 99}, {"kind", "fake"}, {"clip", "pop"}});
+    Trace::Event("count", 3);
+    EXPECT_EQ(events[0], (nlohmann::json{{"t", 2.0}, {"frame", 7}, {"kind", "sound"}, {"clip", "pop"}}));
+    EXPECT_EQ(events[1]["value"], 3);
+}
+
+TEST_F(TraceTest, OpenFailureReturnsFalseAndLogsTheFile) {
+    const fs::path unwritable = fs::temp_directory_path() / "svc_no_such_folder" / "t.jsonl";
+    Debug::ScopedLogCapture log;
+    EXPECT_FALSE(Trace::Open(unwritable));
+    EXPECT_FALSE(Trace::IsOpen());
+    ASSERT_EQ(log.Count(Debug::Level::Error), 1u);
+    EXPECT_NE(log.Lines()[0].text.find(unwritable.string()), std::string::npos) << log.Lines()[0].text;
+}
+
+TEST_F(TraceTest, ReopeningStartsAFreshFile) {
+    ASSERT_TRUE(Trace::Open(file_));
+    Trace::Event("first");
+    ASSERT_TRUE(Trace::Open(file_));
+    Trace::Event("second");
+    Trace::Close();
+    EXPECT_FALSE(Trace::IsOpen());
+    Trace::Event("after close");
+    const std::vector<std::string> lines = ReadLines(file_);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["kind"], "second");
+}
+
+TEST_F(TraceTest, BytesThatAreNotUtf8DoNotBreakTheTrace) {
+    ASSERT_TRUE(Trace::Open(file_));
+    Debug::ScopedLogCapture log;
+    Debug::Log("name: An\xff");
+    Trace::Event("next");
+    const std::vector<std::string> lines = ReadLines(file_);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(nlohmann::json::parse(lines[0])["message"], "name: An\xef\xbf\xbd");
+}
+
+}  // namespace
+}  // namespace engine
