@@ -1,0 +1,35 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace engine {
+
+// The components that receive one dispatched callback, in execution order then creation
+// order. Additions wait until the next dispatch; removals leave a hole, so a dispatch
+// survives components being added, switched off or destroyed from inside it.
+class CallbackList {
+ public:
+  explicit CallbackList(int slot) : slot_(slot) {}
+  void Add(Component& c);
+  void Remove(Component& c);
+  template <class Call>
+  void Dispatch(Call&& call) {
+    if (!pending_.empty() || holes_ > 0) Rebuild();
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i)
+      if (Component* c = entries_[i]) call(*c);
+  }
+  void Clear();
+  size_t size() const { return entries_.size() - holes_ + pending_.size(); }
+
+ private:
+  static constexpr int kPendingSlot = -2;
+  void Rebuild();
+  int slot_;
+  std::vector<Component*> entries_;
+  std::vector<Component*> pending_;
+  size_t holes_ = 0;
+};
+
+}  // namespace engine

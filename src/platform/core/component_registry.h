@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// What the engine knows of a component type: its name in data files, how to add one to
+// an object, which callbacks it overrides. Data loading attaches its field list here.
+struct ComponentTypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  uint32_t callbackMask = 0;
+  std::function<Component*(GameObject&)> addTo;
+  std::shared_ptr<void> fields;  // owned by the data layer (reflect/)
+};
+
+class ComponentRegistry {
+ public:
+  // Registers T under a data name (once; later calls return the same entry).
+  template <class T>
+  static ComponentTypeInfo& Register(std::string_view name);
+  // The entry for T, registered under its C++ name if nobody registered it by name.
+  template <class T>
+  static ComponentTypeInfo& Of();
+
+  static const ComponentTypeInfo* Find(std::string_view name);
+  static std::vector<const ComponentTypeInfo*> All();
+
+ private:
+  static ComponentTypeInfo& Entry(std::type_index type, std::string_view fallbackName, uint32_t mask,
+                                  std::function<Component*(GameObject&)> addTo);
+  static void Rename(ComponentTypeInfo& info, std::string_view name);
+};
+
+// The one table that orders component types for creation and per-frame calls; lower runs
+// first, unlisted types are 0, ties keep scene order. Filled once at start-up by the app.
+class ExecutionOrder {
+ public:
+  static void Set(std::string_view typeName, int order);
+  static int Of(std::string_view typeName);
+  static void Clear();
+};
+
+}  // namespace engine

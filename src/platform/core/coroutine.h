@@ -1,0 +1,19 @@
+#pragma once
+// Emscripten's clang ships only the coroutines TS header; g++ has the standard one.
+#if __has_include(<coroutine>) && !defined(__EMSCRIPTEN__)
+#include <coroutine>
+namespace engine::co {
+using std::coroutine_handle;
+using std::noop_coroutine;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace engine::co
+#else
+#include <experimental/coroutine>
+namespace engine::co {
+using std::experimental::coroutine_handle;
+using std::experimental::noop_coroutine;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace engine::co
+#endif

@@ -1,0 +1,172 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+
+#include "platform/core/debug_log.h"
+#include "platform/core/world.h"
+#include "platform/core/world_impl.h"
+
+namespace engine {
+namespace {
+
+constexpr float kMinimumLookDistanceSquared = 1e-10f;
+
+uint64_t NextStamp() {
+  static uint64_t stamp = 1;
+  return ++stamp;
+}
+
+float SafeDivide(float a, float b) { return b == 0 ? a : a / b; }
+
+}  // namespace
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+std::vector<Transform*>& Transform::SiblingList() const {
+  return parent_ ? parent_->children_ : World::Current().impl_->roots;
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  std::erase(parent_->children_, this);
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(*this)) {
+    Debug::LogWarning("'" + name() + "' cannot become a child of its own descendant '" + parent->name() + "'");
+    return;
+  }
+  const Vector3 worldPosition = position();
+  const Quaternion worldRotation = rotation();
+  const Vector3 worldScale = lossyScale();
+  std::erase(SiblingList(), this);
+  parent_ = parent;
+  SiblingList().push_back(this);
+  if (worldPositionStays) {
+    const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one();
+    localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                   SafeDivide(worldScale.z, parentScale.z)};
+    MarkDirty();
+    SetPositionAndRotation(worldPosition, worldRotation);
+  }
+  MarkDirty();
+  gameObject().RefreshActiveInHierarchy();
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+  for (Transform* child : children_)
+    if (child->name() == childName) return child;
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &ancestor) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& siblings = SiblingList();
+  return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& siblings = SiblingList();
+  std::erase(siblings, this);
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+  siblings.insert(siblings.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+
+void Transform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+  localRotation_ = q.normalized();
+  MarkDirty();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+  if (worldDirty_) {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldDirty_ = false;
+  }
+  return localToWorld_;
+}
+
+Vector3 Transform::position() const {
+  const Matrix4x4& m = localToWorldMatrix();
+  return {m.m[12], m.m[13], m.m[14]};
+}
+
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+Vector3 Transform::lossyScale() const {
+  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+  SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+  SetRotation(q);
+  SetPosition(p);
+}
+
+void Transform::Translate(const Vector3& delta, bool inWorldSpace) {
+  SetPosition(position() + (inWorldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, bool inWorldSpace) {
+  if (inWorldSpace)
+    SetRotation(Quaternion::Euler(eulerDegrees) * rotation());
+  else
+    SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees));
+}
+
+void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
+  const Vector3 direction = worldTarget - position();
+  if (direction.sqrMagnitude() < kMinimumLookDistanceSquared) return;
+  SetRotation(Quaternion::LookRotation(direction, worldUp));
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  return worldToLocalMatrix().MultiplyPoint3x4(world);
+}
+Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::InverseTransformDirection(const Vector3& world) const {
+  return Quaternion::Inverse(rotation()) * world;
+}
+Vector3 Transform::TransformVector(const Vector3& local) const { return localToWorldMatrix().MultiplyVector(local); }
+Vector3 Transform::InverseTransformVector(const Vector3& world) const {
+  return worldToLocalMatrix().MultiplyVector(world);
+}
+
+uint64_t Transform::changeStamp() const { return stamp_; }
+
+void Transform::MarkDirty() {
+  worldDirty_ = true;
+  stamp_ = NextStamp();
+  for (Transform* child : children_) child->MarkDirty();
+}
+
+}  // namespace engine

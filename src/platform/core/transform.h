@@ -1,0 +1,91 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math/matrix.h"
+#include "platform/core/math/quaternion.h"
+#include "platform/core/math/vector.h"
+
+namespace engine {
+
+// Position, rotation and scale of a scene object relative to its parent, with the world
+// pose derived through the parent chain. Every object has exactly one, created with it.
+class Transform final : public Component {
+ public:
+  Transform* parent() const { return parent_; }
+  Transform& root();
+  // worldPositionStays keeps the world pose; otherwise the local values are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform& GetChild(int index) const { return *children_.at(index); }
+  Transform* Find(std::string_view childName) const;  // direct children only
+  bool IsChildOf(const Transform& ancestor) const;     // true for itself too
+
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  const Vector3& localPosition() const { return localPosition_; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  const Vector3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vector3& p);
+  void SetLocalRotation(const Quaternion& q);
+  void SetLocalScale(const Vector3& s);
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  void SetPosition(const Vector3& p);
+  void SetRotation(const Quaternion& q);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+
+  void Translate(const Vector3& delta, bool inWorldSpace = false);
+  void Rotate(const Vector3& eulerDegrees, bool inWorldSpace = false);
+  void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::up());
+  void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) {
+    LookAt(target.position(), worldUp);
+  }
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  // Directions ignore scale; vectors do not.
+  Vector3 TransformDirection(const Vector3& local) const;
+  Vector3 InverseTransformDirection(const Vector3& world) const;
+  Vector3 TransformVector(const Vector3& local) const;
+  Vector3 InverseTransformVector(const Vector3& world) const;
+
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+
+  // Bumped on every change of this transform or an ancestor; lets caches (physics,
+  // renderers) skip work for objects that did not move.
+  uint64_t changeStamp() const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void MarkDirty();
+  void DetachFromParent();
+  std::vector<Transform*>& SiblingList() const;
+
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+  mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
+  mutable bool worldDirty_ = true;
+  mutable uint64_t stamp_ = 1;
+};
+
+}  // namespace engine

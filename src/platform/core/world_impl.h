@@ -1,0 +1,69 @@
+#pragma once
+// The world's private state, shared by the core's own sources only.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/callback_list.h"
+#include "platform/core/routine_scheduler.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+inline constexpr int kFramePhaseCount = 5;
+
+struct World::Impl {
+  std::vector<std::unique_ptr<GameObject>> objects;  // creation order
+  std::vector<Transform*> roots;                     // sibling order of root objects
+  CallbackList lists[kDispatchedCallbackCount] = {CallbackList(0), CallbackList(1), CallbackList(2),
+                                                  CallbackList(3)};
+  std::vector<Handle<Component>> startQueue;
+  int batchDepth = 0;
+  std::vector<Handle<Component>> batch;
+
+  struct PendingDestroy {
+    Handle<GameObject> object;
+    Handle<Component> component;
+    double at = 0;
+  };
+  std::vector<PendingDestroy> destroyQueue;
+  std::vector<std::unique_ptr<GameObject>> deadObjects;
+  std::vector<std::unique_ptr<Component>> deadComponents;
+
+  RoutineScheduler routines;
+
+  struct DelayedCall {
+    ObjectId owner;
+    std::string name;
+    double due = 0;
+    float repeat = 0;
+    uint64_t sequence = 0;
+    std::function<void()> call;
+    bool cancelled = false;
+  };
+  std::vector<DelayedCall> delayed;
+  uint64_t delayedSequence = 0;
+
+  std::vector<std::function<void()>> hooks[kFramePhaseCount];
+  SceneLoader loader;
+  std::optional<int> pendingScene;
+  uint64_t componentSequence = 0;
+  int sceneCounter = 0;
+
+  void RunHooks(FramePhase phase);
+  void Awaken(Component& c);
+  void Enable(Component& c);
+  void Disable(Component& c);
+  void Register(Component& c);
+  void Unregister(Component& c);
+  void ActivateComponents(GameObject& o);
+  void RunStarts();
+  void CloseBatch();
+  void StepDelayedCalls();
+  void FreeGraveyard();
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component_registry.h"
+#include "platform/core/world.h"
+#include "world_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> calls;
+
+// Records every callback with its name so tests can compare whole sequences.
+template <int N>
+struct Recorder : Component {
+  std::string label = "R" + std::to_string(N);
+  void Awake() override { calls.push_back(label + ".Awake"); }
+  void OnEnable() override { calls.push_back(label + ".OnEnable"); }
+  void Start() override { calls.push_back(label + ".Start"); }
+  void FixedUpdate() override { calls.push_back(label + ".FixedUpdate"); }
+  void Update() override { calls.push_back(label + ".Update"); }
+  void LateUpdate() override { calls.push_back(label + ".LateUpdate"); }
+  void OnDisable() override { calls.push_back(label + ".OnDisable"); }
+  void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
+};
+
+class LifecycleTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    calls.clear();
+    ExecutionOrder::Clear();
+  }
+  void TearDown() override {
+    WorldTest::TearDown();
+    ExecutionOrder::Clear();
+  }
+};
+
+TEST_F(LifecycleTest, AddComponentOnActiveObjectAwakesAndEnablesAtOnceAndStartsBeforeFirstUpdate) {
+  auto& o = world().CreateObject("a");
+  o.AddComponent<Recorder<1>>();
+  EXPECT_EQ(calls, (std::vector<std::string>{"R1.Awake", "R1.OnEnable"}));
+  calls.clear();
+  Frame(0.02);
+  EXPECT_EQ(calls, (std::vector<std::string>{"R1.Start", "R1.FixedUpdate", "R1.Update", "R1.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
+  auto& o = world().CreateObject("a");
+  o.SetActive(false);
+  o.AddComponent<Recorder<1>>();
+  Frame();
+  EXPECT_TRUE(calls.empty());
+  o.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"R1.Awake", "R1.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndReactivatingDoesNotAwakeAgain) {
+  auto& parent = world().CreateObject("p");
+  auto& child = world().CreateObject("c", &parent.transform());
+  child.AddComponent<Recorder<1>>();
+  calls.clear();
+  parent.SetActive(false);
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(child.activeSelf());
+  parent.SetActive(true);
+  EXPECT_EQ(calls, (std::vector<std::string>{"R1.OnDisable", "R1.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, BatchCreatesInExecutionOrderThenSceneOrder) {
+  ExecutionOrder::Set(ComponentRegistry::Register<Recorder<2>>("Second").name, -10);
+  {
+    World::LifecycleBatch batch(world());
+    world().CreateObject("a").AddComponent<Recorder<1>>();
+    world().CreateObject("b").AddComponent<Recorder<2>>();
+    world().CreateObject("c").AddComponent<Recorder<3>>();
+    EXPECT_TRUE(calls.empty());
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"R2.Awake", "R2.OnEnable", "R1.Awake", "R1.OnEnable", "R3.Awake",
+                                             "R3.OnEnable"}));
+  calls.clear();
+  Frame(0.001);
+  EXPECT_EQ(calls, (std::vector<std::string>{"R2.Start", "R1.Start", "R3.Start", "R2.Update", "R1.Update",
+                                             "R3.Update", "R2.LateUpdate", "R1.LateUpdate", "R3.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeferredDestroyRunsAtEndOfFrameAndEmptiesHandles) {
+  auto& o = world().CreateObject("a");
+  auto* r = o.AddComponent<Recorder<1>>();
+  Handle<GameObject> object(o);
+  Handle<Recorder<1>> component(r);
+  Frame(0.001);
+  calls.clear();
+  world().Destroy(o);
+  EXPECT_TRUE(object);
+  Frame(0.001);
+  EXPECT_FALSE(object);
+  EXPECT_FALSE(component);
+  EXPECT_EQ(calls, (std::vector<std::string>{"R1.Update", "R1.LateUpdate", "R1.OnDisable", "R1.OnDestroy"}));
+  EXPECT_EQ(world().Find("a"), nullptr);
+}
+
+// Destroys, creates or switches off other objects from inside its Update.
+struct Mutator : Component {
+  std::function<void()> action;
+  void Update() override {
+    if (action) action();
+  }
+};
+
+TEST_F(LifecycleTest, IterationSurvivesMutationFromInsideUpdate) {
+  auto& a = world().CreateObject("a");
+  auto& b = world().CreateObject("b");
+  auto& c = world().CreateObject("c");
+  auto* m = a.AddComponent<Mutator>();
+  b.AddComponent<Recorder<2>>();
+  c.AddComponent<Recorder<3>>();
+  Frame(0.001);
+  calls.clear();
+  m->action = [&] {
+    world().DestroyImmediate(b);
+    c.SetActive(false);
+    world().CreateObject("d").AddComponent<Recorder<4>>();
+    m->action = nullptr;
+  };
+  Frame(0.001);
+  EXPECT_EQ(calls, (std::vector<std::string>{"R2.OnDisable", "R2.OnDestroy", "R3.OnDisable", "R4.Awake",
+                                             "R4.OnEnable"}));
+  calls.clear();
+  Frame(0.001);
+  EXPECT_EQ(calls, (std::vector<std::string>{"R4.Start", "R4.Update", "R4.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentSearchesOnChildrenAndAncestors) {
+  auto& root = world().CreateObject("root");
+  auto& mid = world().CreateObject("mid", &root.transform());
+  auto& leaf = world().CreateObject("leaf", &mid.transform());
+  auto* deep = leaf.AddComponent<Recorder<1>>();
+  auto* top = root.AddComponent<Recorder<2>>();
+  EXPECT_EQ(root.GetComponentInChildren<Recorder<1>>(), deep);
+  EXPECT_EQ(leaf.GetComponentInParent<Recorder<2>>(), top);
+  mid.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Recorder<1>>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<Recorder<1>>(true), deep);
+  EXPECT_EQ(world().FindObjectsOfType<Recorder<1>>().size(), 0u);
+  EXPECT_EQ(world().FindObjectsOfType<Recorder<1>>(true).size(), 1u);
+}
+
+}  // namespace
