@@ -1,0 +1,47 @@
+# Web build settings (emscripten 3.1.6 with clang 14, as Debian ships it).
+
+# Debian's header-only libraries live in /usr/include, which must never be on
+# emcc's path (its glibc headers would shadow emscripten's libc). A build-local
+# folder of links exposes just those libraries.
+set(RACE_WEB_INCLUDE_DIR "${CMAKE_BINARY_DIR}/web-include")
+file(MAKE_DIRECTORY "${RACE_WEB_INCLUDE_DIR}")
+foreach(library nlohmann stb)
+  if(NOT EXISTS "/usr/include/${library}")
+    message(FATAL_ERROR "/usr/include/${library} is missing: run tools/install-deps")
+  endif()
+  file(CREATE_LINK "/usr/include/${library}" "${RACE_WEB_INCLUDE_DIR}/${library}" SYMBOLIC)
+endforeach()
+
+add_library(race_web_headers INTERFACE)
+target_include_directories(race_web_headers SYSTEM INTERFACE
+  "${RACE_WEB_INCLUDE_DIR}" "${RACE_WEB_INCLUDE_DIR}/stb")
+target_compile_options(race_web_headers INTERFACE -fexceptions)
+target_link_options(race_web_headers INTERFACE -fexceptions)
+
+# wasm-ld understands the GNU spelling; CMake's Emscripten platform does not
+# declare it.
+if(NOT CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED)
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE
+      "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+endif()
+
+# Turns an executable target into <name>.js + .wasm (+ .data with the assets)
+# with our HTML shell next to it as index.html. emcc's own HTML output is not
+# used: its minifier is broken in this release.
+function(race_web_executable target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    -sUSE_GLFW=3 -sUSE_WEBGL2=1 -sFULL_ES3=1 -sALLOW_MEMORY_GROWTH=1
+    -sEXPORTED_RUNTIME_METHODS=callMain -lopenal)
+  if(EXISTS "${CMAKE_SOURCE_DIR}/assets")
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+    file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files})
+  endif()
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "$<TARGET_FILE_DIR:${target}>"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/shell.html"
+            "$<TARGET_FILE_DIR:${target}>/index.html"
+    COMMENT "Copying the web shell next to ${target}.js")
+endfunction()
