@@ -159,8 +159,9 @@ SettingsMap FileSettingsBackend::LoadAll() {
 
 SettingsStoreResult FileSettingsBackend::StoreAll(const SettingsMap& values) {
     nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : values) {
-        std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
+        std::visit([&document, &key](const auto& v) { document[key] = v; }, entry.second);
     }
     // Text the player typed may not be valid UTF-8; replacing bad bytes keeps the save.
     const std::string text =

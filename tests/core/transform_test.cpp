@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "world_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kTolerance = 1e-4f;
+
+void ExpectNear(const Vector3& actual, const Vector3& expected) {
+  EXPECT_NEAR(actual.x, expected.x, kTolerance) << actual << " vs " << expected;
+  EXPECT_NEAR(actual.y, expected.y, kTolerance) << actual << " vs " << expected;
+  EXPECT_NEAR(actual.z, expected.z, kTolerance) << actual << " vs " << expected;
+}
+
+void ExpectSameRotation(const Quaternion& a, const Quaternion& b) {
+  EXPECT_GT(std::abs(Quaternion::Dot(a, b)), 1 - 1e-5f) << a << " vs " << b;
+}
+
+class TransformTest : public WorldTest {
+ protected:
+  Transform& Make(const char* name, Transform* parent = nullptr) {
+    return world().CreateObject(name, parent).transform();
+  }
+};
+
+TEST_F(TransformTest, ChildWorldPoseComposesParentTranslationRotationAndScale) {
+  Transform& parent = Make("p");
+  parent.SetLocalPosition({1, 2, 3});
+  parent.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  parent.SetLocalScale({2, 2, 2});
+  Transform& child = Make("c", &parent);
+  child.SetLocalPosition({0, 0, 1});
+  ExpectNear(child.position(), {3, 2, 3});  // forward of a 90° yaw is +x, scaled by 2
+  ExpectNear(child.forward(), {1, 0, 0});
+  ExpectNear(child.lossyScale(), {2, 2, 2});
+  ExpectNear(parent.InverseTransformPoint(child.position()), {0, 0, 1});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValuesAsAsked) {
+  Transform& parent = Make("p");
+  parent.SetPosition({10, 0, 0});
+  parent.SetRotation(Quaternion::Euler(0, 45, 0));
+  parent.SetLocalScale({2, 1, 1});
+
+  Transform& kept = Make("kept");
+  kept.SetPosition({1, 2, 3});
+  kept.SetRotation(Quaternion::Euler(10, 20, 30));
+  kept.SetParent(&parent, true);
+  ExpectNear(kept.position(), {1, 2, 3});
+  ExpectSameRotation(kept.rotation(), Quaternion::Euler(10, 20, 30));
+
+  Transform& local = Make("local");
+  local.SetPosition({1, 2, 3});
+  local.SetParent(&parent, false);
+  ExpectNear(local.localPosition(), {1, 2, 3});
+  ExpectNear(local.position(), parent.TransformPoint({1, 2, 3}));
+
+  kept.SetParent(nullptr, true);
+  ExpectNear(kept.position(), {1, 2, 3});
+}
+
+TEST_F(TransformTest, SetParentRefusesCycles) {
+  Transform& a = Make("a");
+  Transform& b = Make("b", &a);
+  a.SetParent(&b);
+  EXPECT_EQ(a.parent(), nullptr);
+  EXPECT_EQ(b.parent(), &a);
+}
+
+TEST_F(TransformTest, SiblingOrderAndFirstSibling) {
+  Transform& parent = Make("p");
+  Transform& a = Make("a", &parent);
+  Transform& b = Make("b", &parent);
+  Transform& c = Make("c", &parent);
+  c.SetAsFirstSibling();
+  EXPECT_EQ(&parent.GetChild(0), &c);
+  EXPECT_EQ(a.GetSiblingIndex(), 1);
+  EXPECT_EQ(b.GetSiblingIndex(), 2);
+  a.SetSiblingIndex(99);
+  EXPECT_EQ(&parent.GetChild(2), &a);
+  EXPECT_EQ(parent.Find("b"), &b);
+}
+
+TEST_F(TransformTest, LookAtPointsForwardAtTheTargetWithUpKeptUp) {
+  Transform& t = Make("t");
+  t.SetPosition({1, 1, 1});
+  t.LookAt(Vector3{4, 1, 5});
+  ExpectNear(t.forward(), Vector3{3, 0, 4}.normalized());
+  ExpectNear(t.up(), {0, 1, 0});
+  const Quaternion before = t.rotation();
+  t.LookAt(t.position());  // nothing to look at: keep the rotation
+  ExpectSameRotation(t.rotation(), before);
+}
+
+TEST_F(TransformTest, DirectionsIgnoreScaleWhileVectorsAndPointsDoNot) {
+  Transform& t = Make("t");
+  t.SetLocalScale({2, 3, 4});
+  t.SetRotation(Quaternion::Euler(0, 0, 90));
+  ExpectNear(t.TransformDirection({1, 0, 0}), {0, 1, 0});
+  ExpectNear(t.TransformVector({1, 0, 0}), {0, 2, 0});
+  ExpectNear(t.InverseTransformVector(t.TransformVector({1, 2, 3})), {1, 2, 3});
+  ExpectNear(t.InverseTransformDirection(t.TransformDirection({1, 2, 3})), {1, 2, 3});
+}
+
+TEST_F(TransformTest, MovingAParentMovesTheChangeStampOfItsChildren) {
+  Transform& parent = Make("p");
+  Transform& child = Make("c", &parent);
+  const uint64_t before = child.changeStamp();
+  parent.SetPosition({0, 1, 0});
+  EXPECT_NE(child.changeStamp(), before);
+  ExpectNear(child.position(), {0, 1, 0});
+}
+
+// Scene loads -------------------------------------------------------------------------
+
+struct Marker : Component {};
+
+class SceneLoadTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    world().SetSceneLoader(
+        [](int index) -> std::optional<std::string> {
+          auto& o = World::Current().CreateObject("scene" + std::to_string(index));
+          o.AddComponent<Marker>();
+          return std::nullopt;
+        },
+        3);
+  }
+};
+
+TEST_F(SceneLoadTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
+  ASSERT_FALSE(world().LoadSceneNow(0));
+  auto& survivor = world().CreateObject("survivor");
+  auto& child = world().CreateObject("child", &survivor.transform());
+  child.DontDestroyOnLoad();  // applies to its root
+  Handle<GameObject> oldScene(world().Find("scene0"));
+  ASSERT_TRUE(oldScene);
+
+  world().LoadScene(2);
+  EXPECT_EQ(world().activeSceneIndex(), 0);
+  Frame();
+  EXPECT_EQ(world().activeSceneIndex(), 2);
+  EXPECT_FALSE(oldScene);
+  EXPECT_NE(world().Find("scene2"), nullptr);
+  EXPECT_NE(world().Find("survivor"), nullptr);
+  EXPECT_NE(world().Find("child"), nullptr);
+
+  world().ReloadActiveScene();
+  Frame();
+  EXPECT_EQ(world().FindObjectsOfType<Marker>().size(), 1u);
+}
+
+TEST_F(SceneLoadTest, UnknownBuildIndexIsRefusedAndTheSceneStays) {
+  ASSERT_FALSE(world().LoadSceneNow(1));
+  world().LoadScene(7);
+  Frame();
+  EXPECT_EQ(world().activeSceneIndex(), 1);
+  EXPECT_NE(world().Find("scene1"), nullptr);
+}
+
+}  // namespace
