@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/render/material.h"
+
+namespace engine {
+
+// Base of everything drawn in the world. Switch drawing off and on with SetEnabled.
+//
+// Materials work as players of such engines expect: sharedMaterial() is the material the
+// renderer draws with, shared with other renderers until material() is first called;
+// that call copies it into an instance owned by this renderer alone, which is drawn and
+// returned from then on, and edits to it leave the shared one untouched.
+class Renderer : public Component {
+ public:
+  Material& material();
+  Material& sharedMaterial();
+  const Material& sharedMaterial() const;
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+  // Replaces any instance: the renderer draws this one and owns no copy.
+  void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
+
+  bool hasMaterialInstance() const { return ownsInstance_; }
+  // What the drawing side uses; never null.
+  const std::shared_ptr<Material>& drawnMaterial() const;
+
+  // Round soft shadow on the ground under the object (characters, pickups).
+  bool blobShadow() const { return blobShadow_; }
+  void SetBlobShadow(bool on) { blobShadow_ = on; }
+  float blobShadowRadius() const { return blobShadowRadius_; }
+  void SetBlobShadowRadius(float radius) { blobShadowRadius_ = radius; }
+
+ protected:
+  Renderer() = default;
+
+ private:
+  mutable std::shared_ptr<Material> material_;
+  bool ownsInstance_ = false;
+  bool blobShadow_ = false;
+  float blobShadowRadius_ = 0.5f;
+};
+
+}  // namespace engine
