@@ -1,0 +1,148 @@
+#include "platform/backends/web/web_front_end.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+#include "platform/core/app_events.h"
+#include "platform/core/debug_log.h"
+#include "platform/input/screen.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr double kMillisecondsPerSecond = 1000.0;
+constexpr int kWebGlMajor = 2;
+
+class WebFrontEnd final : public FrontEnd {
+ public:
+  WebFrontEnd() {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = kWebGlMajor;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_TRUE;
+    attributes.antialias = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    context_ = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context_ <= 0) {
+      Debug::LogError("this browser offers no WebGL2: nothing can be drawn");
+    } else {
+      emscripten_webgl_make_context_current(context_);
+    }
+    FitCanvas();
+
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, OnMouse);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    EmscriptenVisibilityChangeEvent status;
+    if (emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS) {
+      AppEvents::SetVisible(!status.hidden);
+    }
+  }
+
+  std::string_view name() const override { return "web"; }
+  bool hasGraphics() const override { return context_ > 0; }
+
+  void Run(FrameFunction frame) override {
+    frame_ = std::move(frame);
+    previous_ = emscripten_get_now();
+    // 0: at the browser's animation-frame rate. Never returns.
+    emscripten_set_main_loop_arg(Step, this, 0, EM_TRUE);
+  }
+
+  std::optional<std::string> SaveScreenshot(const std::filesystem::path& file) override {
+    return file.string() + ": the web build takes no screenshots (use the browser's)";
+  }
+
+ private:
+  static void Step(void* self) { static_cast<WebFrontEnd*>(self)->StepFrame(); }
+
+  void StepFrame() {
+    FitCanvas();
+    const double now = emscripten_get_now();
+    const double delta = (now - previous_) / kMillisecondsPerSecond;
+    previous_ = now;
+    if (!frame_(delta)) emscripten_cancel_main_loop();
+  }
+
+  // Checked every frame: rotation, browser bars and zoom all change the CSS size.
+  void FitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    pixelRatio_ = emscripten_get_device_pixel_ratio();
+    const int width = static_cast<int>(std::lround(cssWidth * pixelRatio_));
+    const int height = static_cast<int>(std::lround(cssHeight * pixelRatio_));
+    if (width <= 0 || height <= 0 || (width == Screen::width() && height == Screen::height() && sized_)) return;
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+    Screen::SetSize(width, height);
+    sized_ = true;
+  }
+
+  PointerStep ToPixels(PointerPhase phase, long cssX, long cssY) const {
+    return PointerStep{phase, static_cast<double>(cssX) * pixelRatio_, static_cast<double>(cssY) * pixelRatio_};
+  }
+
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+    auto& front = *static_cast<WebFrontEnd*>(self);
+    for (int i = 0; i < event->numTouches; ++i) {
+      const EmscriptenTouchPoint& touch = event->touches[i];
+      if (!touch.isChanged) continue;
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !front.primaryFinger_) {
+        front.primaryFinger_ = true;
+        front.primaryId_ = touch.identifier;
+        front.DeliverPointer(front.ToPixels(PointerPhase::Down, touch.targetX, touch.targetY));
+      } else if (front.primaryFinger_ && touch.identifier == front.primaryId_) {
+        const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+        if (ended) front.primaryFinger_ = false;
+        front.DeliverPointer(front.ToPixels(ended ? PointerPhase::Up : PointerPhase::Move, touch.targetX, touch.targetY));
+      }
+    }
+    // Handled: no scrolling, zooming, long-press menus or emulated mouse events.
+    return EM_TRUE;
+  }
+
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+    auto& front = *static_cast<WebFrontEnd*>(self);
+    if (event->button != 0 || front.primaryFinger_) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+      front.mousePressed_ = true;
+      front.DeliverPointer(front.ToPixels(PointerPhase::Down, event->targetX, event->targetY));
+    } else if (front.mousePressed_) {
+      const bool released = type == EMSCRIPTEN_EVENT_MOUSEUP;
+      if (released) front.mousePressed_ = false;
+      front.DeliverPointer(front.ToPixels(released ? PointerPhase::Up : PointerPhase::Move, event->targetX, event->targetY));
+    }
+    return EM_TRUE;
+  }
+
+  static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    AppEvents::SetVisible(!event->hidden);
+    return EM_FALSE;
+  }
+
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  FrameFunction frame_;
+  double previous_ = 0;
+  double pixelRatio_ = 1;
+  bool sized_ = false;
+  bool primaryFinger_ = false;
+  long primaryId_ = 0;
+  bool mousePressed_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> CreateWebFrontEnd() { return std::make_unique<WebFrontEnd>(); }
+
+}  // namespace engine
