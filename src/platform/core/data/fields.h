@@ -43,6 +43,8 @@ struct FieldCodec;
 struct FieldInfo {
   std::string name;
   std::function<void(void* owner, const Json& in, FieldReader& reader)> read;
+  // Reads into a scratch value: validates a file before the owner exists.
+  std::function<void(const Json& in, FieldReader& reader)> check;
   std::function<Json(const void* owner, FieldWriter& writer)> write;
 };
 
@@ -63,6 +65,10 @@ class Fields {
         std::string(name),
         [member](void* owner, const Json& in, FieldReader& reader) {
           FieldCodec<V>::Read(static_cast<T*>(owner)->*member, in, reader);
+        },
+        [](const Json& in, FieldReader& reader) {
+          V scratch{};
+          FieldCodec<V>::Read(scratch, in, reader);
         },
         [member](const void* owner, FieldWriter& writer) {
           return FieldCodec<V>::Write(static_cast<const T*>(owner)->*member, writer);
@@ -96,6 +102,8 @@ struct ComponentData {
   const FieldList* fields = nullptr;
   // Throws a null T*; lets a reference field ask "is this type a U?" before any object exists.
   void (*throwNull)() = nullptr;
+  // The T inside a component of this type, where its fields live.
+  void* (*record)(Component* component) = nullptr;
 };
 
 template <class T>
@@ -104,6 +112,7 @@ bool RegisterComponent(std::string_view name) {
   auto data = std::make_shared<ComponentData>();
   data->fields = &FieldsOf<T>();
   data->throwNull = [] { throw static_cast<T*>(nullptr); };
+  data->record = [](Component* component) -> void* { return static_cast<T*>(component); };
   info.fields = std::move(data);
   return true;
 }

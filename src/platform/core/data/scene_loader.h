@@ -23,8 +23,8 @@ SceneLoader SceneLoaderFor(const std::string& assetsRoot);
 // A copy of a live object and its children. References inside the copy point into the copy;
 // references to anything else keep their target.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
-// An instance of a template, placed at a local pose under parent (world pose with no parent).
-// nullptr (error logged) if the template is missing or bad.
+// An instance of a template at a world pose, under parent. nullptr (error logged) if the
+// template is missing or bad.
 GameObject* Instantiate(const TemplateRef& templateRef, Transform* parent, Vector3 position, Quaternion rotation);
 // At the template's own pose, at the root.
 GameObject* Instantiate(const TemplateRef& templateRef);
