@@ -13,21 +13,24 @@ class CallbackList {
   explicit CallbackList(int slot) : slot_(slot) {}
   void Add(Component& c);
   void Remove(Component& c);
-  template <class Call>
-  void Dispatch(Call&& call) {
+  void Dispatch() {
     if (!pending_.empty() || holes_ > 0) Rebuild();
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i)
-      if (Component* c = entries_[i]) call(*c);
+      if (Component* c = entries_[i].component) entries_[i].call(*c);
   }
   void Clear();
   size_t size() const { return entries_.size() - holes_ + pending_.size(); }
 
  private:
   static constexpr int kPendingSlot = -2;
+  struct Entry {
+    Component* component;
+    CallbackThunk call;
+  };
   void Rebuild();
   int slot_;
-  std::vector<Component*> entries_;
+  std::vector<Entry> entries_;
   std::vector<Component*> pending_;
   size_t holes_ = 0;
 };

@@ -1,9 +1,74 @@
 #include "platform/core/component.h"
 
+#include <memory>
+#include <new>
+#include <vector>
+
 #include "platform/core/world.h"
 #include "platform/core/world_impl.h"
 
 namespace engine {
+namespace {
+
+constexpr size_t kPoolGranularity = 16;
+constexpr size_t kLargestPooledSize = 1024;
+constexpr size_t kPoolChunkBytes = 64 * 1024;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolComponents = false;  // the sanitizer must see every free to catch stale use
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolComponents = false;
+#else
+constexpr bool kPoolComponents = true;
+#endif
+#else
+constexpr bool kPoolComponents = true;
+#endif
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct SizeClassPool {
+  FreeBlock* free = nullptr;
+  std::vector<std::unique_ptr<std::byte[]>> chunks;
+
+  void* Take(size_t blockSize) {
+    if (!free) {
+      chunks.push_back(std::make_unique<std::byte[]>(kPoolChunkBytes));
+      std::byte* chunk = chunks.back().get();
+      const size_t blocks = kPoolChunkBytes / blockSize;
+      for (size_t i = blocks; i-- > 0;) free = new (chunk + i * blockSize) FreeBlock{free};
+    }
+    FreeBlock* block = free;
+    free = block->next;
+    return block;
+  }
+  void Give(void* memory) { free = new (memory) FreeBlock{free}; }
+};
+
+SizeClassPool& PoolFor(size_t roundedSize) {
+  // Never destroyed: components may be freed during exit.
+  static auto* pools = new SizeClassPool[kLargestPooledSize / kPoolGranularity + 1];
+  return pools[roundedSize / kPoolGranularity];
+}
+
+size_t RoundUp(size_t size) { return (size + kPoolGranularity - 1) / kPoolGranularity * kPoolGranularity; }
+
+}  // namespace
+
+void* Component::operator new(size_t size) {
+  const size_t rounded = RoundUp(size);
+  if (!kPoolComponents || rounded > kLargestPooledSize) return ::operator new(size);
+  return PoolFor(rounded).Take(rounded);
+}
+
+void Component::operator delete(void* memory, size_t size) {
+  const size_t rounded = RoundUp(size);
+  if (!kPoolComponents || rounded > kLargestPooledSize) return ::operator delete(memory);
+  PoolFor(rounded).Give(memory);
+}
 
 Component::~Component() = default;
 

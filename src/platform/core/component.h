@@ -76,6 +76,11 @@ class Component : public Object {
   void CancelInvoke(std::string_view name);
   bool IsInvoking(std::string_view name) const;
 
+  // Components come from size-class pools, so components made together sit together in
+  // memory and per-frame dispatch walks them without cache misses.
+  static void* operator new(size_t size);
+  static void operator delete(void* memory, size_t size);
+
   const std::string& typeName() const;
   int executionOrder() const { return order_; }
   uint64_t creationSequence() const { return sequence_; }
@@ -113,6 +118,15 @@ constexpr uint32_t CallbackMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>) mask |= kCallGui;
   return mask;
 }
+
+// Calls T's own callback without a virtual lookup: dispatch lists know each entry's type.
+template <class T>
+struct CallbackThunks {
+  static void FixedUpdate(Component& c) { static_cast<T&>(c).T::FixedUpdate(); }
+  static void Update(Component& c) { static_cast<T&>(c).T::Update(); }
+  static void LateUpdate(Component& c) { static_cast<T&>(c).T::LateUpdate(); }
+  static void OnGUI(Component& c) { static_cast<T&>(c).T::OnGUI(); }
+};
 
 }  // namespace engine
 

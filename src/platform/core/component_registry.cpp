@@ -12,18 +12,19 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static auto* registry = new Registry();
+  return *registry;
 }
 
 std::unordered_map<std::string, int>& OrderTable() {
-  static std::unordered_map<std::string, int> table;
-  return table;
+  static auto* table = new std::unordered_map<std::string, int>();
+  return *table;
 }
 
 }  // namespace
 
 ComponentTypeInfo& ComponentRegistry::Entry(std::type_index type, std::string_view fallbackName, uint32_t mask,
+                                            const CallbackThunk (&callbacks)[4],
                                             std::function<Component*(GameObject&)> addTo) {
   auto& registry = TheRegistry();
   auto& slot = registry.byType[type];
@@ -32,6 +33,7 @@ ComponentTypeInfo& ComponentRegistry::Entry(std::type_index type, std::string_vi
     slot->name = std::string(fallbackName);
     slot->type = type;
     slot->callbackMask = mask;
+    for (int i = 0; i < 4; ++i) slot->callbacks[i] = callbacks[i];
     slot->addTo = std::move(addTo);
     registry.byName[slot->name] = slot.get();
   }

@@ -13,10 +13,14 @@ class GameObject;
 
 // What the engine knows of a component type: its name in data files, how to add one to
 // an object, which callbacks it overrides. Data loading attaches its field list here.
+using CallbackThunk = void (*)(Component&);
+
 struct ComponentTypeInfo {
   std::string name;
   std::type_index type = typeid(void);
   uint32_t callbackMask = 0;
+  // Direct (non-virtual) calls of the dispatched callbacks, indexed like CallbackBit.
+  CallbackThunk callbacks[4] = {};
   std::function<Component*(GameObject&)> addTo;
   std::shared_ptr<void> fields;  // owned by the data layer (reflect/)
 };
@@ -35,6 +39,7 @@ class ComponentRegistry {
 
  private:
   static ComponentTypeInfo& Entry(std::type_index type, std::string_view fallbackName, uint32_t mask,
+                                  const CallbackThunk (&callbacks)[4],
                                   std::function<Component*(GameObject&)> addTo);
   static void Rename(ComponentTypeInfo& info, std::string_view name);
 };

@@ -88,7 +88,9 @@ class GameObject : public Object {
 
 template <class T>
 ComponentTypeInfo& ComponentRegistry::Of() {
-  static ComponentTypeInfo& info = Entry(typeid(T), typeid(T).name(), CallbackMaskOf<T>(),
+  static constexpr CallbackThunk thunks[4] = {&CallbackThunks<T>::FixedUpdate, &CallbackThunks<T>::Update,
+                                              &CallbackThunks<T>::LateUpdate, &CallbackThunks<T>::OnGUI};
+  static ComponentTypeInfo& info = Entry(typeid(T), typeid(T).name(), CallbackMaskOf<T>(), thunks,
                                          [](GameObject& o) -> Component* { return o.AddComponent<T>(); });
   return info;
 }

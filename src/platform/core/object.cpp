@@ -11,13 +11,14 @@ struct Slot {
 };
 
 // Slot 0 stays empty so a default ObjectId never resolves.
+// Never destroyed, so objects torn down at exit can still unregister.
 std::vector<Slot>& Slots() {
-  static std::vector<Slot> slots(1);
-  return slots;
+  static auto* slots = new std::vector<Slot>(1);
+  return *slots;
 }
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> free;
-  return free;
+  static auto* free = new std::vector<uint32_t>();
+  return *free;
 }
 
 }  // namespace

@@ -145,9 +145,11 @@ void World::Impl::FreeGraveyard() {
   deadComponents.clear();
 }
 
+// Never destroyed: objects may still be alive at exit, and their teardown must not race
+// the teardown of other process-wide state.
 World& World::Current() {
-  static World world;
-  return world;
+  static World* world = new World();
+  return *world;
 }
 
 World::World() : impl_(std::make_unique<Impl>()) {}
@@ -305,18 +307,18 @@ void World::Tick(double realDeltaSeconds) {
   clock.inFixedStep = true;
   while (clock.fixedTime + clock.fixedDeltaTime <= clock.time + 1e-7) {
     clock.fixedTime += clock.fixedDeltaTime;
-    impl.lists[0].Dispatch([](Component& c) { c.FixedUpdate(); });
+    impl.lists[0].Dispatch();
     impl.RunHooks(FramePhase::PhysicsStep);
   }
   clock.inFixedStep = false;
 
-  impl.lists[1].Dispatch([](Component& c) { c.Update(); });
+  impl.lists[1].Dispatch();
   impl.routines.Step(false);
   impl.StepDelayedCalls();
   impl.RunHooks(FramePhase::Tweens);
-  impl.lists[2].Dispatch([](Component& c) { c.LateUpdate(); });
+  impl.lists[2].Dispatch();
   impl.RunHooks(FramePhase::Render);
-  impl.lists[3].Dispatch([](Component& c) { c.OnGUI(); });
+  impl.lists[3].Dispatch();
   impl.routines.Step(true);
   impl.RunHooks(FramePhase::EndOfFrame);
 
