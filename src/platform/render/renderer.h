@@ -2,7 +2,9 @@
 #include <memory>
 
 #include "platform/core/component.h"
+#include "platform/core/data/fields.h"
 #include "platform/render/material.h"
+#include "platform/render/material_codec.h"
 
 namespace engine {
 
@@ -26,19 +28,23 @@ class Renderer : public Component {
   const std::shared_ptr<Material>& drawnMaterial() const;
 
   // Round soft shadow on the ground under the object (characters, pickups).
-  bool blobShadow() const { return blobShadow_; }
-  void SetBlobShadow(bool on) { blobShadow_ = on; }
-  float blobShadowRadius() const { return blobShadowRadius_; }
-  void SetBlobShadowRadius(float radius) { blobShadowRadius_ = radius; }
+  bool blobShadow = false;
+  float blobShadowRadius = 0.5f;
 
  protected:
   Renderer() = default;
 
+  // Fields every renderer offers to files; derived types call it from their Describe.
+  template <class T>
+  static void DescribeRenderer(Fields<T>& f) {
+    f.template Add<std::shared_ptr<Material>>("material", &Renderer::material_)
+        .template Add<bool>("blobShadow", &Renderer::blobShadow)
+        .template Add<float>("blobShadowRadius", &Renderer::blobShadowRadius);
+  }
+
  private:
   mutable std::shared_ptr<Material> material_;
   bool ownsInstance_ = false;
-  bool blobShadow_ = false;
-  float blobShadowRadius_ = 0.5f;
 };
 
 }  // namespace engine

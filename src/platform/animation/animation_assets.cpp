@@ -1,0 +1,64 @@
+#include "platform/animation/animation_assets.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/data/assets.h"
+
+namespace engine {
+namespace {
+
+struct Loaded {
+  std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;
+  std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> controllers;
+};
+
+// Loaded animations stay for the program's life and are shared by every animator.
+Loaded& TheLoaded() {
+  static Loaded loaded;
+  return loaded;
+}
+
+bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error) {
+  std::ifstream file(path);
+  if (!file) {
+    error = path + ": no such file";
+    return false;
+  }
+  out = nlohmann::json::parse(file, nullptr, false);
+  if (out.is_discarded()) {
+    error = path + ": not valid JSON";
+    return false;
+  }
+  return true;
+}
+
+std::string PathOf(const std::string& name) { return Assets::Root() + "/animations/" + name + ".json"; }
+
+}  // namespace
+
+std::shared_ptr<const AnimationClip> LoadAnimationClip(const std::string& name, std::string& error) {
+  auto& clips = TheLoaded().clips;
+  const std::string path = PathOf(name);
+  if (auto found = clips.find(path); found != clips.end()) return found->second;
+  nlohmann::json data;
+  if (!ReadJson(path, data, error)) return nullptr;
+  std::shared_ptr<const AnimationClip> clip = AnimationClip::FromJson(data, name, path, error);
+  if (clip) clips.emplace(path, clip);
+  return clip;
+}
+
+std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::string& name, std::string& error) {
+  auto& controllers = TheLoaded().controllers;
+  const std::string path = PathOf(name);
+  if (auto found = controllers.find(path); found != controllers.end()) return found->second;
+  nlohmann::json data;
+  if (!ReadJson(path, data, error)) return nullptr;
+  std::shared_ptr<const AnimatorController> controller =
+      AnimatorController::FromJson(data, path, &LoadAnimationClip, error);
+  if (controller) controllers.emplace(path, controller);
+  return controller;
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "platform/animation/animator.h"
+
+#include <algorithm>
+
+#include "platform/core/debug_log.h"
+#include "platform/core/time.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(Animator);
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> value, std::string name) {
+  controller = {std::move(name), std::move(value)};
+}
+
+void Animator::EnsureReady() {
+  const AnimatorController* wanted = controller.asset.get();
+  if (ready_ == wanted) return;
+  ready_ = wanted;
+  values_.assign(wanted ? wanted->parameters.size() : 0, false);
+  current_ = {wanted ? wanted->entry : -1, 0};
+  fading_ = {};
+  fadeDuration_ = fadeElapsed_ = 0;
+}
+
+int Animator::Parameter(std::string_view name, AnimatorParameterKind kind) const {
+  if (!ready_) return -1;
+  int index = ready_->ParameterIndex(name);
+  if (index < 0 || ready_->parameters[static_cast<size_t>(index)].kind != kind) {
+    Debug::LogWarning("Animator on " + gameObject().name() + ": no " +
+                      (kind == AnimatorParameterKind::Bool ? "bool" : "trigger") + " parameter \"" +
+                      std::string(name) + "\"");
+    return -1;
+  }
+  return index;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+  EnsureReady();
+  int index = Parameter(name, AnimatorParameterKind::Bool);
+  if (index >= 0) values_[static_cast<size_t>(index)] = value;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+  if (!ready_) return false;
+  int index = ready_->ParameterIndex(name);
+  return index >= 0 && static_cast<size_t>(index) < values_.size() && values_[static_cast<size_t>(index)];
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  EnsureReady();
+  int index = Parameter(name, AnimatorParameterKind::Trigger);
+  if (index >= 0) values_[static_cast<size_t>(index)] = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+  EnsureReady();
+  int index = Parameter(name, AnimatorParameterKind::Trigger);
+  if (index >= 0) values_[static_cast<size_t>(index)] = false;
+}
+
+std::string_view Animator::currentStateName() const {
+  if (!ready_ || current_.state < 0) return {};
+  return ready_->states[static_cast<size_t>(current_.state)].name;
+}
+
+std::string_view Animator::fadingStateName() const {
+  if (!ready_ || fading_.state < 0) return {};
+  return ready_->states[static_cast<size_t>(fading_.state)].name;
+}
+
+float Animator::currentStateWeight() const {
+  if (fading_.state < 0 || fadeDuration_ <= 0) return 1;
+  return std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
+}
+
+float Animator::NormalizedTime(const Playing& playing) const {
+  const auto& clip = ready_->states[static_cast<size_t>(playing.state)].clip;
+  float length = clip ? clip->length : 1;
+  return length > 0 ? playing.time / length : 1;
+}
+
+bool Animator::Matches(const AnimatorTransition& transition) const {
+  if (transition.from >= 0 && transition.from != current_.state) return false;
+  if (transition.exitTime >= 0 && NormalizedTime(current_) < transition.exitTime) return false;
+  for (const auto& condition : transition.conditions)
+    if (values_[static_cast<size_t>(condition.parameter)] != condition.value) return false;
+  return true;
+}
+
+void Animator::TryTransitions() {
+  for (const auto& transition : ready_->transitions) {
+    if (!Matches(transition)) continue;
+    // An any-state transition back into the playing state would restart it every frame
+    // while its condition holds; only triggers (used up at once) may do that.
+    bool usesTrigger = false;
+    for (const auto& condition : transition.conditions)
+      usesTrigger = usesTrigger || ready_->parameters[static_cast<size_t>(condition.parameter)].kind ==
+                                       AnimatorParameterKind::Trigger;
+    if (transition.from < 0 && transition.to == current_.state && !usesTrigger) continue;
+    for (const auto& condition : transition.conditions)
+      if (ready_->parameters[static_cast<size_t>(condition.parameter)].kind == AnimatorParameterKind::Trigger)
+        values_[static_cast<size_t>(condition.parameter)] = false;
+    fading_ = current_;
+    current_ = {transition.to, 0};
+    fadeDuration_ = transition.fade;
+    fadeElapsed_ = 0;
+    if (fadeDuration_ <= 0) fading_ = {};
+    return;
+  }
+}
+
+void Animator::LateUpdate() { Advance(Time::deltaTime()); }
+
+void Animator::Advance(float dt) {
+  EnsureReady();
+  if (!ready_ || current_.state < 0) return;
+  TryTransitions();
+  float step = dt * speed;
+  current_.time += step * ready_->states[static_cast<size_t>(current_.state)].speed;
+  if (fading_.state >= 0) {
+    fading_.time += step * ready_->states[static_cast<size_t>(fading_.state)].speed;
+    fadeElapsed_ += step;
+    if (fadeElapsed_ >= fadeDuration_) fading_ = {};
+  }
+  const AnimationClip* currentClip = ready_->states[static_cast<size_t>(current_.state)].clip.get();
+  if (fading_.state >= 0) {
+    const AnimationClip* fadingClip = ready_->states[static_cast<size_t>(fading_.state)].clip.get();
+    binding_.Apply(*this, {fadingClip, fading_.time}, {currentClip, current_.time}, currentStateWeight());
+  } else {
+    binding_.Apply(*this, {currentClip, current_.time});
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/animation_assets.h"
+#include "platform/animation/pose_binding.h"
+#include "platform/core/component.h"
+
+namespace engine {
+
+// Plays the states of a controller on its object's model (the skinned renderer on it or
+// its children) or child transforms, moving between states when the transitions'
+// conditions on its parameters hold, with a cross-fade. A trigger stays set until a
+// transition uses it. Speed scales all playing time; 0 freezes the pose.
+class Animator : public Component {
+ public:
+  ControllerField controller;
+  float speed = 1;
+
+  static void Describe(Fields<Animator>& f) {
+    f.Add("controller", &Animator::controller).Add("speed", &Animator::speed);
+  }
+
+  void SetController(std::shared_ptr<const AnimatorController> value, std::string name = {});
+
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  bool IsTriggerSet(std::string_view name) const { return GetBool(name); }
+  void SetSpeed(float value) { speed = value; }
+
+  // Name of the state playing (the one faded into during a cross-fade); empty with no
+  // controller.
+  std::string_view currentStateName() const;
+  // The state being faded out, empty when no cross-fade is running.
+  std::string_view fadingStateName() const;
+  // Weight of the current state while fading in: 0 at the start, 1 when done.
+  float currentStateWeight() const;
+  // Seconds the current state has played (times its speed and the animator speed).
+  float currentStateTime() const { return current_.time; }
+
+  void LateUpdate() override;
+  // Steps by dt seconds and poses the model; LateUpdate calls it with the frame time.
+  void Advance(float dt);
+
+ private:
+  struct Playing {
+    int state = -1;
+    float time = 0;
+  };
+
+  void EnsureReady();
+  int Parameter(std::string_view name, AnimatorParameterKind kind) const;
+  bool Matches(const AnimatorTransition& transition) const;
+  void TryTransitions();
+  float NormalizedTime(const Playing& playing) const;
+
+  const AnimatorController* ready_ = nullptr;
+  std::vector<bool> values_;
+  Playing current_;
+  Playing fading_;
+  float fadeDuration_ = 0;
+  float fadeElapsed_ = 0;
+  PoseBinding binding_;
+};
+
+}  // namespace engine

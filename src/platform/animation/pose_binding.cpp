@@ -1,0 +1,137 @@
+#include "platform/animation/pose_binding.h"
+
+#include "platform/core/game_object.h"
+#include "platform/render/skinned_mesh_renderer.h"
+
+namespace engine {
+namespace {
+
+// "A/B" below root: each step a child of the one before, searched among descendants for
+// the first step so designers may name a deep child directly.
+Transform* FindPath(Transform& root, const std::string& path) {
+  if (path.empty()) return &root;
+  Transform* at = &root;
+  size_t start = 0;
+  bool first = true;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string step = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    Transform* next = at->Find(step);
+    if (!next && first) {
+      std::vector<Transform*> open{at};
+      while (!open.empty() && !next) {
+        Transform* t = open.back();
+        open.pop_back();
+        for (int i = 0; i < t->childCount() && !next; ++i) {
+          if (t->GetChild(i).name() == step) next = &t->GetChild(i);
+          open.push_back(&t->GetChild(i));
+        }
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+    first = false;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return at;
+}
+
+}  // namespace
+
+void PoseBinding::Bind(Component& owner) {
+  bound_ = true;
+  root_ = &owner.transform();
+  model_ = owner.GetComponentInChildren<SkinnedMeshRenderer>(true);
+}
+
+int PoseBinding::ChannelFor(const AnimationCurve& curve) {
+  Channel channel;
+  channel.property = curve.property;
+  SkinnedMeshRenderer* model = model_.Get();
+  int bone = model ? model->BoneIndex(curve.path) : -1;
+  if (bone >= 0) {
+    channel.bone = bone;
+    model->pose();
+    const BonePose& rest = model->restPose(bone);
+    channel.restVector = curve.property == AnimatedProperty::Scale ? rest.scale : rest.position;
+    channel.restRotation = rest.rotation;
+  } else {
+    Transform* target = root_ ? FindPath(*root_.Get(), curve.path) : nullptr;
+    if (!target) return -1;
+    channel.transform = target;
+    channel.restVector = curve.property == AnimatedProperty::Scale ? target->localScale() : target->localPosition();
+    channel.restRotation = target->localRotation();
+  }
+  for (size_t i = 0; i < channels_.size(); ++i) {
+    const Channel& c = channels_[i];
+    if (c.property == channel.property && c.bone == channel.bone && c.transform == channel.transform)
+      return static_cast<int>(i);
+  }
+  channels_.push_back(channel);
+  return static_cast<int>(channels_.size() - 1);
+}
+
+const std::vector<int>& PoseBinding::ChannelsOf(const AnimationClip& clip) {
+  auto found = clipChannels_.find(&clip);
+  if (found != clipChannels_.end()) return found->second;
+  std::vector<int> channels;
+  for (const auto& curve : clip.curves) channels.push_back(ChannelFor(curve));
+  return clipChannels_.emplace(&clip, std::move(channels)).first->second;
+}
+
+void PoseBinding::Sample(const Layer& layer, float weight) {
+  if (!layer.clip || weight <= 0) return;
+  const auto& channels = ChannelsOf(*layer.clip);
+  float t = layer.clip->LocalTime(layer.time);
+  for (size_t i = 0; i < channels.size(); ++i) {
+    if (channels[i] < 0) continue;
+    Channel& c = channels_[static_cast<size_t>(channels[i])];
+    const AnimationCurve& curve = layer.clip->curves[i];
+    if (c.property == AnimatedProperty::Rotation)
+      c.rotation = Quaternion::Slerp(c.rotation, curve.SampleRotation(t), weight);
+    else
+      c.vector = Vector3::Lerp(c.vector, curve.SampleVector(t), weight);
+  }
+}
+
+void PoseBinding::Apply(Component& owner, const Layer& from, const Layer& to, float toWeight) {
+  if (!bound_) Bind(owner);
+  if (from.clip) ChannelsOf(*from.clip);
+  if (to.clip) ChannelsOf(*to.clip);
+  for (auto& c : channels_) {
+    c.vector = c.restVector;
+    c.rotation = c.restRotation;
+  }
+  Sample(from, 1);
+  if (to.clip && toWeight > 0) {
+    // What the incoming clip leaves alone fades back to rest, so the outgoing clip ends
+    // without a jump.
+    std::vector<bool> covered(channels_.size(), false);
+    for (int channel : ChannelsOf(*to.clip))
+      if (channel >= 0) covered[static_cast<size_t>(channel)] = true;
+    for (size_t i = 0; i < channels_.size(); ++i) {
+      if (covered[i]) continue;
+      channels_[i].vector = Vector3::Lerp(channels_[i].vector, channels_[i].restVector, toWeight);
+      channels_[i].rotation = Quaternion::Slerp(channels_[i].rotation, channels_[i].restRotation, toWeight);
+    }
+  }
+  Sample(to, toWeight);
+  SkinnedMeshRenderer* model = model_.Get();
+  std::vector<BonePose>* pose = model ? &model->pose() : nullptr;
+  for (const auto& c : channels_) {
+    if (c.bone >= 0) {
+      if (!pose) continue;
+      BonePose& bone = (*pose)[static_cast<size_t>(c.bone)];
+      if (c.property == AnimatedProperty::Position) bone.position = c.vector;
+      else if (c.property == AnimatedProperty::Rotation) bone.rotation = c.rotation;
+      else bone.scale = c.vector;
+    } else if (Transform* target = c.transform.Get()) {
+      if (c.property == AnimatedProperty::Position) target->SetLocalPosition(c.vector);
+      else if (c.property == AnimatedProperty::Rotation) target->SetLocalRotation(c.rotation);
+      else target->SetLocalScale(c.vector);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include "platform/animation/animation_clip.h"
+#include "platform/core/handle.h"
+#include "platform/core/transform.h"
+
+namespace engine {
+
+class SkinnedMeshRenderer;
+
+// Ties the curves of clips to what they move under one object: bones of the model's
+// skinned renderer first, else child transforms by path. Unanimated channels rest at the
+// pose they had when first bound, so blending two clips never pulls a limb to zero.
+class PoseBinding {
+ public:
+  struct Layer {
+    const AnimationClip* clip = nullptr;
+    float time = 0;  // playing time, wrapped or held by the clip
+  };
+
+  // Writes the blend of from and to (weight of to in [0, 1]) onto the targets.
+  void Apply(Component& owner, const Layer& from, const Layer& to, float toWeight);
+  void Apply(Component& owner, const Layer& only) { Apply(owner, only, {}, 0); }
+
+ private:
+  struct Channel {
+    int bone = -1;
+    Handle<Transform> transform;
+    AnimatedProperty property;
+    Vector3 restVector;
+    Quaternion restRotation;
+    Vector3 vector;
+    Quaternion rotation;
+  };
+
+  void Bind(Component& owner);
+  const std::vector<int>& ChannelsOf(const AnimationClip& clip);
+  int ChannelFor(const AnimationCurve& curve);
+  void Sample(const Layer& layer, float weight);
+
+  Handle<SkinnedMeshRenderer> model_;
+  Handle<Transform> root_;
+  bool bound_ = false;
+  std::vector<Channel> channels_;
+  std::map<const AnimationClip*, std::vector<int>> clipChannels_;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/math/color.h"
+#include "platform/core/math/matrix.h"
+#include "platform/core/math/vector.h"
+
+namespace engine {
+
+struct CameraRay {
+  Vector3 origin;
+  Vector3 direction;  // unit length
+  Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// A perspective view from its object's pose, looking along its forward axis. Screen points
+// are pixels of the Screen size with (0, 0) at the bottom-left corner, and a z that is the
+// distance in front of the camera along its forward axis; viewport points are the same in
+// 0..1.
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  // Asks for a depth texture of the scene; the look needs none, the flag is kept for
+  // effects that read it.
+  bool depthTexture = false;
+
+  static void Describe(Fields<Camera>& f) {
+    f.Add("fieldOfView", &Camera::fieldOfView)
+        .Add("nearClipPlane", &Camera::nearClipPlane)
+        .Add("farClipPlane", &Camera::farClipPlane)
+        .Add("depthTexture", &Camera::depthTexture);
+  }
+
+  // The enabled camera on an active object tagged "MainCamera", else the first enabled
+  // camera; null when there is none.
+  static Camera* main();
+
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  Matrix4x4 worldToCameraMatrix() const;
+  Matrix4x4 projectionMatrix() const;
+
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+  Vector3 WorldToViewportPoint(Vector3 world) const;
+  Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+  Vector3 ScreenToViewportPoint(Vector3 screen) const;
+  Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+  // From the camera through the screen point.
+  CameraRay ScreenPointToRay(Vector3 screen) const;
+};
+
+}  // namespace engine

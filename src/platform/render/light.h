@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/math/color.h"
+
+namespace engine {
+
+// A directional light shining along its object's forward axis. The first enabled one in
+// the scene lights the toon shading.
+class Light : public Component {
+ public:
+  Color color = Color::white();
+  float intensity = 1;
+
+  static void Describe(Fields<Light>& f) { f.Add("color", &Light::color).Add("intensity", &Light::intensity); }
+
+  static Light* main();
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/math/color.h"
+
+namespace engine {
+
+// One look of the scene: sky gradient, ambient light, fog, and the objects that belong to
+// it (its lights, lamps, stars...). Applying it under a root moves its objects under that
+// root, switches them on and makes its sky, ambient and fog the scene's; disabling it
+// switches its objects off. The most recently applied set-up that is still applied wins.
+class LightingSetup : public Component {
+ public:
+  Color skyTopColor{0.45f, 0.72f, 1.0f, 1};
+  Color skyHorizonColor{0.85f, 0.93f, 1.0f, 1};
+  Color ambientColor{0.55f, 0.58f, 0.65f, 1};
+  Color fogColor{0.85f, 0.93f, 1.0f, 1};
+  float fogStart = 40;
+  float fogEnd = 140;
+  std::vector<Handle<GameObject>> objects;
+
+  static void Describe(Fields<LightingSetup>& f) {
+    f.Add("skyTopColor", &LightingSetup::skyTopColor)
+        .Add("skyHorizonColor", &LightingSetup::skyHorizonColor)
+        .Add("ambientColor", &LightingSetup::ambientColor)
+        .Add("fogColor", &LightingSetup::fogColor)
+        .Add("fogStart", &LightingSetup::fogStart)
+        .Add("fogEnd", &LightingSetup::fogEnd)
+        .Add("objects", &LightingSetup::objects);
+  }
+
+  // A null root leaves the objects where they are.
+  void Apply(Transform* root);
+  void DisableObjects();
+  bool isApplied() const { return appliedOrder_ != 0; }
+
+  // The set-up whose sky, ambient and fog are drawn; null when none was applied.
+  static LightingSetup* Active();
+
+  void OnDestroy() override;
+
+ private:
+  uint64_t appliedOrder_ = 0;
+};
+
+}  // namespace engine

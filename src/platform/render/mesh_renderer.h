@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/render/asset_field.h"
+#include "platform/render/renderer.h"
+
+namespace engine {
+
+// Draws one mesh at its object's pose with its material.
+class MeshRenderer : public Renderer {
+ public:
+  MeshField mesh;  // a primitive name or a mesh file under assets
+
+  static void Describe(Fields<MeshRenderer>& f) {
+    DescribeRenderer(f);
+    f.Add("mesh", &MeshRenderer::mesh);
+  }
+
+  void SetMesh(std::shared_ptr<const Mesh> shape) { mesh = {shape ? shape->name : std::string(), std::move(shape)}; }
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "platform/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/math/random.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(ParticleSystem);
+
+namespace {
+constexpr float kGravity = 9.81f;
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+}  // namespace
+
+void ParticleSystem::OnEnable() {
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+  playing_ = true;
+  time_ = 0;
+  rateCarry_ = 0;
+  Emit(burstCount);
+}
+
+void ParticleSystem::Stop(bool clear) {
+  playing_ = false;
+  if (clear) particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+  const Vector3 origin = transform().position();
+  const Quaternion rotation = transform().rotation();
+  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    // A direction within `spread` degrees of the up axis, uniform over that cap.
+    float cosMax = std::cos(std::clamp(spread, 0.0f, 180.0f) * kDegreesToRadians);
+    float cosAngle = random_.Range(cosMax, 1.0f);
+    float sinAngle = std::sqrt(std::max(0.0f, 1 - cosAngle * cosAngle));
+    float around = random_.Range(0.0f, 360.0f) * kDegreesToRadians;
+    Vector3 direction = rotation * Vector3{sinAngle * std::cos(around), cosAngle, sinAngle * std::sin(around)};
+    Particle particle;
+    particle.position = origin + direction * (radius * random_.Range(0.0f, 1.0f));
+    particle.velocity = direction * random_.Range(speed.x, speed.y);
+    particle.lifetime = std::max(0.01f, random_.Range(lifetime.x, lifetime.y));
+    particle.size = random_.Range(size.x, size.y);
+    particles_.push_back(particle);
+  }
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleSystem::Simulate(float dt) {
+  for (auto& p : particles_) {
+    p.age += dt;
+    p.velocity.y -= gravity * kGravity * dt;
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  if (playing_) {
+    time_ += dt;
+    rateCarry_ += rate * dt;
+    int due = static_cast<int>(rateCarry_);
+    rateCarry_ -= static_cast<float>(due);
+    Emit(due);
+    if (time_ >= duration) {
+      if (looping) {
+        time_ -= duration;
+        Emit(burstCount);
+      } else {
+        playing_ = false;
+      }
+    }
+  }
+  if (destroyWhenDone && !isAlive()) World::Current().Destroy(gameObject());
+}
+
+Color ParticleSystem::ColorAt(const Particle& particle) const {
+  return Color::Lerp(startColor, endColor, particle.age / particle.lifetime);
+}
+
+float ParticleSystem::SizeAt(const Particle& particle) const {
+  float t = std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f);
+  return particle.size * (1 + (endSize - 1) * t);
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/math/color.h"
+#include "platform/core/math/random.h"
+#include "platform/core/math/vector.h"
+#include "platform/render/renderer.h"
+
+namespace engine {
+
+// Round soft particles thrown from the object's position: a burst when playing starts
+// and a steady rate while playing, each particle living its lifetime under gravity while
+// its colour and size move from start to end. Particles live in world space, so a moving
+// emitter leaves a trail. The renderer's material colour tints every particle.
+class ParticleSystem : public Renderer {
+ public:
+  float duration = 1;  // seconds of emission per cycle
+  bool looping = false;
+  bool playOnAwake = true;
+  // Destroys the object once played out (detached one-shot effects clean themselves up).
+  bool destroyWhenDone = false;
+  int burstCount = 20;
+  float rate = 0;  // particles per second while playing
+  int maxParticles = 500;
+  Vector2 lifetime{0.6f, 1.0f};  // random between the two
+  Vector2 speed{2, 4};
+  Vector2 size{0.15f, 0.3f};
+  float gravity = 1;         // times the world's 9.81 m/s² downwards
+  float spread = 180;        // degrees around the object's up axis; 180 throws every way
+  float radius = 0;          // particles start this far at random from the centre
+  Color startColor = Color::white();
+  Color endColor{1, 1, 1, 0};
+  float endSize = 0.2f;      // multiplies the start size at the end of life
+
+  static void Describe(Fields<ParticleSystem>& f) {
+    DescribeRenderer(f);
+    f.Add("duration", &ParticleSystem::duration)
+        .Add("looping", &ParticleSystem::looping)
+        .Add("playOnAwake", &ParticleSystem::playOnAwake)
+        .Add("destroyWhenDone", &ParticleSystem::destroyWhenDone)
+        .Add("burstCount", &ParticleSystem::burstCount)
+        .Add("rate", &ParticleSystem::rate)
+        .Add("maxParticles", &ParticleSystem::maxParticles)
+        .Add("lifetime", &ParticleSystem::lifetime)
+        .Add("speed", &ParticleSystem::speed)
+        .Add("size", &ParticleSystem::size)
+        .Add("gravity", &ParticleSystem::gravity)
+        .Add("spread", &ParticleSystem::spread)
+        .Add("radius", &ParticleSystem::radius)
+        .Add("startColor", &ParticleSystem::startColor)
+        .Add("endColor", &ParticleSystem::endColor)
+        .Add("endSize", &ParticleSystem::endSize);
+  }
+
+  struct Particle {
+    Vector3 position;
+    Vector3 velocity;
+    float age = 0;
+    float lifetime = 1;
+    float size = 1;
+  };
+
+  void Play();
+  // Ends emission; with clear the living particles vanish too.
+  void Stop(bool clear = false);
+  void Emit(int count);
+  void Clear() { particles_.clear(); }
+  bool isPlaying() const { return playing_; }
+  // Playing or with particles still alive.
+  bool isAlive() const { return playing_ || !particles_.empty(); }
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+
+  Color ColorAt(const Particle& particle) const;
+  float SizeAt(const Particle& particle) const;
+
+  void OnEnable() override;
+  void Update() override;
+
+  // Moves the simulation by dt seconds; Update calls it with the frame time.
+  void Simulate(float dt);
+
+ private:
+  std::vector<Particle> particles_;
+  // Its own generator: effects must not shift the game's random sequence.
+  Random random_{kEffectSeed};
+  static constexpr uint64_t kEffectSeed = 0x5eed;
+  bool playing_ = false;
+  float time_ = 0;
+  float rateCarry_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "platform/render/skinned_mesh_renderer.h"
+
+#include "platform/core/transform.h"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(SkinnedMeshRenderer);
+
+void SkinnedMeshRenderer::SetModel(std::shared_ptr<const Rig> rig, std::string name) {
+  model = {std::move(name), std::move(rig)};
+}
+
+std::vector<BonePose>& SkinnedMeshRenderer::pose() {
+  if (posedRig_ != rig()) {
+    posedRig_ = rig();
+    rest_.clear();
+    if (posedRig_)
+      for (const auto& bone : posedRig_->bones) rest_.push_back({bone.position, bone.rotation, Vector3::one()});
+    pose_ = rest_;
+  }
+  return pose_;
+}
+
+const BonePose& SkinnedMeshRenderer::restPose(int bone) const { return rest_.at(static_cast<size_t>(bone)); }
+
+void SkinnedMeshRenderer::ComputePartMatrices(std::vector<Matrix4x4>& out) {
+  out.clear();
+  const auto& bones = pose();
+  if (!posedRig_) return;
+  boneMatrices_.resize(bones.size());
+  const Matrix4x4& objectMatrix = transform().localToWorldMatrix();
+  for (size_t i = 0; i < bones.size(); ++i) {
+    Matrix4x4 local = Matrix4x4::TRS(bones[i].position, bones[i].rotation, bones[i].scale);
+    int parent = posedRig_->bones[i].parent;
+    boneMatrices_[i] = (parent < 0 ? objectMatrix : boneMatrices_[static_cast<size_t>(parent)]) * local;
+  }
+  for (const auto& part : posedRig_->parts)
+    out.push_back(boneMatrices_[static_cast<size_t>(part.bone)] * Matrix4x4::TRS(part.position, part.rotation, part.scale));
+}
+
+}  // namespace engine

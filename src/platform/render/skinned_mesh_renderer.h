@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "platform/render/asset_field.h"
+#include "platform/render/renderer.h"
+#include "platform/render/rig.h"
+
+namespace engine {
+
+// Draws a jointed model (a Rig) in the pose an Animator gives its bones. Each bone's pose
+// starts at the rig's rest pose.
+class SkinnedMeshRenderer : public Renderer {
+ public:
+  RigField model;  // a rig file under assets, e.g. "models/human.json"
+
+  static void Describe(Fields<SkinnedMeshRenderer>& f) {
+    DescribeRenderer(f);
+    f.Add("model", &SkinnedMeshRenderer::model);
+  }
+
+  void SetModel(std::shared_ptr<const Rig> rig, std::string name = {});
+  const Rig* rig() const { return model.asset.get(); }
+
+  int BoneIndex(std::string_view boneName) const { return rig() ? rig()->BoneIndex(boneName) : -1; }
+  // The pose of every bone, resized to the rig on first use.
+  std::vector<BonePose>& pose();
+  const BonePose& restPose(int bone) const;
+
+  // Object-to-world matrix of every part of the rig, in the rig's part order.
+  void ComputePartMatrices(std::vector<Matrix4x4>& out);
+
+ private:
+  std::vector<BonePose> pose_;
+  std::vector<BonePose> rest_;
+  std::vector<Matrix4x4> boneMatrices_;
+  const Rig* posedRig_ = nullptr;
+};
+
+}  // namespace engine

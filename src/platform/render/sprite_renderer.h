@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/core/math/vector.h"
+#include "platform/render/asset_field.h"
+#include "platform/render/renderer.h"
+
+namespace engine {
+
+// A picture standing in the world on its object's local xy plane, facing -z, centred on
+// the object. Its colour multiplies the picture and the material colour.
+class SpriteRenderer : public Renderer {
+ public:
+  TextureField sprite;
+  Color color = Color::white();
+  Vector2 size{1, 1};  // world units
+  bool flipX = false;
+
+  static void Describe(Fields<SpriteRenderer>& f) {
+    DescribeRenderer(f);
+    f.Add("sprite", &SpriteRenderer::sprite)
+        .Add("color", &SpriteRenderer::color)
+        .Add("size", &SpriteRenderer::size)
+        .Add("flipX", &SpriteRenderer::flipX);
+  }
+
+  void SetSprite(std::shared_ptr<Texture> picture, std::string name = {}) { sprite = {std::move(name), std::move(picture)}; }
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "platform/render/texture.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgbaPixel) {
+  auto texture = std::make_shared<Texture>();
+  texture->width = width;
+  texture->height = height;
+  texture->rgba.resize(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < texture->rgba.size(); i += 4) {
+    texture->rgba[i] = static_cast<uint8_t>(rgbaPixel >> 24);
+    texture->rgba[i + 1] = static_cast<uint8_t>(rgbaPixel >> 16);
+    texture->rgba[i + 2] = static_cast<uint8_t>(rgbaPixel >> 8);
+    texture->rgba[i + 3] = static_cast<uint8_t>(rgbaPixel);
+  }
+  return texture;
+}
+
+std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string& error) {
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  if (!pixels) {
+    error = path + ": cannot read picture (" + stbi_failure_reason() + ")";
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>();
+  texture->width = width;
+  texture->height = height;
+  texture->rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
+  stbi_image_free(pixels);
+  return texture;
+}
+
+}  // namespace engine
