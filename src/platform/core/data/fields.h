@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,8 +60,10 @@ class Fields {
  public:
   explicit Fields(FieldList& list) : list_(list) {}
 
-  template <class V>
-  Fields& Add(std::string_view name, V T::*member) {
+  // The member may be inherited: a type can list its base's fields as its own.
+  template <class V, class Owner>
+    requires std::is_base_of_v<Owner, T>
+  Fields& Add(std::string_view name, V Owner::*member) {
     list_.fields.push_back(FieldInfo{
         std::string(name),
         [member](void* owner, const Json& in, FieldReader& reader) {
