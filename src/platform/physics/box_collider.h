@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/core/data/fields.h"
+#include "platform/physics/collider.h"
+
+namespace engine {
+
+// An oriented box: size along the collider's own axes, scaled by its transform.
+class BoxCollider final : public Collider {
+ public:
+  const Vector3& size() const { return size_; }
+  void SetSize(const Vector3& size);  // every edge must be positive and finite
+
+  static void Describe(Fields<BoxCollider>& fields);
+
+ protected:
+  bool BuildShape(const Transform& transform, physics_detail::WorldShape& shape,
+                  std::string& problem) const override;
+
+ private:
+  Vector3 size_ = Vector3::one();
+};
+
+}  // namespace engine

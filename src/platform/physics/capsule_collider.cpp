@@ -1,0 +1,73 @@
+#include "platform/physics/capsule_collider.h"
+
+#include <algorithm>
+
+#include "platform/core/transform.h"
+#include "platform/physics/shape_geometry.h"
+#include "platform/physics/shape_values.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+void CapsuleCollider::SetRadius(float radius) {
+  if (!IsPositive(radius)) {
+    RefuseValue(physics_detail::Describe("a radius of", radius));
+    return;
+  }
+  radius_ = radius;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  if (!IsPositive(height)) {
+    RefuseValue(physics_detail::Describe("a height of", height));
+    return;
+  }
+  height_ = height;
+  ShapeChanged();
+}
+
+void CapsuleCollider::SetDirection(Direction direction) {
+  direction_ = direction;
+  ShapeChanged();
+}
+
+bool CapsuleCollider::BuildShape(const Transform& transform, WorldShape& shape, std::string& problem) const {
+  if (!IsPositive(radius_) || !IsPositive(height_)) {
+    problem = physics_detail::Describe("a radius of", radius_) + physics_detail::Describe(" and a height of", height_);
+    return false;
+  }
+  const int along = static_cast<int>(direction_);
+  const Vector3 scale = Absolute(transform.lossyScale());
+  const float across = std::max(scale[(along + 1) % 3], scale[(along + 2) % 3]);
+  Vector3 localAxis;
+  localAxis[along] = 1;
+  shape.kind = ShapeKind::Capsule;
+  shape.center = transform.localToWorldMatrix().MultiplyPoint3x4(center_);
+  shape.radius = radius_ * across;
+  const float halfCore = std::max(0.0f, height_ * scale[along] * 0.5f - shape.radius);
+  const Vector3 axis = transform.rotation() * localAxis;
+  shape.segmentA = shape.center - axis * halfCore;
+  shape.segmentB = shape.center + axis * halfCore;
+  if (!IsFinite(shape.segmentA) || !IsFinite(shape.segmentB) || !IsPositive(shape.radius)) {
+    problem = "a transform that gives no usable capsule (zero scale or non-finite pose)";
+    return false;
+  }
+  return true;
+}
+
+void CapsuleCollider::Describe(Fields<CapsuleCollider>& fields) {
+  fields.Add<Vector3>("center", &CapsuleCollider::center_)
+      .Add<float>("radius", &CapsuleCollider::radius_)
+      .Add<float>("height", &CapsuleCollider::height_)
+      .Add<Direction>("direction", &CapsuleCollider::direction_)
+      .Add<bool>("isTrigger", &CapsuleCollider::isTrigger_);
+}
+
+ENGINE_ENUM(CapsuleCollider::Direction, {{"X", CapsuleCollider::Direction::X},
+                                         {"Y", CapsuleCollider::Direction::Y},
+                                         {"Z", CapsuleCollider::Direction::Z}});
+ENGINE_REGISTER_COMPONENT(CapsuleCollider);
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "platform/physics/collider.h"
+
+#include <cmath>
+
+#include "platform/core/debug_log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/physics_scene.h"
+
+namespace engine {
+
+void Collider::SetTrigger(bool isTrigger) {
+  isTrigger_ = isTrigger;
+  ShapeChanged();
+}
+
+void Collider::SetCenter(const Vector3& center) {
+  if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) {
+    RefuseValue("a non-finite center");
+    return;
+  }
+  center_ = center;
+  ShapeChanged();
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return physics_detail::PhysicsScene::Get().BodyOf(*this); }
+
+void Collider::OnEnable() { physics_detail::PhysicsScene::Get().AddCollider(*this); }
+void Collider::OnDisable() { physics_detail::PhysicsScene::Get().RemoveCollider(*this); }
+void Collider::OnDestroy() { physics_detail::PhysicsScene::Get().ForgetCollider(*this); }
+
+void Collider::ShapeChanged() { physics_detail::PhysicsScene::Get().ShapeChanged(*this); }
+
+void Collider::RefuseValue(const std::string& what) const {
+  Debug::LogError("physics: " + typeName() + " on '" + gameObject().name() + "' refused " + what);
+}
+
+Transform* Collision::transform() const {
+  GameObject* o = gameObject.Get();
+  return o ? &o->transform() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,538 @@
+#include "platform/physics/physics_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <string>
+
+#include "platform/core/debug_log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math/mathf.h"
+#include "platform/core/transform.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Shapes closer than this count as touching, so a body resting on another keeps one
+// collision instead of entering again on every step.
+constexpr float kContactOffset = 0.01f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Overlap left alone, so resting contacts do not jitter.
+constexpr float kPenetrationSlop = 0.005f;
+// Share of the remaining overlap removed per position round, and the most per round.
+constexpr float kPositionCorrection = 0.5f;
+constexpr float kMaxPositionCorrection = 0.2f;
+// One friction coefficient for every pair: enough to hold a standing body on a 30 degree
+// ramp (tan 30 = 0.58) without stopping bodies that are steered along a floor.
+constexpr float kFriction = 0.6f;
+// A contact whose normal lies almost along a body's frozen axes cannot be resolved by that
+// body without flinging it sideways; below this share of its free mobility it is left out.
+constexpr float kMinMobilityShare = 0.05f;
+constexpr float kTinySpeed = 1e-6f;
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+Vector3 Times(Vector3 a, Vector3 b) { return Vector3::Scale(a, b); }
+
+float WeightedSquare(Vector3 direction, Vector3 inverseMass) {
+  return direction.x * direction.x * inverseMass.x + direction.y * direction.y * inverseMass.y +
+         direction.z * direction.z * inverseMass.z;
+}
+
+Vector3 FreeAxes(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
+  return {HasAll(c, x) ? 0.0f : 1.0f, HasAll(c, y) ? 0.0f : 1.0f, HasAll(c, z) ? 0.0f : 1.0f};
+}
+
+uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+ObjectId Unpack(uint64_t packed) {
+  return {static_cast<uint32_t>(packed >> 32), static_cast<uint32_t>(packed & 0xffffffffu)};
+}
+
+std::pair<uint64_t, uint64_t> IgnoreKey(const Collider& a, const Collider& b) {
+  const uint64_t x = Pack(a.id()), y = Pack(b.id());
+  return {std::min(x, y), std::max(x, y)};
+}
+
+bool LayerInRange(int layer) { return layer >= 0 && layer < Physics::kLayerCount; }
+
+}  // namespace
+
+PhysicsScene& PhysicsScene::Get() {
+  static PhysicsScene scene;
+  return scene;
+}
+
+PhysicsScene::PhysicsScene() { ResetLayerCollisions(); }
+
+// Registration ---------------------------------------------------------------------------
+
+void PhysicsScene::AddCollider(Collider& collider) {
+  if (collider.slot_ >= 0) return;
+  collider.slot_ = static_cast<int>(colliders_.size());
+  ColliderSlot slot;
+  slot.collider = &collider;
+  slot.serial = nextSerial_++;
+  colliders_.push_back(slot);
+  ResolveBody(colliders_.back());
+}
+
+void PhysicsScene::RemoveCollider(Collider& collider) {
+  const int index = collider.slot_;
+  if (index < 0) return;
+  const uint64_t serial = colliders_[index].serial;
+  colliders_[index] = colliders_.back();
+  colliders_[index].collider->slot_ = index;
+  colliders_.pop_back();
+  collider.slot_ = -1;
+  DropPairsOf(serial);
+}
+
+void PhysicsScene::ForgetCollider(Collider& collider) {
+  if (collider.ignoreLinks_ == 0) return;
+  const uint64_t own = Pack(collider.id());
+  for (auto it = ignored_.begin(); it != ignored_.end();) {
+    if (it->first != own && it->second != own) {
+      ++it;
+      continue;
+    }
+    const uint64_t partner = it->first == own ? it->second : it->first;
+    if (auto* other = dynamic_cast<Collider*>(Object::Resolve(Unpack(partner)))) --other->ignoreLinks_;
+    it = ignored_.erase(it);
+  }
+  collider.ignoreLinks_ = 0;
+}
+
+void PhysicsScene::ShapeChanged(Collider& collider) {
+  if (collider.slot_ >= 0) colliders_[collider.slot_].dirty = true;
+}
+
+void PhysicsScene::AddBody(Rigidbody& body) {
+  if (body.slot_ >= 0) return;
+  body.slot_ = static_cast<int>(bodies_.size());
+  bodies_.push_back(&body);
+  for (ColliderSlot& slot : colliders_)
+    if (slot.collider->transform().IsChildOf(body.transform())) ResolveBody(slot);
+}
+
+void PhysicsScene::RemoveBody(Rigidbody& body) {
+  const int index = body.slot_;
+  if (index < 0) return;
+  bodies_[index] = bodies_.back();
+  bodies_[index]->slot_ = index;
+  bodies_.pop_back();
+  body.slot_ = -1;
+  for (ColliderSlot& slot : colliders_)
+    if (slot.body == &body) ResolveBody(slot);
+}
+
+void PhysicsScene::ResolveBody(ColliderSlot& slot) {
+  slot.body = nullptr;
+  for (const GameObject* o = &slot.collider->gameObject(); o; o = o->parentObject())
+    for (Rigidbody* candidate : o->GetComponents<Rigidbody>())
+      if (candidate->slot_ >= 0) {
+        slot.body = candidate;
+        return;
+      }
+}
+
+Rigidbody* PhysicsScene::BodyOf(const Collider& collider) const {
+  if (collider.slot_ >= 0) return colliders_[collider.slot_].body;
+  return collider.gameObject().GetComponentInParent<Rigidbody>();
+}
+
+void PhysicsScene::RefreshShape(ColliderSlot& slot) {
+  const Transform& transform = slot.collider->transform();
+  std::string problem;
+  slot.valid = slot.collider->BuildShape(transform, slot.shape, problem);
+  if (!slot.valid && !slot.reported) slot.collider->RefuseValue(problem);
+  slot.reported = !slot.valid;
+  slot.stamp = transform.changeStamp();
+  slot.dirty = false;
+}
+
+// Settings -------------------------------------------------------------------------------
+
+void PhysicsScene::SetLayerCollision(int a, int b, bool collide) {
+  if (!LayerInRange(a) || !LayerInRange(b)) {
+    Debug::LogError("physics: layer collision " + std::to_string(a) + " / " + std::to_string(b) +
+                    " refused: layers are 0 to 31");
+    return;
+  }
+  if (collide) {
+    layerMatrix_[a] |= 1u << b;
+    layerMatrix_[b] |= 1u << a;
+  } else {
+    layerMatrix_[a] &= ~(1u << b);
+    layerMatrix_[b] &= ~(1u << a);
+  }
+}
+
+bool PhysicsScene::LayersCollide(int a, int b) const {
+  if (!LayerInRange(a) || !LayerInRange(b)) return true;
+  return (layerMatrix_[a] >> b) & 1u;
+}
+
+void PhysicsScene::ResetLayerCollisions() { std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), ~0u); }
+
+void PhysicsScene::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) return;
+  const auto key = IgnoreKey(a, b);
+  if (ignore) {
+    if (!ignored_.insert(key).second) return;
+    ++a.ignoreLinks_;
+    ++b.ignoreLinks_;
+    if (a.slot_ >= 0 && b.slot_ >= 0) {
+      const uint64_t sa = colliders_[a.slot_].serial, sb = colliders_[b.slot_].serial;
+      const auto samePair = [&](const Pair& p) { return p.lo == std::min(sa, sb) && p.hi == std::max(sa, sb); };
+      std::erase_if(triggerPairs_, samePair);
+      std::erase_if(collisionPairs_, samePair);
+    }
+  } else if (ignored_.erase(key) > 0) {
+    --a.ignoreLinks_;
+    --b.ignoreLinks_;
+  }
+}
+
+bool PhysicsScene::IsIgnoring(const Collider& a, const Collider& b) const {
+  if (a.ignoreLinks_ == 0 || b.ignoreLinks_ == 0) return false;
+  return ignored_.count(IgnoreKey(a, b)) > 0;
+}
+
+void PhysicsScene::DropPairsOf(uint64_t serial) {
+  const auto involves = [serial](const Pair& p) { return p.lo == serial || p.hi == serial; };
+  std::erase_if(triggerPairs_, involves);
+  std::erase_if(collisionPairs_, involves);
+}
+
+// The step -------------------------------------------------------------------------------
+
+int PhysicsScene::BodyIndex(const ColliderSlot& slot) const {
+  if (!slot.body || slot.body->slot_ < 0) return -1;
+  const int index = slot.body->slot_;
+  return index < static_cast<int>(states_.size()) && states_[index].valid ? index : -1;
+}
+
+Vector3 PhysicsScene::VelocityOf(int body) const { return body >= 0 ? states_[body].velocity : Vector3::zero(); }
+
+bool PhysicsScene::WantsPair(const ColliderSlot& a, const ColliderSlot& b) const {
+  if (!a.body && !b.body) return false;
+  if (a.body == b.body) return false;
+  if (!LayersCollide(a.collider->gameObject().layer(), b.collider->gameObject().layer())) return false;
+  if (IsIgnoring(*a.collider, *b.collider)) return false;
+  if (a.collider->isTrigger() || b.collider->isTrigger()) return true;
+  const int ia = BodyIndex(a), ib = BodyIndex(b);
+  return (ia >= 0 && states_[ia].dynamic) || (ib >= 0 && states_[ib].dynamic);
+}
+
+void PhysicsScene::PrepareBodies(float dt) {
+  states_.assign(bodies_.size(), BodyState{});
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Rigidbody& body = *bodies_[i];
+    BodyState& state = states_[i];
+    Transform& transform = body.transform();
+    const RigidbodyConstraints c = body.constraints_;
+    if (body.pendingRotation_) {
+      transform.SetRotation(*body.pendingRotation_);
+      body.pendingRotation_.reset();
+    } else if (!body.isKinematic_) {
+      body.angularVelocity_ = Times(body.angularVelocity_, FreeAxes(c, RigidbodyConstraints::FreezeRotationX,
+                                                                    RigidbodyConstraints::FreezeRotationY,
+                                                                    RigidbodyConstraints::FreezeRotationZ));
+      const float speed = body.angularVelocity_.magnitude();
+      if (speed > kTinySpeed)
+        transform.SetRotation(Quaternion::AngleAxis(speed * dt * Mathf::kRad2Deg, body.angularVelocity_ / speed) *
+                              transform.rotation());
+    }
+    Vector3 position = transform.position();
+    if (!Finite(position)) {
+      if (!body.reportedBadPose_) body.Refuse(true, "a non-finite position of its transform");
+      body.reportedBadPose_ = true;
+      continue;
+    }
+    body.reportedBadPose_ = false;
+    Vector3 kinematicVelocity;
+    if (body.pendingPosition_) {
+      if (body.isKinematic_) kinematicVelocity = (*body.pendingPosition_ - position) / dt;
+      position = *body.pendingPosition_;
+      transform.SetPosition(position);
+      body.pendingPosition_.reset();
+    }
+    state.start = state.position = position;
+    state.valid = true;
+    state.dynamic = !body.isKinematic_;
+    if (!state.dynamic) {
+      state.velocity = kinematicVelocity;
+      continue;
+    }
+    const Vector3 free = FreeAxes(c, RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
+                                  RigidbodyConstraints::FreezePositionZ);
+    Vector3 velocity = body.velocity_;
+    if (body.useGravity_) velocity += gravity * dt;
+    state.velocity = Times(velocity, free);
+    state.fullInverseMass = 1.0f / body.mass_;
+    state.inverseMass = free * state.fullInverseMass;
+  }
+}
+
+void PhysicsScene::SolveVelocities(float dt) {
+  auto apply = [this](const Contact& c, Vector3 impulse) {
+    if (c.bodyA >= 0) states_[c.bodyA].velocity -= Times(states_[c.bodyA].inverseMass, impulse);
+    if (c.bodyB >= 0) states_[c.bodyB].velocity += Times(states_[c.bodyB].inverseMass, impulse);
+  };
+  auto inverseMassOf = [this](int body) { return body >= 0 ? states_[body].inverseMass : Vector3::zero(); };
+  for (int round = 0; round < kVelocityIterations; ++round)
+    for (Contact& c : contacts_) {
+      if (c.effectiveMass == 0) continue;
+      const float closing = Vector3::Dot(VelocityOf(c.bodyB) - VelocityOf(c.bodyA), c.normal);
+      // A gap may close within this step, but no further: contacts are speculative.
+      const float allowed = c.separation > 0 ? -c.separation / dt : 0.0f;
+      const float total = std::max(0.0f, c.normalImpulse + (allowed - closing) * c.effectiveMass);
+      apply(c, c.normal * (total - c.normalImpulse));
+      c.normalImpulse = total;
+
+      const Vector3 relative = VelocityOf(c.bodyB) - VelocityOf(c.bodyA);
+      const Vector3 sliding = relative - c.normal * Vector3::Dot(relative, c.normal);
+      const float speed = sliding.magnitude();
+      if (speed < kTinySpeed) continue;
+      const Vector3 along = sliding / speed;
+      const float k = WeightedSquare(along, inverseMassOf(c.bodyA)) + WeightedSquare(along, inverseMassOf(c.bodyB));
+      if (k < kTinySpeed) continue;
+      Vector3 friction = c.tangentImpulse - along * (speed / k);
+      const float limit = kFriction * c.normalImpulse;
+      const float size = friction.magnitude();
+      if (size > limit) friction = size > 0 ? friction * (limit / size) : Vector3::zero();
+      apply(c, friction - c.tangentImpulse);
+      c.tangentImpulse = friction;
+    }
+}
+
+void PhysicsScene::CorrectPositions() {
+  auto moved = [this](int body) { return body >= 0 ? states_[body].position - states_[body].start : Vector3::zero(); };
+  for (int round = 0; round < kPositionIterations; ++round)
+    for (const Contact& c : contacts_) {
+      if (c.effectiveMass == 0) continue;
+      const float separation = c.separation + Vector3::Dot(moved(c.bodyB) - moved(c.bodyA), c.normal);
+      if (separation >= -kPenetrationSlop) continue;
+      const float push = std::min((-separation - kPenetrationSlop) * kPositionCorrection, kMaxPositionCorrection);
+      const Vector3 impulse = c.normal * (push * c.effectiveMass);
+      if (c.bodyA >= 0) states_[c.bodyA].position -= Times(states_[c.bodyA].inverseMass, impulse);
+      if (c.bodyB >= 0) states_[c.bodyB].position += Times(states_[c.bodyB].inverseMass, impulse);
+    }
+}
+
+void PhysicsScene::WriteBack() {
+  std::vector<uint8_t> moved(bodies_.size(), 0);
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    BodyState& state = states_[i];
+    if (!state.valid || !state.dynamic) continue;
+    bodies_[i]->velocity_ = state.velocity;
+    if (state.position == state.start) continue;
+    bodies_[i]->transform().SetPosition(state.position);
+    moved[i] = 1;
+  }
+  for (ColliderSlot& slot : colliders_) {
+    const int body = BodyIndex(slot);
+    if (body >= 0 && moved[body] && !slot.dirty) slot.stamp = slot.collider->transform().changeStamp();
+  }
+}
+
+PhysicsScene::Pair PhysicsScene::MakePair(const ColliderSlot& a, const ColliderSlot& b) const {
+  const bool inOrder = a.serial < b.serial;
+  const ColliderSlot& first = inOrder ? a : b;
+  const ColliderSlot& second = inOrder ? b : a;
+  Pair pair;
+  pair.lo = first.serial;
+  pair.hi = second.serial;
+  pair.a = Handle<Collider>(first.collider);
+  pair.b = Handle<Collider>(second.collider);
+  pair.bodyA = Handle<Rigidbody>(first.body);
+  pair.bodyB = Handle<Rigidbody>(second.body);
+  return pair;
+}
+
+void PhysicsScene::Step(float dt) {
+  if (!(dt > 0)) return;
+  PrepareBodies(dt);
+
+  std::vector<uint32_t> proxies;
+  bounds_.clear();
+  for (uint32_t i = 0; i < colliders_.size(); ++i) {
+    ColliderSlot& slot = colliders_[i];
+    if (slot.dirty || slot.stamp != slot.collider->transform().changeStamp()) RefreshShape(slot);
+    if (!slot.valid) continue;
+    const int body = BodyIndex(slot);
+    const Vector3 motion = body >= 0 && states_[body].dynamic ? states_[body].velocity * dt : Vector3::zero();
+    proxies.push_back(i);
+    bounds_.push_back(slot.shape.Bounds().Swept(motion).Expanded(kContactOffset));
+  }
+  broadPhase_.FindPairs(bounds_, candidates_);
+
+  contacts_.clear();
+  triggerCandidates_.clear();
+  for (const auto& [p, q] : candidates_) {
+    const uint32_t ia = proxies[p], ib = proxies[q];
+    const ColliderSlot& a = colliders_[ia];
+    const ColliderSlot& b = colliders_[ib];
+    if (!WantsPair(a, b)) continue;
+    if (a.collider->isTrigger() || b.collider->isTrigger()) {
+      triggerCandidates_.emplace_back(ia, ib);
+      continue;
+    }
+    Contact c;
+    c.bodyA = BodyIndex(a);
+    c.bodyB = BodyIndex(b);
+    const Vector3 vA = VelocityOf(c.bodyA), vB = VelocityOf(c.bodyB);
+    const float reach = kContactOffset + (vA.magnitude() + vB.magnitude()) * dt;
+    const auto found = ContactBetween(a.shape, b.shape, reach);
+    if (!found) continue;
+    c.slotA = ia;
+    c.slotB = ib;
+    c.normal = found->normal;
+    c.separation = found->separation;
+    c.point = found->point;
+    c.relativeVelocity = vB - vA;
+    const auto full = [this](int body) { return body >= 0 ? states_[body].fullInverseMass : 0.0f; };
+    const auto axes = [this](int body) { return body >= 0 ? states_[body].inverseMass : Vector3::zero(); };
+    const float k = WeightedSquare(c.normal, axes(c.bodyA)) + WeightedSquare(c.normal, axes(c.bodyB));
+    const float mobility = full(c.bodyA) + full(c.bodyB);
+    c.effectiveMass = mobility > 0 && k >= kMinMobilityShare * mobility ? 1.0f / k : 0.0f;
+    contacts_.push_back(c);
+  }
+
+  SolveVelocities(dt);
+  for (BodyState& state : states_)
+    if (state.valid && state.dynamic) state.position = state.start + state.velocity * dt;
+  CorrectPositions();
+  for (uint32_t index : proxies) {
+    const int body = BodyIndex(colliders_[index]);
+    if (body >= 0 && states_[body].dynamic) colliders_[index].shape.Translate(states_[body].position - states_[body].start);
+  }
+
+  std::vector<Pair> triggers;
+  for (const auto& [ia, ib] : triggerCandidates_) {
+    const auto found = ContactBetween(colliders_[ia].shape, colliders_[ib].shape, 0);
+    if (found && found->separation < 0) triggers.push_back(MakePair(colliders_[ia], colliders_[ib]));
+  }
+  std::vector<Pair> collisions;
+  for (const Contact& c : contacts_) {
+    if (c.separation > kContactOffset && c.normalImpulse <= 0) continue;
+    Pair pair = MakePair(colliders_[c.slotA], colliders_[c.slotB]);
+    const bool flipped = colliders_[c.slotA].serial > colliders_[c.slotB].serial;
+    pair.contact = {c.point, flipped ? -c.normal : c.normal, c.separation};
+    pair.relativeVelocity = flipped ? -c.relativeVelocity : c.relativeVelocity;
+    collisions.push_back(pair);
+  }
+  WriteBack();
+
+  std::vector<Pair> triggerEnters, triggerExits, collisionEnters;
+  UpdatePairs(triggers, triggerPairs_, triggerEnters, &triggerExits);
+  UpdatePairs(collisions, collisionPairs_, collisionEnters, nullptr);
+  Deliver(triggerExits, triggerEnters, collisionEnters);
+}
+
+void PhysicsScene::UpdatePairs(std::vector<Pair>& current, std::vector<Pair>& previous, std::vector<Pair>& entered,
+                               std::vector<Pair>* exited) {
+  std::sort(current.begin(), current.end());
+  std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(), std::back_inserter(entered));
+  if (exited)
+    std::set_difference(previous.begin(), previous.end(), current.begin(), current.end(), std::back_inserter(*exited));
+  previous = std::move(current);
+}
+
+// Events ---------------------------------------------------------------------------------
+
+namespace {
+
+// The objects told about a contact of `self`: its own object, then its body's object.
+std::vector<Handle<Component>> RecipientsOf(const Collider& self, Rigidbody* body) {
+  std::vector<Handle<Component>> recipients;
+  auto addFrom = [&](const GameObject& o) {
+    for (const auto& c : o.components()) recipients.emplace_back(c.get());
+  };
+  addFrom(self.gameObject());
+  if (body && &body->gameObject() != &self.gameObject()) addFrom(body->gameObject());
+  return recipients;
+}
+
+template <class Call>
+void DeliverTo(const Handle<Collider>& self, const Handle<Rigidbody>& body, const Handle<Collider>& other, Call&& call) {
+  const Collider* receiver = self.Get();
+  if (!receiver) return;
+  for (const Handle<Component>& h : RecipientsOf(*receiver, body.Get())) {
+    Collider* argument = other.Get();
+    if (!argument) return;
+    if (Component* c = h.Get()) call(*c, *argument);
+  }
+}
+
+}  // namespace
+
+void PhysicsScene::Deliver(const std::vector<Pair>& triggerExits, const std::vector<Pair>& triggerEnters,
+                           const std::vector<Pair>& collisionEnters) {
+  for (const Pair& p : triggerExits) {
+    DeliverTo(p.a, p.bodyA, p.b, [](Component& c, Collider& other) { c.OnTriggerExit(other); });
+    DeliverTo(p.b, p.bodyB, p.a, [](Component& c, Collider& other) { c.OnTriggerExit(other); });
+  }
+  for (const Pair& p : triggerEnters) {
+    DeliverTo(p.a, p.bodyA, p.b, [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
+    DeliverTo(p.b, p.bodyB, p.a, [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
+  }
+  auto collisionFor = [](const Handle<Collider>& other, const Handle<Rigidbody>& otherBody, Vector3 normal,
+                         const Pair& p, Vector3 relativeVelocity) {
+    Collision collision;
+    collision.collider = other;
+    collision.rigidbody = otherBody;
+    if (Rigidbody* body = otherBody.Get()) collision.gameObject = Handle<GameObject>(body->gameObject());
+    else if (Collider* c = other.Get()) collision.gameObject = Handle<GameObject>(c->gameObject());
+    collision.relativeVelocity = relativeVelocity;
+    collision.contacts.push_back({p.contact.point, normal, p.contact.separation});
+    return collision;
+  };
+  for (const Pair& p : collisionEnters) {
+    const Collision forA = collisionFor(p.b, p.bodyB, -p.contact.normal, p, p.relativeVelocity);
+    DeliverTo(p.a, p.bodyA, p.b, [&](Component& c, Collider&) { c.OnCollisionEnter(forA); });
+    const Collision forB = collisionFor(p.a, p.bodyA, p.contact.normal, p, -p.relativeVelocity);
+    DeliverTo(p.b, p.bodyB, p.a, [&](Component& c, Collider&) { c.OnCollisionEnter(forB); });
+  }
+}
+
+// Queries --------------------------------------------------------------------------------
+
+std::optional<RaycastHit> PhysicsScene::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                                uint32_t layerMask, bool includeTriggers) {
+  const Vector3 unit = direction.normalized();
+  if (!Finite(origin) || unit == Vector3::zero() || !(maxDistance >= 0)) return std::nullopt;
+  std::optional<RaycastHit> best;
+  for (ColliderSlot& slot : colliders_) {
+    if (slot.dirty || slot.stamp != slot.collider->transform().changeStamp()) RefreshShape(slot);
+    const int layer = slot.collider->gameObject().layer();
+    if (!slot.valid || (slot.collider->isTrigger() && !includeTriggers)) continue;
+    if (LayerInRange(layer) && !((layerMask >> layer) & 1u)) continue;
+    const float reach = best ? best->distance : maxDistance;
+    if (auto hit = RaycastShape(slot.shape, origin, unit, reach); hit && (!best || hit->distance < best->distance))
+      best = RaycastHit{Handle<Collider>(slot.collider), origin + unit * hit->distance, hit->normal, hit->distance};
+  }
+  return best;
+}
+
+std::vector<Collider*> PhysicsScene::OverlapSphere(Vector3 center, float radius, uint32_t layerMask,
+                                                   bool includeTriggers) {
+  std::vector<Collider*> found;
+  if (!Finite(center) || !(radius >= 0)) return found;
+  WorldShape probe;
+  probe.kind = ShapeKind::Sphere;
+  probe.center = probe.segmentA = probe.segmentB = center;
+  probe.radius = radius;
+  for (ColliderSlot& slot : colliders_) {
+    if (slot.dirty || slot.stamp != slot.collider->transform().changeStamp()) RefreshShape(slot);
+    const int layer = slot.collider->gameObject().layer();
+    if (!slot.valid || (slot.collider->isTrigger() && !includeTriggers)) continue;
+    if (LayerInRange(layer) && !((layerMask >> layer) & 1u)) continue;
+    if (auto contact = ContactBetween(probe, slot.shape, 0); contact && contact->separation <= 0)
+      found.push_back(slot.collider);
+  }
+  return found;
+}
+
+}  // namespace engine::physics_detail

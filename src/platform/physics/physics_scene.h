@@ -1,0 +1,120 @@
+#pragma once
+// The simulation behind the components: registered colliders and bodies, settings, the step
+// and the contact bookkeeping. Internal to the physics folder.
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/physics/broad_phase.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/shape_geometry.h"
+
+namespace engine::physics_detail {
+
+class PhysicsScene {
+ public:
+  // The physics of the engine's one world.
+  static PhysicsScene& Get();
+
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void ForgetCollider(Collider& collider);
+  void ShapeChanged(Collider& collider);
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  Rigidbody* BodyOf(const Collider& collider) const;
+
+  void Step(float dt);
+
+  Vector3 gravity = {0, -9.81f, 0};
+  void SetLayerCollision(int a, int b, bool collide);
+  bool LayersCollide(int a, int b) const;
+  void ResetLayerCollisions();
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+  bool IsIgnoring(const Collider& a, const Collider& b) const;
+
+  std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
+                                    bool includeTriggers);
+  std::vector<Collider*> OverlapSphere(Vector3 center, float radius, uint32_t layerMask, bool includeTriggers);
+
+  uint64_t installGeneration = 0;
+
+ private:
+  struct ColliderSlot {
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr;
+    uint64_t serial = 0;
+    uint64_t stamp = 0;
+    bool dirty = true;
+    bool valid = false;
+    bool reported = false;
+    WorldShape shape;
+  };
+  struct BodyState {
+    Vector3 start;
+    Vector3 position;
+    Vector3 velocity;
+    Vector3 inverseMass;  // per world axis, zero where frozen
+    float fullInverseMass = 0;
+    bool dynamic = false;
+    bool valid = false;
+  };
+  struct Contact {
+    int bodyA = -1, bodyB = -1;  // -1: immovable and still
+    uint32_t slotA = 0, slotB = 0;
+    Vector3 normal;
+    float separation = 0;
+    Vector3 point;
+    Vector3 relativeVelocity;
+    float effectiveMass = 0;  // 0 when neither side can move along the normal
+    float normalImpulse = 0;
+    Vector3 tangentImpulse;
+  };
+  struct Pair {
+    uint64_t lo = 0, hi = 0;
+    Handle<Collider> a, b;  // a has the lower serial
+    Handle<Rigidbody> bodyA, bodyB;
+    ContactPoint contact;   // collisions: normal from a to b
+    Vector3 relativeVelocity;  // of b relative to a
+    friend bool operator<(const Pair& x, const Pair& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; }
+  };
+
+  void ResolveBody(ColliderSlot& slot);
+  void RefreshShape(ColliderSlot& slot);
+  bool WantsPair(const ColliderSlot& a, const ColliderSlot& b) const;
+  int BodyIndex(const ColliderSlot& slot) const;
+  Vector3 VelocityOf(int body) const;
+  void PrepareBodies(float dt);
+  void SolveVelocities(float dt);
+  void CorrectPositions();
+  void WriteBack();
+  void UpdatePairs(std::vector<Pair>& current, std::vector<Pair>& previous, std::vector<Pair>& entered,
+                   std::vector<Pair>* exited);
+  void Deliver(const std::vector<Pair>& triggerExits, const std::vector<Pair>& triggerEnters,
+               const std::vector<Pair>& collisionEnters);
+  void DropPairsOf(uint64_t serial);
+  Pair MakePair(const ColliderSlot& a, const ColliderSlot& b) const;
+
+  std::vector<ColliderSlot> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<BodyState> states_;
+  std::vector<Contact> contacts_;
+  std::vector<Aabb> bounds_;
+  std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+  std::vector<std::pair<uint32_t, uint32_t>> triggerCandidates_;
+  BroadPhase broadPhase_;
+  std::vector<Pair> triggerPairs_;
+  std::vector<Pair> collisionPairs_;
+  uint64_t nextSerial_ = 1;
+  uint32_t layerMatrix_[Physics::kLayerCount];
+  std::set<std::pair<uint64_t, uint64_t>> ignored_;
+
+  PhysicsScene();
+};
+
+}  // namespace engine::physics_detail

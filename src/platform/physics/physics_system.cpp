@@ -1,0 +1,19 @@
+#include "platform/physics/physics_system.h"
+
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/physics/physics_scene.h"
+
+namespace engine {
+
+void InstallPhysics(World& world) {
+  auto& scene = physics_detail::PhysicsScene::Get();
+  const uint64_t generation = ++scene.installGeneration;
+  // Hooks cannot be removed one by one, so an earlier installation goes quiet instead.
+  world.AddPhaseHook(FramePhase::PhysicsStep, [generation] {
+    auto& current = physics_detail::PhysicsScene::Get();
+    if (current.installGeneration == generation) current.Step(Time::fixedDeltaTime());
+  });
+}
+
+}  // namespace engine

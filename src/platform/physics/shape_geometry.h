@@ -1,0 +1,55 @@
+#pragma once
+// World-space shapes and the exact tests between them, shared by the step and the queries.
+// Internal to the physics folder: game code talks to colliders and Physics:: instead.
+#include <optional>
+
+#include "platform/core/math/quaternion.h"
+#include "platform/core/math/vector.h"
+
+namespace engine::physics_detail {
+
+enum class ShapeKind { Sphere, Capsule, Box };
+
+struct Aabb {
+  Vector3 min;
+  Vector3 max;
+  Aabb Expanded(float margin) const;
+  Aabb Swept(Vector3 motion) const;
+  friend bool Overlaps(const Aabb& a, const Aabb& b);
+};
+
+// A sphere is a capsule whose core segment has no length; a box is a centre, three unit
+// axes and half extents along them.
+struct WorldShape {
+  ShapeKind kind = ShapeKind::Sphere;
+  Vector3 center;
+  Vector3 axis[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+  Vector3 halfExtents;
+  Vector3 segmentA;
+  Vector3 segmentB;
+  float radius = 0;
+
+  Aabb Bounds() const;
+  void Translate(Vector3 offset);
+};
+
+// Closest approach of two shapes. normal points from the first shape to the second;
+// separation is negative while they overlap. point lies midway between the surfaces.
+struct ShapeContact {
+  Vector3 normal;
+  float separation = 0;
+  Vector3 point;
+};
+
+// Empty when the shapes are farther apart than maxSeparation.
+std::optional<ShapeContact> ContactBetween(const WorldShape& a, const WorldShape& b, float maxSeparation);
+
+struct RayHitOnShape {
+  float distance = 0;
+  Vector3 normal;
+};
+// direction is a unit vector; rays starting inside a shape hit it at distance 0.
+std::optional<RayHitOnShape> RaycastShape(const WorldShape& shape, Vector3 origin, Vector3 direction,
+                                          float maxDistance);
+
+}  // namespace engine::physics_detail

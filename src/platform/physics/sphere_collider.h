@@ -1,0 +1,23 @@
+#pragma once
+#include "platform/core/data/fields.h"
+#include "platform/physics/collider.h"
+
+namespace engine {
+
+// A sphere; its radius grows with the largest axis of the transform's scale.
+class SphereCollider final : public Collider {
+ public:
+  float radius() const { return radius_; }
+  void SetRadius(float radius);  // must be positive and finite
+
+  static void Describe(Fields<SphereCollider>& fields);
+
+ protected:
+  bool BuildShape(const Transform& transform, physics_detail::WorldShape& shape,
+                  std::string& problem) const override;
+
+ private:
+  float radius_ = 0.5f;
+};
+
+}  // namespace engine
