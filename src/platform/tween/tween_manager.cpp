@@ -1,0 +1,592 @@
+#include "platform/tween/tween_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "platform/core/debug_log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math/mathf.h"
+#include "platform/core/singleton.h"
+#include "platform/core/transform.h"
+#include "platform/render/renderer.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kRunnerObjectName = "Tweens";
+// Seeking this far forward puts any tween at its end, whatever its delay.
+constexpr float kForever = std::numeric_limits<float>::max();
+
+using Values = std::array<float, 4>;
+
+Vector3 AsVector(const Values& v) { return {v[0], v[1], v[2]}; }
+Values FromVector(Vector3 v) { return {v.x, v.y, v.z, 0}; }
+Quaternion AsRotation(const Values& v) { return {v[0], v[1], v[2], v[3]}; }
+Values FromRotation(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+Color AsColor(const Values& v) { return {v[0], v[1], v[2], v[3]}; }
+Values FromColor(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+float Blend(float from, float to, float t) { return from + (to - from) * t; }
+
+// Height above the straight line, as a fraction of the jump height: one parabola per jump.
+float HopHeight(float eased, int jumps) {
+  const float along = Mathf::Clamp01(eased) * static_cast<float>(jumps);
+  const float hop = along - std::floor(along);
+  return 4 * hop * (1 - hop);
+}
+
+Transform* TransformOf(ObjectId id) { return static_cast<Transform*>(Object::Resolve(id)); }
+Renderer* RendererOf(ObjectId id) { return static_cast<Renderer*>(Object::Resolve(id)); }
+
+float NonNegative(float seconds) { return seconds > 0 ? seconds : 0; }
+
+}  // namespace
+
+// Pool slots ---------------------------------------------------------------------------
+
+uint32_t TweenManager::Allocate() {
+  uint32_t index;
+  if (firstFree_ != kNone) {
+    index = firstFree_;
+    firstFree_ = slots_[index].nextFree;
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+    extras_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  const uint32_t generation = slot.generation;
+  slot = Slot{};
+  slot.generation = generation;
+  slot.inUse = true;
+  slot.bornInUpdate = updating_ ? updateSerial_ : 0;
+  ++activeCount_;
+  return index;
+}
+
+void TweenManager::Release(uint32_t index) {
+  if (slots_[index].kind == TweenKind::Sequence) {
+    for (size_t i = 0; i < extras_[index].items.size(); ++i) {
+      const SequenceItem& item = extras_[index].items[i];
+      if (item.index != kNone && Alive(item.index, item.generation)) Release(item.index);
+    }
+  }
+  // Cleared in place so the next tween in this slot reuses the capacity.
+  Extra& extra = extras_[index];
+  extra.property.clear();
+  extra.path.clear();
+  extra.pathDistances.clear();
+  extra.getter = nullptr;
+  extra.setter = nullptr;
+  extra.field = nullptr;
+  extra.onComplete = nullptr;
+  extra.items.clear();
+  extra.sequenceEnd = 0;
+  extra.lastPlacedAt = 0;
+  Slot& slot = slots_[index];
+  slot.inUse = false;
+  ++slot.generation;
+  slot.nextFree = firstFree_;
+  firstFree_ = index;
+  --activeCount_;
+}
+
+bool TweenManager::Alive(uint32_t index, uint32_t generation) const {
+  return index < slots_.size() && slots_[index].inUse && slots_[index].generation == generation;
+}
+
+TweenManager::Slot* TweenManager::Resolve(const Tween& tween) {
+  if (tween.pool_ != poolId_ || !Alive(tween.index_, tween.generation_)) return nullptr;
+  return &slots_[tween.index_];
+}
+
+const TweenManager::Slot* TweenManager::Resolve(const Tween& tween) const {
+  if (tween.pool_ != poolId_ || !Alive(tween.index_, tween.generation_)) return nullptr;
+  return &slots_[tween.index_];
+}
+
+Tween TweenManager::HandleOf(uint32_t index) const { return Tween(poolId_, index, slots_[index].generation); }
+
+uint32_t TweenManager::RootOf(uint32_t index) const {
+  while (slots_[index].parent != kNone) index = slots_[index].parent;
+  return index;
+}
+
+// Creation -----------------------------------------------------------------------------
+
+Tween TweenManager::Create(TweenRecipe recipe) {
+  const uint32_t index = Allocate();
+  Slot& slot = slots_[index];
+  slot.kind = recipe.kind;
+  slot.target = recipe.target;
+  slot.duration = NonNegative(recipe.duration);
+  slot.to = recipe.end;
+  slot.axis = recipe.axis;
+  slot.jumps = std::max(1, recipe.jumps);
+  slot.jumpHeight = recipe.jumpHeight;
+  Extra& extra = extras_[index];
+  extra.property = std::move(recipe.property);
+  extra.path = std::move(recipe.path);
+  extra.pathDistances.reserve(extra.path.size() + 1);
+  extra.getter = std::move(recipe.getter);
+  extra.setter = std::move(recipe.setter);
+  extra.field = recipe.field;
+  const Tween handle = HandleOf(index);
+  BeginIfDue(index);
+  return handle;
+}
+
+Sequence TweenManager::CreateSequence() {
+  const uint32_t index = Allocate();
+  slots_[index].kind = TweenKind::Sequence;
+  slots_[index].ease = Ease::Linear;
+  return Sequence(poolId_, index, slots_[index].generation);
+}
+
+// A tween without delay starts as it is made, so its start value is the value at the
+// moment of the call; a zero-duration one shows its end value at once.
+void TweenManager::BeginIfDue(uint32_t index) {
+  const Slot& slot = slots_[index];
+  if (slot.delay > 0 || slot.started || slot.parent != kNone || slot.kind == TweenKind::Sequence) return;
+  const uint32_t generation = slot.generation;
+  if (!Start(index)) {
+    if (Alive(index, generation)) Release(index);
+    return;
+  }
+  if (!Alive(index, generation) || slots_[index].duration > 0) return;
+  if (!Apply(index, 1)) {
+    if (Alive(index, generation)) Release(index);
+    return;
+  }
+  if (Alive(index, generation)) slots_[index].endApplied = true;
+}
+
+// Back to "not started", as if just made: used when a delay is set or a sequence adopts it.
+void TweenManager::Rearm(uint32_t index) {
+  const uint32_t generation = slots_[index].generation;
+  if (slots_[index].endApplied && !slots_[index].updated) Apply(index, 0);
+  if (!Alive(index, generation)) return;
+  Slot& slot = slots_[index];
+  slot.started = false;
+  slot.endApplied = false;
+  slot.clockTime = 0;
+}
+
+// Reading start values and writing eased values ----------------------------------------
+
+bool TweenManager::Start(uint32_t index) {
+  Slot& slot = slots_[index];
+  Extra& extra = extras_[index];
+  slot.started = true;
+  switch (slot.kind) {
+    case TweenKind::Position:
+    case TweenKind::PositionAxis:
+    case TweenKind::Jump:
+    case TweenKind::Path: {
+      Transform* transform = TransformOf(slot.target);
+      if (!transform) return false;
+      const Vector3 start = transform->position();
+      slot.from = FromVector(start);
+      if (slot.kind == TweenKind::Path) {
+        extra.pathDistances.clear();
+        extra.pathDistances.push_back(0);
+        Vector3 previous = start;
+        for (const Vector3& point : extra.path) {
+          extra.pathDistances.push_back(extra.pathDistances.back() + Vector3::Distance(previous, point));
+          previous = point;
+        }
+      }
+      return true;
+    }
+    case TweenKind::LocalPosition:
+    case TweenKind::LocalPositionAxis: {
+      Transform* transform = TransformOf(slot.target);
+      if (!transform) return false;
+      slot.from = FromVector(transform->localPosition());
+      return true;
+    }
+    case TweenKind::Rotation:
+    case TweenKind::LocalRotation: {
+      Transform* transform = TransformOf(slot.target);
+      if (!transform) return false;
+      slot.from = FromRotation(slot.kind == TweenKind::Rotation ? transform->rotation() : transform->localRotation());
+      return true;
+    }
+    case TweenKind::Scale:
+    case TweenKind::ScaleAxis: {
+      Transform* transform = TransformOf(slot.target);
+      if (!transform) return false;
+      slot.from = FromVector(transform->localScale());
+      return true;
+    }
+    case TweenKind::MaterialColor:
+    case TweenKind::MaterialFloat: {
+      Renderer* renderer = RendererOf(slot.target);
+      if (!renderer) return false;
+      const Material& material = renderer->material();
+      if (slot.kind == TweenKind::MaterialColor)
+        slot.from = FromColor(material.GetColor(extra.property));
+      else
+        slot.from[0] = material.GetFloat(extra.property);
+      return true;
+    }
+    case TweenKind::Float: {
+      if (slot.target.index != 0 && !Object::Resolve(slot.target)) return false;
+      const float start = extra.field ? *extra.field : extra.getter();
+      slots_[index].from[0] = start;  // the getter may have grown the pool
+      return true;
+    }
+    case TweenKind::Sequence:
+      return true;
+  }
+  return true;
+}
+
+bool TweenManager::Apply(uint32_t index, float eased) {
+  const Slot& slot = slots_[index];
+  const Extra& extra = extras_[index];
+  switch (slot.kind) {
+    case TweenKind::Position:
+    case TweenKind::LocalPosition:
+    case TweenKind::Scale: {
+      Transform* transform = TransformOf(slot.target);
+      if (!transform) return false;
+      const Vector3 value = Vector3::LerpUnclamped(AsVector(slot.from), AsVector(slot.to), eased);
+      if (slot.kind == TweenKind::Position)
+        transform->SetPosition(value);
+      else if (slot.kind == TweenKind::LocalPosition)
+        transform->SetLocalPosition(value);
+      else
+        transform->SetLocalScale(value);
+      return true;
+    }
+    case TweenKind::PositionAxis:
+    case TweenKind::LocalPositionAxis:
+    case TweenKind::ScaleAxis: {
+      Transform* transform = TransformOf(slot.target);
+      if (!transform) return false;
+      // Only the one axis is driven; the others keep whatever the game gives them.
+      const float value = Blend(slot.from[slot.axis], slot.to[slot.axis], eased);
+      if (slot.kind == TweenKind::PositionAxis) {
+        Vector3 position = transform->position();
+        position[slot.axis] = value;
+        transform->SetPosition(position);
+      } else if (slot.kind == TweenKind::LocalPositionAxis) {
+        Vector3 position = transform->localPosition();
+        position[slot.axis] = value;
+        transform->SetLocalPosition(position);
+      } else {
+        Vector3 scale = transform->localScale();
+        scale[slot.axis] = value;
+        transform->SetLocalScale(scale);
+      }
+      return true;
+    }
+    case TweenKind::Jump: {
+      Transform* transform = TransformOf(slot.target);
+      if (!transform) return false;
+      Vector3 position = Vector3::LerpUnclamped(AsVector(slot.from), AsVector(slot.to), eased);
+      position.y += slot.jumpHeight * HopHeight(eased, slot.jumps);
+      transform->SetPosition(position);
+      return true;
+    }
+    case TweenKind::Path: {
+      Transform* transform = TransformOf(slot.target);
+      if (!transform) return false;
+      const std::vector<float>& distances = extra.pathDistances;
+      const float total = distances.back();
+      if (extra.path.empty() || total <= 0) {
+        transform->SetPosition(extra.path.empty() ? AsVector(slot.from) : extra.path.back());
+        return true;
+      }
+      const float travelled = Mathf::Clamp01(eased) * total;
+      size_t end = 1;
+      while (end + 1 < distances.size() && distances[end] < travelled) ++end;
+      const Vector3 a = end == 1 ? AsVector(slot.from) : extra.path[end - 2];
+      const Vector3 b = extra.path[end - 1];
+      const float length = distances[end] - distances[end - 1];
+      const float along = length > 0 ? (travelled - distances[end - 1]) / length : 1;
+      transform->SetPosition(Vector3::LerpUnclamped(a, b, along));
+      return true;
+    }
+    case TweenKind::Rotation:
+    case TweenKind::LocalRotation: {
+      Transform* transform = TransformOf(slot.target);
+      if (!transform) return false;
+      // Slerp takes the shorter arc, which is what turning "the shortest way" means.
+      const Quaternion value = Quaternion::SlerpUnclamped(AsRotation(slot.from), AsRotation(slot.to), eased);
+      if (slot.kind == TweenKind::Rotation)
+        transform->SetRotation(value);
+      else
+        transform->SetLocalRotation(value);
+      return true;
+    }
+    case TweenKind::MaterialColor:
+    case TweenKind::MaterialFloat: {
+      Renderer* renderer = RendererOf(slot.target);
+      if (!renderer) return false;
+      Material& material = renderer->material();
+      if (slot.kind == TweenKind::MaterialColor) {
+        const Color from = AsColor(slot.from);
+        material.SetColor(extra.property, from + (AsColor(slot.to) - from) * eased);
+      } else {
+        material.SetFloat(extra.property, Blend(slot.from[0], slot.to[0], eased));
+      }
+      return true;
+    }
+    case TweenKind::Float: {
+      if (slot.target.index != 0 && !Object::Resolve(slot.target)) return false;
+      const float value = Blend(slot.from[0], slot.to[0], eased);
+      if (extra.field)
+        *extra.field = value;
+      else
+        extra.setter(value);
+      return true;
+    }
+    case TweenKind::Sequence:
+      return true;
+  }
+  return true;
+}
+
+// Time ----------------------------------------------------------------------------------
+
+// Puts the tween at `time` seconds after it was made (delay included). Game code may run
+// inside (getters, setters, callbacks), so slots are looked up again after each call.
+TweenManager::Status TweenManager::Seek(uint32_t index, float time) {
+  const uint32_t generation = slots_[index].generation;
+  if (time < slots_[index].delay) return Status::Running;
+  if (!slots_[index].started) {
+    const bool started = Start(index);
+    if (!Alive(index, generation)) return Status::Gone;
+    if (!started) return Status::TargetLost;
+  }
+  const Slot& slot = slots_[index];
+  const float run = time - slot.delay;
+  if (slot.kind == TweenKind::Sequence) return SeekSequence(index, run);
+  const float t = slot.duration > 0 ? std::min(run / slot.duration, 1.0f) : 1.0f;
+  if (!(t >= 1 && slot.endApplied)) {
+    const bool applied = Apply(index, EvaluateEase(slot.ease, t));
+    if (!Alive(index, generation)) return Status::Gone;
+    if (!applied) return Status::TargetLost;
+  }
+  return t >= 1 ? Status::Done : Status::Running;
+}
+
+TweenManager::Status TweenManager::SeekSequence(uint32_t index, float run) {
+  const uint32_t generation = slots_[index].generation;
+  bool allDone = true;
+  for (size_t i = 0; i < extras_[index].items.size(); ++i) {
+    SequenceItem& item = extras_[index].items[i];
+    if (item.done) continue;
+    if (item.at > run) {
+      allDone = false;
+      break;  // items are kept in time order
+    }
+    if (item.index == kNone) {
+      item.done = true;
+      const std::function<void()> callback = std::move(item.callback);
+      if (callback) callback();
+      if (!Alive(index, generation)) return Status::Gone;
+      continue;
+    }
+    const uint32_t child = item.index;
+    if (!Alive(child, item.generation)) {
+      item.done = true;  // killed on its own; the rest of the sequence plays on
+      continue;
+    }
+    const Status status = Seek(child, run - item.at);
+    if (!Alive(index, generation)) return Status::Gone;
+    if (status == Status::TargetLost) return Status::TargetLost;
+    if (status == Status::Running) {
+      allDone = false;
+      continue;
+    }
+    extras_[index].items[i].done = true;
+    if (status == Status::Done && Alive(child, extras_[index].items[i].generation)) {
+      Finish(child);
+      if (!Alive(index, generation)) return Status::Gone;
+    }
+  }
+  return allDone && run >= extras_[index].sequenceEnd ? Status::Done : Status::Running;
+}
+
+void TweenManager::Finish(uint32_t index) {
+  const std::function<void()> callback = std::move(extras_[index].onComplete);
+  Release(index);
+  if (callback) callback();
+}
+
+void TweenManager::CompleteNow(uint32_t index) {
+  const uint32_t generation = slots_[index].generation;
+  const Status status = Seek(index, kForever);
+  if (!Alive(index, generation)) return;
+  if (status == Status::TargetLost)
+    Release(index);
+  else
+    Finish(index);
+}
+
+void TweenManager::Update(float gameDelta, float realDelta) {
+  ++updateSerial_;
+  updating_ = true;
+  // Tweens made during this update (by callbacks) wait for the next one.
+  const uint32_t count = static_cast<uint32_t>(slots_.size());
+  for (uint32_t index = 0; index < count; ++index) {
+    Slot& slot = slots_[index];
+    if (!slot.inUse || slot.parent != kNone || slot.paused || slot.bornInUpdate == updateSerial_) continue;
+    slot.updated = true;
+    slot.clockTime += slot.clock == UpdateClock::Game ? gameDelta : realDelta;
+    const uint32_t generation = slot.generation;
+    const Status status = Seek(index, slot.clockTime);
+    if (!Alive(index, generation)) continue;
+    if (status == Status::Done)
+      Finish(index);
+    else if (status == Status::TargetLost)
+      Release(index);
+  }
+  updating_ = false;
+}
+
+// Handle operations ---------------------------------------------------------------------
+
+void TweenManager::SetEase(const Tween& tween, Ease ease) {
+  if (Slot* slot = Resolve(tween); slot && slot->kind != TweenKind::Sequence) slot->ease = ease;
+}
+
+void TweenManager::SetDelay(const Tween& tween, float seconds) {
+  Slot* slot = Resolve(tween);
+  if (!slot) return;
+  if (slot->updated || slot->parent != kNone) {
+    Debug::LogWarning("a tween's delay was set after it began playing or joined a sequence; ignored");
+    return;
+  }
+  const uint32_t index = tween.index_;
+  Rearm(index);
+  if (!Alive(index, tween.generation_)) return;
+  slots_[index].delay = NonNegative(seconds);
+  BeginIfDue(index);
+}
+
+void TweenManager::SetOnComplete(const Tween& tween, std::function<void()> callback) {
+  if (Resolve(tween)) extras_[tween.index_].onComplete = std::move(callback);
+}
+
+void TweenManager::SetClock(const Tween& tween, UpdateClock clock) {
+  if (Slot* slot = Resolve(tween)) slot->clock = clock;
+}
+
+void TweenManager::SetPaused(const Tween& tween, bool paused) {
+  if (Slot* slot = Resolve(tween)) slot->paused = paused;
+}
+
+void TweenManager::Kill(const Tween& tween, bool complete) {
+  if (!Resolve(tween)) return;
+  if (complete)
+    CompleteNow(tween.index_);
+  else
+    Release(tween.index_);
+}
+
+bool TweenManager::IsPlaying(const Tween& tween) const {
+  const Slot* slot = Resolve(tween);
+  if (!slot) return false;
+  for (uint32_t index = tween.index_; index != kNone; index = slots_[index].parent)
+    if (slots_[index].paused) return false;
+  return true;
+}
+
+bool TweenManager::IsActive(const Tween& tween) const { return Resolve(tween) != nullptr; }
+
+int TweenManager::KillAll(ObjectId target, bool complete) {
+  int stopped = 0;
+  for (uint32_t index = 0; index < slots_.size(); ++index) {
+    if (!slots_[index].inUse || slots_[index].target != target) continue;
+    const uint32_t root = RootOf(index);
+    if (complete)
+      CompleteNow(root);
+    else
+      Release(root);
+    ++stopped;
+  }
+  return stopped;
+}
+
+// Sequences -----------------------------------------------------------------------------
+
+void TweenManager::Insert(const Sequence& sequence, float at, const Tween& tween, bool joinLast) {
+  Slot* owner = Resolve(sequence);
+  Slot* child = Resolve(tween);
+  if (!owner || !child || owner->kind != TweenKind::Sequence) return;
+  const uint32_t sequenceIndex = sequence.index_;
+  const uint32_t childIndex = tween.index_;
+  if (child->parent != kNone || RootOf(sequenceIndex) == childIndex) {
+    Debug::LogWarning("a tween can belong to one sequence only, and a sequence not to itself; ignored");
+    return;
+  }
+  Rearm(childIndex);
+  if (!Alive(childIndex, tween.generation_) || !Alive(sequenceIndex, sequence.generation_)) return;
+  slots_[childIndex].parent = sequenceIndex;
+  Extra& extra = extras_[sequenceIndex];
+  const float start = joinLast ? extra.lastPlacedAt : NonNegative(at);
+  const Slot& placed = slots_[childIndex];
+  const float span = placed.delay + (placed.kind == TweenKind::Sequence ? extras_[childIndex].sequenceEnd : placed.duration);
+  auto position = std::upper_bound(extra.items.begin(), extra.items.end(), start,
+                                   [](float time, const SequenceItem& item) { return time < item.at; });
+  extra.items.insert(position, SequenceItem{start, childIndex, placed.generation, nullptr, false});
+  extra.sequenceEnd = std::max(extra.sequenceEnd, start + span);
+}
+
+void TweenManager::Append(const Sequence& sequence, const Tween& tween) {
+  if (!Resolve(sequence) || !Resolve(tween)) return;
+  const float at = extras_[sequence.index_].sequenceEnd;
+  Insert(sequence, at, tween, false);
+  if (Resolve(tween) && slots_[tween.index_].parent == sequence.index_) extras_[sequence.index_].lastPlacedAt = at;
+}
+
+void TweenManager::AppendInterval(const Sequence& sequence, float seconds) {
+  if (const Slot* slot = Resolve(sequence); slot && slot->kind == TweenKind::Sequence)
+    extras_[sequence.index_].sequenceEnd += NonNegative(seconds);
+}
+
+void TweenManager::InsertCallback(const Sequence& sequence, std::optional<float> at, std::function<void()> callback) {
+  const Slot* slot = Resolve(sequence);
+  if (!slot || slot->kind != TweenKind::Sequence) return;
+  Extra& extra = extras_[sequence.index_];
+  const float start = at ? NonNegative(*at) : extra.sequenceEnd;
+  auto position = std::upper_bound(extra.items.begin(), extra.items.end(), start,
+                                   [](float time, const SequenceItem& item) { return time < item.at; });
+  extra.items.insert(position, SequenceItem{start, kNone, 0, std::move(callback), false});
+  extra.sequenceEnd = std::max(extra.sequenceEnd, start);
+}
+
+float TweenManager::Duration(const Sequence& sequence) const {
+  const Slot* slot = Resolve(sequence);
+  return slot && slot->kind == TweenKind::Sequence ? extras_[sequence.index_].sequenceEnd : 0;
+}
+
+// The runner ----------------------------------------------------------------------------
+
+TweenManager& TweenRunner::Manager() {
+  if (TweenRunner* live = Singleton<TweenRunner>::Get()) return live->manager();
+  TweenRunner* made = Singleton<TweenRunner>::GetOrCreate(kRunnerObjectName);
+  made->gameObject().DontDestroyOnLoad();
+  return made->manager();
+}
+
+TweenRunner* TweenRunner::Find() { return Singleton<TweenRunner>::Get(); }
+
+TweenManager* TweenRunner::ManagerOf(ObjectId poolId) {
+  auto* runner = static_cast<TweenRunner*>(Object::Resolve(poolId));
+  return runner ? &runner->manager() : nullptr;
+}
+
+bool TweenRunner::BeginFrame(int64_t frame) {
+  if (frame == lastFrame_) return false;
+  lastFrame_ = frame;
+  return true;
+}
+
+}  // namespace engine

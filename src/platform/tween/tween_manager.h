@@ -1,0 +1,181 @@
+#pragma once
+// The pool behind Tween handles. Only the tween sources include this header; game code
+// uses tweens.h and tween.h.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/math/vector.h"
+#include "platform/core/object.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/tween.h"
+
+namespace engine {
+
+enum class TweenKind : uint8_t {
+  Position,
+  PositionAxis,
+  LocalPosition,
+  LocalPositionAxis,
+  Jump,
+  Path,
+  Rotation,
+  LocalRotation,
+  Scale,
+  ScaleAxis,
+  MaterialColor,
+  MaterialFloat,
+  Float,
+  Sequence,
+};
+
+// Everything a new tween is made from; the entry points fill one in.
+struct TweenRecipe {
+  TweenKind kind = TweenKind::Position;
+  ObjectId target;  // empty only for an unowned float
+  float duration = 0;
+  std::array<float, 4> end{};  // vector, rotation, colour or float, by kind
+  uint8_t axis = 0;
+  int jumps = 0;
+  float jumpHeight = 0;
+  std::string property;
+  std::vector<Vector3> path;
+  std::function<float()> getter;
+  std::function<void(float)> setter;
+  float* field = nullptr;
+};
+
+// Tweens are values in one pool whose slots are reused (with a new generation, so stale
+// handles never reach a newer tween); once the pool has grown to the busiest moment, an
+// update allocates nothing.
+class TweenManager {
+ public:
+  explicit TweenManager(ObjectId poolId) : poolId_(poolId) {}
+
+  Tween Create(TweenRecipe recipe);
+  Sequence CreateSequence();
+  void Update(float gameDelta, float realDelta);
+
+  // Handle operations (a stale handle is ignored).
+  void SetEase(const Tween& tween, Ease ease);
+  void SetDelay(const Tween& tween, float seconds);
+  void SetOnComplete(const Tween& tween, std::function<void()> callback);
+  void SetClock(const Tween& tween, UpdateClock clock);
+  void SetPaused(const Tween& tween, bool paused);
+  void Kill(const Tween& tween, bool complete);
+  bool IsPlaying(const Tween& tween) const;
+  bool IsActive(const Tween& tween) const;
+
+  void Insert(const Sequence& sequence, float at, const Tween& tween, bool joinLast);
+  void Append(const Sequence& sequence, const Tween& tween);
+  void AppendInterval(const Sequence& sequence, float seconds);
+  void InsertCallback(const Sequence& sequence, std::optional<float> at, std::function<void()> callback);
+  float Duration(const Sequence& sequence) const;
+
+  int KillAll(ObjectId target, bool complete);
+  size_t activeCount() const { return activeCount_; }
+
+ private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  enum class Status { Running, Done, TargetLost, Gone };
+
+  struct SequenceItem {
+    float at = 0;
+    uint32_t index = kNone;  // kNone for a callback
+    uint32_t generation = 0;
+    std::function<void()> callback;
+    bool done = false;
+  };
+
+  // Read every update: kept small and together.
+  struct Slot {
+    uint32_t generation = 1;
+    uint32_t nextFree = kNone;
+    uint32_t parent = kNone;  // the sequence driving it
+    uint32_t bornInUpdate = 0;
+    TweenKind kind = TweenKind::Position;
+    Ease ease = kDefaultEase;
+    UpdateClock clock = UpdateClock::Game;
+    bool inUse = false;
+    bool paused = false;
+    bool started = false;     // start value read
+    bool endApplied = false;  // a zero-duration tween already showing its end value
+    bool updated = false;     // seen by an update (its delay can no longer change)
+    uint8_t axis = 0;
+    int jumps = 0;
+    float jumpHeight = 0;
+    float delay = 0;
+    float duration = 0;
+    float clockTime = 0;  // since creation, delay included
+    ObjectId target;
+    std::array<float, 4> from{};
+    std::array<float, 4> to{};
+  };
+
+  // Only some kinds use these.
+  struct Extra {
+    std::string property;
+    std::vector<Vector3> path;
+    std::vector<float> pathDistances;
+    std::function<float()> getter;
+    std::function<void(float)> setter;
+    float* field = nullptr;
+    std::function<void()> onComplete;
+    std::vector<SequenceItem> items;
+    float sequenceEnd = 0;
+    float lastPlacedAt = 0;
+  };
+
+  uint32_t Allocate();
+  void Release(uint32_t index);
+  Slot* Resolve(const Tween& tween);
+  const Slot* Resolve(const Tween& tween) const;
+  bool Alive(uint32_t index, uint32_t generation) const;
+  Tween HandleOf(uint32_t index) const;
+
+  void BeginIfDue(uint32_t index);
+  void Rearm(uint32_t index);
+  bool Start(uint32_t index);
+  bool Apply(uint32_t index, float eased);
+  Status Seek(uint32_t index, float time);
+  Status SeekSequence(uint32_t index, float time);
+  void Finish(uint32_t index);
+  void CompleteNow(uint32_t index);
+  uint32_t RootOf(uint32_t index) const;
+
+  ObjectId poolId_;
+  std::vector<Slot> slots_;
+  std::vector<Extra> extras_;
+  uint32_t firstFree_ = kNone;
+  uint32_t updateSerial_ = 1;
+  bool updating_ = false;
+  size_t activeCount_ = 0;
+};
+
+// Carries the pool on an engine-made scene object that survives scene loads, so the pool
+// lives and dies with the world's own objects (a world reset clears every tween).
+class TweenRunner final : public Component {
+ public:
+  TweenRunner() : manager_(id()) {}
+  TweenManager& manager() { return manager_; }
+
+  // The runner of the world, made on first use.
+  static TweenManager& Manager();
+  // Null when no tween has been made since the world was last emptied.
+  static TweenRunner* Find();
+  static TweenManager* ManagerOf(ObjectId poolId);
+
+  // False when this frame was already updated, so installing the frame hook twice is harmless.
+  bool BeginFrame(int64_t frame);
+
+ private:
+  TweenManager manager_;
+  int64_t lastFrame_ = -1;
+};
+
+}  // namespace engine

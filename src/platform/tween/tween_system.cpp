@@ -1,0 +1,26 @@
+#include "platform/tween/tween_system.h"
+
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/tween/tween_manager.h"
+
+namespace engine {
+
+void InstallTweens(World& world) {
+  world.AddPhaseHook(FramePhase::Tweens, [] {
+    TweenRunner* runner = TweenRunner::Find();
+    if (runner && runner->BeginFrame(Time::frameCount()))
+      runner->manager().Update(Time::deltaTime(), Time::unscaledDeltaTime());
+  });
+}
+
+void UpdateTweens(float gameDeltaSeconds, float realDeltaSeconds) {
+  if (TweenRunner* runner = TweenRunner::Find()) runner->manager().Update(gameDeltaSeconds, realDeltaSeconds);
+}
+
+size_t ActiveTweenCount() {
+  TweenRunner* runner = TweenRunner::Find();
+  return runner ? runner->manager().activeCount() : 0;
+}
+
+}  // namespace engine
