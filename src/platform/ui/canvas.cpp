@@ -1,0 +1,36 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/screen.h"
+
+namespace engine {
+
+float Canvas::ScaleFactorFor(Vector2 reference, float match, int screenWidth, int screenHeight) {
+  if (reference.x <= 0 || reference.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;
+  // Blending in log space makes a screen twice as wide and half as tall come out at 1.
+  const float logWidth = std::log2(static_cast<float>(screenWidth) / reference.x);
+  const float logHeight = std::log2(static_cast<float>(screenHeight) / reference.y);
+  const float t = std::clamp(match, 0.f, 1.f);
+  return std::exp2(logWidth + (logHeight - logWidth) * t);
+}
+
+float Canvas::scaleFactor() const {
+  return ScaleFactorFor(referenceResolution, matchWidthOrHeight, Screen::width(), Screen::height());
+}
+
+Vector2 Canvas::size() const {
+  const float scale = scaleFactor();
+  return {static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
+}
+
+void Canvas::Describe(Fields<Canvas>& f) {
+  f.Add("referenceResolution", &Canvas::referenceResolution)
+      .Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Add("sortingOrder", &Canvas::sortingOrder);
+}
+
+ENGINE_REGISTER_COMPONENT(Canvas);
+
+}  // namespace engine

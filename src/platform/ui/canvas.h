@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/math/vector.h"
+
+namespace engine {
+
+// The root of a screen interface. Everything below it is laid out in canvas units: a
+// canvas is referenceResolution units big when the screen has that shape, and scaled
+// to the screen by matching its width (0), its height (1) or a blend of the two, the
+// way phone layouts stay put across screen shapes. Canvases draw in sortingOrder, lower
+// first; equal orders keep scene order.
+class Canvas : public Component {
+ public:
+  Vector2 referenceResolution{1080, 1920};
+  float matchWidthOrHeight = 0;
+  int sortingOrder = 0;
+
+  // Canvas units to pixels for the current screen.
+  float scaleFactor() const;
+  static float ScaleFactorFor(Vector2 reference, float match, int screenWidth, int screenHeight);
+  // The canvas's own size in canvas units.
+  Vector2 size() const;
+
+  static void Describe(Fields<Canvas>& f);
+};
+
+}  // namespace engine

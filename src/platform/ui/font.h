@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/texture.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// One placed glyph: where it goes on screen and which part of the atlas it shows.
+struct GlyphQuad {
+  UiRect rect;
+  UiRect uv;
+};
+
+// A TrueType face (assets/fonts/DejaVuSans.ttf or -Bold) baked with stb_truetype into
+// coverage atlases at a few fixed pixel sizes; text at any other size uses the next
+// bigger bake scaled down, so tweened text never bakes a new atlas every frame.
+// Latin-1 and common punctuation are baked; other characters show as '?'.
+class Font {
+ public:
+  // Null, with the error logged once, when the font file is missing or broken.
+  static Font* Default(bool bold);
+  static std::unique_ptr<Font> FromFile(const std::string& path, std::string& error);
+  ~Font();
+
+  struct Layout {
+    std::vector<GlyphQuad> glyphs;
+    const Texture* atlas = nullptr;
+    float width = 0, height = 0;  // of the laid-out block, pixels
+  };
+  // Lays text out inside box at the given em size in pixels: lines break at '\n' and,
+  // with wrap, between words that would leave the box.
+  Layout LayOut(std::string_view utf8, float pixelSize, const UiRect& box, TextAnchor alignment, bool wrap,
+                float lineSpacing = 1);
+  // Width of one line, pixels.
+  float MeasureLine(std::string_view utf8, float pixelSize);
+
+ private:
+  Font();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Code points of a UTF-8 string; malformed bytes come out as U+FFFD.
+std::vector<char32_t> DecodeUtf8(std::string_view text);
+// Drops the last code point (a text field's backspace).
+void PopLastCodePoint(std::string& utf8);
+size_t CodePointCount(std::string_view utf8);
+
+}  // namespace engine

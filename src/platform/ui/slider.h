@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/ui_element.h"
+
+namespace engine {
+
+// A horizontal bar showing value in [0, 1], left to right: the fill rectangle stretches
+// from the left edge to value, the handle (if any) sits at value. With interactable on,
+// pressing or dragging on it sets the value.
+class Slider : public UiPointerTarget {
+ public:
+  Handle<RectLayout> fillRect;
+  Handle<RectLayout> handleRect;
+
+  float value() const { return value_; }
+  void SetValue(float value);  // clamped to [0, 1]
+
+  void Awake() override;
+  void LateUpdate() override;
+  void OnPointerDown(Vector2 position) override;
+  void OnPointerDrag(Vector2 position) override;
+
+  static void Describe(Fields<Slider>& f);
+
+ private:
+  float value_ = 0;
+  void Place();
+  void SetFromPointer(Vector2 position);
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/data/fields.h"
+#include "platform/core/math/color.h"
+#include "platform/ui/font.h"
+#include "platform/ui/ui_element.h"
+
+namespace engine {
+
+// A string drawn inside its rectangle.
+class Text : public UiGraphic {
+ public:
+  std::string text;
+  float fontSize = 48;  // canvas units per em
+  bool bold = false;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  Color color = Color::black();
+  bool wrap = true;
+  float lineSpacing = 1;
+  // Drawn around every glyph when outlineWidth > 0 (canvas units).
+  Color outlineColor = Color::black();
+  float outlineWidth = 0;
+
+  Text() { raycastTarget = false; }
+  void Draw(UiDrawList& list, const UiRect& rect, float pixelsPerUnit) const override;
+
+  static void Describe(Fields<Text>& f);
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/dynamic_joystick.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/ui_element.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace engine {
+namespace {
+
+struct UiState {
+  UiDrawList drawList;
+  Handle<UiPointerTarget> pressed;
+};
+
+UiState& state() {
+  static UiState s;
+  return s;
+}
+
+// Canvases that are not inside another canvas, in drawing order.
+std::vector<Canvas*> RootCanvases() {
+  std::vector<Canvas*> roots;
+  for (Canvas* canvas : World::Current().FindObjectsOfType<Canvas>()) {
+    if (!canvas->enabled()) continue;
+    const Transform* up = canvas->transform().parent();
+    bool nested = false;
+    for (; up && !nested; up = up->parent()) nested = up->gameObject().GetComponent<Canvas>() != nullptr;
+    if (!nested) roots.push_back(canvas);
+  }
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
+template <class Visit>
+void Walk(GameObject& object, Visit& visit) {
+  if (!object.activeInHierarchy()) return;
+  visit(object);
+  for (int i = 0; i < object.childCount(); ++i) Walk(object.child(i), visit);
+}
+
+template <class Visit>
+void WalkCanvases(Visit&& visit) {
+  for (Canvas* canvas : RootCanvases()) Walk(canvas->gameObject(), visit);
+}
+
+// Whether a press at this point stops on the object.
+bool CatchesPointer(const GameObject& object) {
+  for (const auto& c : object.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->raycastTarget) return true;
+    if (auto* t = dynamic_cast<const UiPointerTarget*>(c.get()); t && t->interactable) return true;
+  }
+  return false;
+}
+
+UiPointerTarget* ControlAtOrAbove(GameObject& object) {
+  for (Transform* t = &object.transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* target = dynamic_cast<UiPointerTarget*>(c.get()); target && target->isActiveAndEnabled())
+        return target->interactable ? target : nullptr;
+  return nullptr;
+}
+
+UiPointerTarget* TargetAt(Vector2 point) {
+  GameObject* topmost = nullptr;
+  WalkCanvases([&](GameObject& object) {
+    if (!object.GetComponent<RectLayout>() || !CatchesPointer(object)) return;
+    if (ScreenRectOf(object.transform()).Contains(point.x, point.y)) topmost = &object;
+  });
+  return topmost ? ControlAtOrAbove(*topmost) : nullptr;
+}
+
+void Press(Vector2 point) {
+  UiPointerTarget* target = TargetAt(point);
+  for (UiPointerTarget* other : World::Current().FindObjectsOfType<UiPointerTarget>())
+    if (other != target) other->OnPressedElsewhere();
+  state().pressed = target;
+  if (target) target->OnPointerDown(point);
+}
+
+void DispatchPointer() {
+  for (const PointerStep& step : Input::frameSteps()) {
+    const Vector2 point{static_cast<float>(step.x), static_cast<float>(step.y)};
+    switch (step.phase) {
+      case PointerPhase::Down: Press(point); break;
+      case PointerPhase::Move:
+        if (UiPointerTarget* target = state().pressed.Get()) target->OnPointerDrag(point);
+        break;
+      case PointerPhase::Up:
+        if (UiPointerTarget* target = state().pressed.Get()) {
+          state().pressed.Reset();
+          target->OnPointerUp(point, ScreenRectOf(target->transform()).Contains(point.x, point.y));
+        }
+        break;
+    }
+  }
+}
+
+#ifdef __EMSCRIPTEN__
+// A small window for browser tests: window.raceDebug.joystick and .inputFields.
+EM_JS(void, PublishJoystick, (float horizontal, float vertical, int held), {
+  window.raceDebug = window.raceDebug || {};
+  window.raceDebug.joystick = {horizontal: horizontal, vertical: vertical, held: !!held};
+});
+EM_JS(void, PublishInputField, (const char* name, const char* text, int focused), {
+  window.raceDebug = window.raceDebug || {};
+  window.raceDebug.inputFields = window.raceDebug.inputFields || {};
+  window.raceDebug.inputFields[UTF8ToString(name)] = {text: UTF8ToString(text), focused: !!focused};
+});
+
+void PublishForBrowserTests() {
+  World& world = World::Current();
+  if (auto* stick = world.FindObjectOfType<DynamicJoystick>())
+    PublishJoystick(stick->Horizontal(), stick->Vertical(), stick->isHeld() ? 1 : 0);
+  for (InputField* field : world.FindObjectsOfType<InputField>())
+    PublishInputField(field->gameObject().name().c_str(), field->text().c_str(), field->isFocused() ? 1 : 0);
+}
+#endif
+
+void BuildDrawList() {
+  UiDrawList& list = state().drawList;
+  list.Clear(Screen::width(), Screen::height());
+  auto draw = [&](GameObject& object) {
+    bool placed = false;
+    ScreenBox box;
+    for (const auto& c : object.components()) {
+      auto* graphic = dynamic_cast<const UiGraphic*>(c.get());
+      if (!graphic || !graphic->isActiveAndEnabled()) continue;
+      if (!placed) box = ScreenBoxOf(object.transform());
+      placed = true;
+      if (box.pixelsPerUnit > 0) graphic->Draw(list, box.rect, box.pixelsPerUnit);
+    }
+  };
+  WalkCanvases(draw);
+#ifdef __EMSCRIPTEN__
+  PublishForBrowserTests();
+#endif
+}
+
+}  // namespace
+
+const UiDrawList& CurrentUiDrawList() { return state().drawList; }
+
+void InstallUi(World& world) {
+  static World* installedIn = nullptr;
+  if (installedIn == &world) return;
+  installedIn = &world;
+  InstallInput(world);
+  world.AddPhaseHook(FramePhase::Input, DispatchPointer);
+  world.AddPhaseHook(FramePhase::Render, BuildDrawList);
+}
+
+}  // namespace engine
