@@ -6,6 +6,9 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
+#include "platform/audio/audio_clips.h"
+#include "platform/core/data/field_codec.h"
+#include "platform/ui/method_registry.h"
 
 namespace engine {
 namespace {
@@ -115,5 +118,29 @@ void AudioSource::Awake() {
 
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
+
+void AudioSource::Describe(Fields<AudioSource>& f) {
+  f.Add("clip", &AudioSource::clip)
+      .Add("loop", &AudioSource::loop)
+      .Add("playOnAwake", &AudioSource::playOnAwake)
+      .Add("volume", &AudioSource::volume_)
+      .Add("pitch", &AudioSource::pitch_);
+}
+
+void FieldCodec<std::shared_ptr<const AudioClip>>::Read(std::shared_ptr<const AudioClip>& out, const Json& in,
+                                                       FieldReader& reader) {
+  if (in.is_null()) {
+    out = nullptr;
+    return;
+  }
+  if (!in.is_string()) reader.Expected("a sound name", in);
+  const std::string name = in.get<std::string>();
+  out = AudioClips::Find(name);
+  if (!out) reader.Fail("no sound named '" + name + "' (sounds are assets/sounds/<name>.json)");
+}
+
+ENGINE_REGISTER_COMPONENT(AudioSource);
+ENGINE_METHOD(AudioSource, Play);
+ENGINE_METHOD(AudioSource, Stop);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/component.h"
+#include "platform/core/data/fields.h"
 #include "platform/core/math/vector.h"
 
 namespace engine {
@@ -46,6 +47,8 @@ class AudioSource : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+  static void Describe(Fields<AudioSource>& f);
+
  private:
   float volume_ = 1;
   float pitch_ = 1;
@@ -57,6 +60,13 @@ class AudioSource : public Component {
 
   double Position() const;
   void StopVoices();
+};
+
+// In scene files a clip is the name of its recipe in assets/sounds, or null.
+template <>
+struct FieldCodec<std::shared_ptr<const AudioClip>> {
+  static void Read(std::shared_ptr<const AudioClip>& out, const Json& in, FieldReader& reader);
+  static Json Write(const std::shared_ptr<const AudioClip>& clip, FieldWriter&) { return clip ? Json(clip->name()) : Json(); }
 };
 
 // The device sources play on. The silent device until InstallAudio picks one.
