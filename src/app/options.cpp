@@ -95,7 +95,7 @@ const std::vector<Flag>& Flags() {
              return std::nullopt;
          }},
         {"--frames", "N", "stop after N frames (N >= 1)", IntAtLeast(1, kMaxInt, &Options::frames)},
-        {"--seconds", "S", "stop after S seconds of game time (S > 0)",
+        {"--seconds", "S", "stop after S seconds of frame time (S > 0)",
          [](Options& options, std::string_view text) -> std::optional<std::string> {
              const auto value = ParseReal(text);
              if (!value || *value <= 0.0) {
@@ -108,7 +108,15 @@ const std::vector<Flag>& Flags() {
         {"--assets", "DIR", "load assets from DIR instead of the built-in folder", Path(&Options::assets)},
         {"--trace", "FILE", "write the trace (JSON lines) to FILE", Path(&Options::trace)},
         {"--script", "FILE", "play pointer input and actions from FILE", Path(&Options::script)},
-        {"--screenshot", "FILE", "save a screenshot to FILE", Path(&Options::screenshot)},
+        {"--screenshot", "FILE", "save the last frame (see --frames) to FILE as PNG", Path(&Options::screenshot)},
+        {"--scene", "N|NAME", "start in this scene instead of scene 0 (tools, showcases)",
+         [](Options& options, std::string_view text) -> std::optional<std::string> {
+             if (text.empty()) {
+                 return std::string("a build index or a scene name");
+             }
+             options.scene = std::string(text);
+             return std::nullopt;
+         }},
         {"--autoplay", "", "let the built-in pilot drive the player", Switch(&Options::autoplay)},
         {"--web", "", "serve the web build locally", Switch(&Options::web)},
         {"--port", "N", "port for --web (1 to 65535, default 8080)",
@@ -177,7 +185,7 @@ ParseResult ParseOptions(int argc, char** argv) {
 }
 
 std::string Usage() {
-    std::string text = "usage: game [flags]\n\nflags (a value may also be given as --flag=value):\n";
+    std::string text = "usage: race [flags]\n\nflags (a value may also be given as --flag=value):\n";
     for (const Flag& flag : Flags()) {
         std::string left = "  " + std::string(flag.name);
         if (!flag.valueName.empty()) {

@@ -17,6 +17,7 @@ struct Options {
     std::optional<int> frames;
     std::optional<double> seconds;
     std::optional<std::filesystem::path> prefs, assets, trace, script, screenshot;
+    std::optional<std::string> scene;  // a build index or a scene name, checked at start
     bool autoplay = false;
     bool web = false;
     int port = 8080;

@@ -1,0 +1,16 @@
+#include "app/subsystems.h"
+
+#include "platform/audio/audio_system.h"
+#include "platform/input/input.h"
+
+namespace app {
+
+void InstallSubsystems(engine::World& world, engine::FrontEnd& frontEnd, const std::filesystem::path& assetsDir) {
+  engine::InstallInput(world);
+  // A run without graphics is a test or a simulation: it must never need a sound card.
+  engine::InstallAudio(world, !frontEnd.hasGraphics(), assetsDir / "sounds");
+}
+
+void DeliverPointer(const engine::PointerStep& step) { engine::Input::FeedPointer(step); }
+
+}  // namespace app
