@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/core/component.h"
+
+namespace game {
+
+// One team of the match, the player's being id 0. So far it carries only its id, which the
+// match flow lists; followers, spawning and its end-of-match reaction come with the team's
+// own behaviour.
+class Team : public engine::Component {
+ public:
+  int id = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/animation/animation.h"
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/render/camera.h"
+
+namespace game {
+
+// A hand that follows the pointer, taps with an animation on every press, leaves a tap
+// mark behind and hides a second after the finger lifts unless it comes down again.
+class CursorController : public engine::Component {
+ public:
+  // Distance in front of the camera at which the hand follows the pointer.
+  static constexpr float kPointerDepth = 6.0f;
+  static constexpr float kHideDelaySeconds = 1.0f;
+  static constexpr float kScaleSeconds = 0.4f;
+
+  engine::Handle<engine::Camera> camera;
+  engine::Handle<engine::Transform> tapIndicatorLocation;
+  engine::TemplateRef tapIndicatorPrefab;
+  engine::Handle<engine::Animation> handAnimation;
+  engine::Handle<engine::GameObject> hand;
+
+  void Start() override;
+  void Update() override;
+
+  void ShowCursor();
+  void HideCursor();
+
+  static void Describe(engine::Fields<CursorController>& f);
+
+ private:
+  void CreateTapIndicator();
+  void ScaleHandTo(float scale);
+};
+
+}  // namespace game

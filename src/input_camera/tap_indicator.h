@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/core/component.h"
+
+namespace game {
+
+// The short-lived mark a press leaves behind. It ends itself once its own animation is
+// over (a fixed lifetime), or earlier through DestroySelf.
+class TapIndicator : public engine::Component {
+ public:
+  static constexpr float kLifetimeSeconds = 0.6f;
+
+  void Start() override;
+  void DestroySelf();
+};
+
+}  // namespace game

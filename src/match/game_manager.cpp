@@ -1,0 +1,52 @@
+#include "match/game_manager.h"
+
+#include "match/stored_level.h"
+#include "platform/core/app_events.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/game_object.h"
+#include "platform/core/singleton.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+
+namespace game {
+
+GameManager& GameManager::Instance() { return *engine::Singleton<GameManager>::GetOrCreate("GameManager"); }
+
+void GameManager::Awake() {
+  if (engine::Singleton<GameManager>::Claim(*this)) {
+    gameObject().DontDestroyOnLoad();
+    // Players expect a hidden game to stand still rather than race on without them.
+    engine::AppEvents::visibilityChanged().Subscribe(*this, [this] { OnHideGame(engine::AppEvents::isVisible()); });
+  }
+  engine::Time::SetTargetFrameRate(kTargetFrameRate);
+  currentLevel = GetLevel();
+  // The very first match skips the fake search; every later one goes through it.
+  if (currentLevel == kFirstLevel)
+    LoadGameScene();
+  else
+    LoadFindingPlayersScene();
+}
+
+void GameManager::OnDestroy() { engine::Singleton<GameManager>::Release(*this); }
+
+int GameManager::GetLevel() {
+  currentLevel = ReadStoredLevel();
+  return currentLevel;
+}
+
+void GameManager::SetLevel(int level) {
+  StoreLevel(level);
+  currentLevel = level;
+}
+
+void GameManager::LevelPassed() { SetLevel(currentLevel + 1); }
+
+void GameManager::LoadFindingPlayersScene() { engine::World::Current().LoadScene(kFindingPlayersScene); }
+
+void GameManager::LoadGameScene() { engine::World::Current().LoadScene(kGameScene); }
+
+void GameManager::OnHideGame(bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); }
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::GameManager);

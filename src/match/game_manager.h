@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/event.h"
+
+namespace game {
+
+// Carries the whole run: the stored level number, the frame-rate request and the switch
+// between the finding-players scene and the match scene. Lives on a scene object that
+// survives scene loads; its creation picks the first playable scene.
+class GameManager : public engine::Component {
+ public:
+  static constexpr int kFindingPlayersScene = 1;
+  static constexpr int kGameScene = 2;
+  static constexpr int kTargetFrameRate = 60;
+
+  // The live instance; made on a new "GameManager" object (which loads a scene at once)
+  // when there is none.
+  static GameManager& Instance();
+
+  int currentLevel = 0;
+
+  // Raised by the finding-players screen when the player asks for opponents. Subscribe
+  // with the owning component so nothing of a scene that is gone is ever called.
+  engine::Event& SearchEvent() { return search_; }
+
+  int GetLevel();
+  void SetLevel(int level);
+  void LevelPassed();
+  void LoadFindingPlayersScene();
+  void LoadGameScene();
+  // Game time stands still while the game is hidden.
+  void OnHideGame(bool isGameShown);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Event search_;
+};
+
+}  // namespace game

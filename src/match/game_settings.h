@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/data/fields.h"
+#include "platform/core/math/color.h"
+
+namespace game {
+
+// Names of the stored-settings keys the game uses.
+struct StaticKeys {
+  std::string levelCount;
+  std::string gemCount;
+  std::string playerName;
+
+  static void Describe(engine::Fields<StaticKeys>& f);
+};
+
+// The designers' shared tuning asset, loaded once from assets/settings/GameSettings.json and
+// read by every part of the game through Settings::s.
+struct GameSettings {
+  bool debugMode = false;
+  // When on, every free human carries one team's colour and only that team may pick it up.
+  bool colorCodedCollectibles = false;
+  // World units a tower's next stacking point rises per stacked human.
+  float runnerStackShoulderHeight = 0;
+  // Seconds between two blocker humans leaving a closed bridge.
+  float blockerPusherDropPeriod = 0;
+  std::vector<std::string> failOutcomeText;
+  std::vector<std::string> winOutcomeText;
+  engine::TemplateRef runnerPrefab;
+  // Entry i is the colour of team i; it needs one entry per team id in play.
+  std::vector<engine::Color> teamColors;
+  std::vector<engine::Color> leaderColors;
+  engine::Color activatedPusherColor;
+  engine::Color inactivePusherColor;
+  engine::TemplateRef collectParticle;
+  engine::TemplateRef collectiblePrefab;
+  engine::TemplateRef collectibleSelfParticle;
+  engine::TemplateRef feedbackPrefab;
+  StaticKeys staticKeys;
+
+  static void Describe(engine::Fields<GameSettings>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+#include <vector>
+
+#include "match/game_settings.h"
+#include "platform/core/component.h"
+#include "platform/core/math/vector.h"
+
+namespace game {
+
+// One object placed by the level-object spawner.
+struct ItemData {
+  engine::Vector3 pos;
+  int objectIndex = 0;  // index into the spawner's templates
+  engine::Vector3 scale;
+};
+
+// The last spawn description the level-object spawner produced.
+struct SpawnData {
+  std::vector<ItemData> items;
+  int zoneIndex = 0;
+};
+
+// Carries the tuning asset across every scene and publishes it in s, and remembers the
+// last match set-up across scene loads. Placed in the boot scene so s is published before
+// any other component of the game is created.
+class Settings : public engine::Component {
+ public:
+  // The published tuning asset every reader uses; set by the first Settings that carries
+  // one and never changed afterwards.
+  static inline const GameSettings* s = nullptr;
+
+  // The live instance; made on a new "Settings" object without a tuning asset (a holder of
+  // the set-up memory only) when there is none.
+  static Settings& Instance();
+
+  engine::AssetRef<GameSettings> _settings;
+  SpawnData previousSpawnData;
+  bool shouldLoadPreviousSetup = false;
+  int lastDifficulty = 0;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  static void Describe(engine::Fields<Settings>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/ui/sprite.h"
+
+namespace engine {
+class Image;
+}
+
+namespace game {
+
+// The sound on/off button: flips the stored switch through the scene's sound manager and
+// shows the picture that matches it.
+class SoundButtonController : public engine::Component {
+ public:
+  engine::SpriteRef soundOnImage;
+  engine::SpriteRef soundOffImage;
+  engine::Handle<engine::Image> buttonImage;
+
+  // Bound to the button.
+  void ToggleSound();
+
+  void Start() override;
+
+  static void Describe(engine::Fields<SoundButtonController>& f);
+
+ private:
+  void ShowState();
+};
+
+}  // namespace game

@@ -1,0 +1,101 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/math/vector.h"
+#include "platform/core/routine.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+// Plays every sound of the game behind one stored on/off switch ("Sound"). The effects
+// source carries pops, music and resumed sound; the background source carries the running
+// loop; one-shots play on temporary sources at the camera. One per scene; the first live
+// one is the instance, a second one stays but does not take over.
+class SoundManager : public engine::Component {
+ public:
+  using Clip = std::shared_ptr<const engine::AudioClip>;
+
+  static constexpr const char* kSoundKey = "Sound";
+  static constexpr float kCollectVolume = 1.0f;
+  static constexpr float kPopVolume = 1.0f;
+  static constexpr float kGenerateVolume = 0.1f;
+  static constexpr float kBeepVolume = 0.1f;
+  static constexpr float kGoVolume = 0.1f;
+  static constexpr float kPushVolume = 0.3f;
+  static constexpr float kOpenGateVolume = 0.7f;
+  static constexpr float kKillVolume = 0.05f;
+  static constexpr float kRunVolume = 0.15f;
+  static constexpr float kMusicVolume = 0.35f;
+  static constexpr float kBackgroundMusicVolume = 0.1f;
+
+  // The live instance, or null: sounds asked for while there is none are simply not played.
+  static SoundManager* Instance();
+
+  Clip backgroundMusic;
+  Clip winMusic;
+  Clip loseMusic;
+  Clip pop;
+  Clip beep;
+  Clip go;
+  Clip kill;
+  Clip collect;
+  Clip run;
+  Clip roll;
+  Clip generate;
+  Clip openGate;
+  engine::Handle<engine::AudioSource> audioSource;
+  engine::Handle<engine::AudioSource> background;
+  // What the effects source held when sound was switched off; resumed when it comes back.
+  Clip lastClip;
+  engine::Vector3 camPos;
+  // Pitches of pops asked for and not yet played.
+  std::vector<float> bridge;
+
+  static bool IsSoundOn();
+  void SetSound(bool on);
+
+  void Collect();
+  void Pop(float pitch);
+  void Generate();
+  void Beep();
+  void Go();
+  void Push();
+  void OpenGate();
+  void Kill();
+  void Run();
+  void StopRunning();
+  void PlayWinMusic();
+  void PlayLoseMusic();
+  void Win();
+  void Lose();
+  void PlayMusicOnLoop();
+  void StopAllSounds();
+  void ContinueAllSounds();
+  void Stop(engine::AudioSource* source);
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  static void Describe(engine::Fields<SoundManager>& f);
+
+ private:
+  // Refused while sound is off, the effects source is busy or the clip is missing.
+  void Play(const Clip& clip, bool looping, engine::AudioSource* source, float volume, float pitch);
+  // Waits for the effects source to fall silent, so pops play one after another.
+  engine::Routine PlayWithQueue(Clip clip, bool looping, engine::Handle<engine::AudioSource> source, float volume,
+                                float pitch);
+  void PlaySingleAudioShot(const Clip& clip, float volume);
+  bool EffectsBusy() const;
+};
+
+}  // namespace game

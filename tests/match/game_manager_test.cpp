@@ -1,0 +1,117 @@
+#include "match/game_manager.h"
+
+#include <optional>
+
+#include "game_fixture.h"
+#include "platform/core/app_events.h"
+#include "platform/core/singleton.h"
+#include "platform/core/time.h"
+
+namespace game {
+namespace {
+
+using engine::StoredSettings;
+
+class GameManagerTest : public GameTest {
+ protected:
+  GameManager& Launch() {
+    GameManager* made = world().CreateObject("Boot").AddComponent<GameManager>();
+    Frame();
+    return *made;
+  }
+};
+
+TEST_F(GameManagerTest, MissingLevelReadsOneAndIsStored) {
+  GameManager& manager = Launch();
+  EXPECT_EQ(manager.GetLevel(), 1);
+  EXPECT_EQ(manager.currentLevel, 1);
+  ASSERT_TRUE(StoredSettings::HasKey("levelCount"));
+  EXPECT_EQ(StoredSettings::GetInt("levelCount"), 1);
+}
+
+TEST_F(GameManagerTest, LaunchPicksTheFirstSceneByStoredLevel) {
+  struct Case {
+    std::optional<int> storedLevel;
+    int expectedScene;
+  };
+  for (const Case& c : {Case{std::nullopt, GameManager::kGameScene}, Case{1, GameManager::kGameScene},
+                        Case{2, GameManager::kFindingPlayersScene}, Case{9, GameManager::kFindingPlayersScene}}) {
+    SCOPED_TRACE(c.storedLevel.value_or(-1));
+    TearDown();
+    SetUp();
+    if (c.storedLevel) StoredSettings::SetInt("levelCount", *c.storedLevel);
+    GameManager& manager = Launch();
+    EXPECT_EQ(manager.currentLevel, c.storedLevel.value_or(1));
+    EXPECT_EQ(loads(), std::vector<int>{c.expectedScene});
+    EXPECT_EQ(engine::Time::targetFrameRate(), GameManager::kTargetFrameRate);
+  }
+}
+
+TEST_F(GameManagerTest, SurvivesTheSceneItLoads) {
+  GameManager& manager = Launch();
+  EXPECT_EQ(engine::Singleton<GameManager>::Get(), &manager);
+  EXPECT_EQ(&GameManager::Instance(), &manager);
+}
+
+TEST_F(GameManagerTest, SecondInstanceDestroysItsOwnObject) {
+  GameManager& first = Launch();
+  engine::GameObject& secondObject = world().CreateObject("Second");
+  secondObject.AddComponent<GameManager>();
+  Frame();
+  EXPECT_EQ(engine::Singleton<GameManager>::Get(), &first);
+  EXPECT_EQ(world().Find("Second"), nullptr);
+}
+
+TEST_F(GameManagerTest, InstanceMakesOneAndLoadsAtOnce) {
+  StoredSettings::SetInt("levelCount", 4);
+  GameManager& made = GameManager::Instance();
+  EXPECT_EQ(made.gameObject().name(), "GameManager");
+  EXPECT_EQ(made.currentLevel, 4);
+  Frame();
+  EXPECT_EQ(loads(), std::vector<int>{GameManager::kFindingPlayersScene});
+}
+
+TEST_F(GameManagerTest, LevelPassedStoresTheNextLevel) {
+  GameManager& manager = Launch();
+  manager.LevelPassed();
+  EXPECT_EQ(manager.currentLevel, 2);
+  EXPECT_EQ(StoredSettings::GetInt("levelCount"), 2);
+  manager.SetLevel(7);
+  EXPECT_EQ(manager.GetLevel(), 7);
+}
+
+// Stands in for anything a finding-players scene hangs on the search.
+struct SearchListener : engine::Component {
+  static inline int calls = 0;
+  void Awake() override {
+    GameManager::Instance().SearchEvent().Subscribe(*this, [] { ++calls; });
+  }
+};
+
+TEST_F(GameManagerTest, SearchListenersEndWithTheirScene) {
+  StoredSettings::SetInt("levelCount", 2);
+  SetScene(GameManager::kFindingPlayersScene, [] { world().CreateObject("Finder").AddComponent<SearchListener>(); });
+  GameManager& manager = Launch();
+  SearchListener::calls = 0;
+  manager.SearchEvent().Invoke();
+  EXPECT_EQ(SearchListener::calls, 1);
+
+  // A retry brings the scene back with a fresh listener; the old one must stay silent.
+  manager.LoadFindingPlayersScene();
+  Frame();
+  SearchListener::calls = 0;
+  manager.SearchEvent().Invoke();
+  EXPECT_EQ(SearchListener::calls, 1);
+  EXPECT_EQ(manager.SearchEvent().listenerCount(), 1u);
+}
+
+TEST_F(GameManagerTest, HidingTheGameStopsGameTime) {
+  Launch();
+  engine::AppEvents::SetVisible(false);
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  engine::AppEvents::SetVisible(true);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+}  // namespace
+}  // namespace game
