@@ -15,8 +15,14 @@ endforeach()
 add_library(race_web_headers INTERFACE)
 target_include_directories(race_web_headers SYSTEM INTERFACE
   "${RACE_WEB_INCLUDE_DIR}" "${RACE_WEB_INCLUDE_DIR}/stb")
-target_compile_options(race_web_headers INTERFACE -fexceptions)
-target_link_options(race_web_headers INTERFACE -fexceptions)
+# Timed routines hand control between coroutines by symmetric transfer, which clang
+# lowers to guaranteed tail calls: wasm needs its tail-call feature for them.
+target_compile_options(race_web_headers INTERFACE -fexceptions -mtail-call)
+target_link_options(race_web_headers INTERFACE -fexceptions -mtail-call)
+
+# emcc's link step runs node scripts that need Debian's node modules; the preset sets
+# NODE_PATH, this keeps a plain `cmake --build DIR` working too.
+set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs)
 
 # wasm-ld understands the GNU spelling; CMake's Emscripten platform does not
 # declare it.

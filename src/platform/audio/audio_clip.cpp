@@ -59,7 +59,8 @@ double Number(const nlohmann::json& object, const std::string& path, const char*
 
 void CheckKeys(const nlohmann::json& object, const std::string& path, std::initializer_list<const char*> known) {
   if (!object.is_object()) throw RecipeError{(path.empty() ? "recipe" : path) + ": expected an object"};
-  for (const auto& [key, value] : object.items()) {
+  for (const auto& item : object.items()) {
+    const std::string& key = item.key();
     if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
       throw RecipeError{Join(path, key) + ": unknown field"};
   }

@@ -12,6 +12,23 @@
 #include <AL/alc.h>
 #include <emscripten.h>
 #define RACE_OPENAL 1
+// Emscripten's AL headers declare the functions but not their pointer types.
+using LPALCOPENDEVICE = decltype(&alcOpenDevice);
+using LPALCCLOSEDEVICE = decltype(&alcCloseDevice);
+using LPALCCREATECONTEXT = decltype(&alcCreateContext);
+using LPALCDESTROYCONTEXT = decltype(&alcDestroyContext);
+using LPALCMAKECONTEXTCURRENT = decltype(&alcMakeContextCurrent);
+using LPALGENSOURCES = decltype(&alGenSources);
+using LPALDELETESOURCES = decltype(&alDeleteSources);
+using LPALGENBUFFERS = decltype(&alGenBuffers);
+using LPALDELETEBUFFERS = decltype(&alDeleteBuffers);
+using LPALBUFFERDATA = decltype(&alBufferData);
+using LPALSOURCEI = decltype(&alSourcei);
+using LPALSOURCEF = decltype(&alSourcef);
+using LPALSOURCEPLAY = decltype(&alSourcePlay);
+using LPALSOURCESTOP = decltype(&alSourceStop);
+using LPALGETSOURCEI = decltype(&alGetSourcei);
+using LPALGETERROR = decltype(&alGetError);
 #elif __has_include(<AL/al.h>) && __has_include(<dlfcn.h>)
 #define AL_NO_PROTOTYPES
 #define ALC_NO_PROTOTYPES
