@@ -2,6 +2,8 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_system.h"
+#include "platform/render/gl/gl_renderer.h"
 
 namespace app {
 
@@ -9,6 +11,8 @@ void InstallSubsystems(engine::World& world, engine::FrontEnd& frontEnd, const s
   engine::InstallInput(world);
   // A run without graphics is a test or a simulation: it must never need a sound card.
   engine::InstallAudio(world, !frontEnd.hasGraphics(), assetsDir / "sounds");
+  engine::InstallPhysics(world);
+  if (frontEnd.hasGraphics()) engine::gl::InstallGlRenderer(world);
 }
 
 void DeliverPointer(const engine::PointerStep& step) { engine::Input::FeedPointer(step); }

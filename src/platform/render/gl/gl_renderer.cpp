@@ -1,0 +1,70 @@
+#include "platform/render/gl/gl_renderer.h"
+
+#include "platform/core/debug_log.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/core/world.h"
+#include "platform/input/screen.h"
+#include "platform/render/gl/gpu_resource_cache.h"
+#include "platform/render/gl/scene_pass.h"
+#include "platform/render/gl/ui_pass.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace engine::gl {
+
+namespace {
+// The trace gets the drawing numbers once a second at 60 frames per second.
+constexpr long long kTraceEveryFrames = 60;
+}  // namespace
+
+struct GlRenderer::Passes {
+  GpuResourceCache cache;
+  ScenePass scene;
+  UiPass ui;
+};
+
+GlRenderer::GlRenderer() : passes_(std::make_unique<Passes>()) {}
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init(ProcLoader loader, std::string& error) {
+  if (!LoadApi(loader, error)) return false;
+  return passes_->scene.Init(error) && passes_->ui.Init(error);
+}
+
+void GlRenderer::DrawScene(int width, int height) {
+  frame_.Reset();
+  passes_->scene.Draw(width, height, passes_->cache, frame_);
+}
+
+void GlRenderer::DrawUi(const UiDrawList& list, int width, int height) {
+  passes_->ui.Draw(list, width, height, passes_->cache, frame_);
+}
+
+void GlRenderer::EndFrame() {
+  passes_->cache.EndFrame();
+  last_ = frame_;
+}
+
+void InstallGlRenderer(World& world) {
+  auto renderer = std::make_shared<GlRenderer>();
+  std::string error;
+  if (!renderer->Init(nullptr, error)) {
+    Debug::LogError("the renderer cannot start: " + error + "; nothing is drawn");
+    return;
+  }
+  world.AddPhaseHook(FramePhase::Render, [renderer] { renderer->DrawScene(Screen::width(), Screen::height()); });
+  world.AddPhaseHook(FramePhase::EndOfFrame, [renderer] {
+    renderer->DrawUi(CurrentUiDrawList(), Screen::width(), Screen::height());
+    renderer->EndFrame();
+    if (Trace::IsOpen() && Time::frameCount() % kTraceEveryFrames == 0) {
+      const RenderStats& s = renderer->stats();
+      Trace::Event("render", {{"drawCalls", s.drawCalls},
+                              {"batches", s.batches},
+                              {"instances", s.instances},
+                              {"uiQuads", s.uiQuads},
+                              {"cameras", s.cameras}});
+    }
+  });
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,227 @@
+#include "platform/render/gl/scene_collector.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/lighting_setup.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/ui/font.h"
+
+namespace engine::gl {
+
+namespace {
+
+// Lifts the blob shadow off the ground it lies on so the two never fight over depth.
+constexpr float kShadowLift = 0.02f;
+constexpr float kShadowOpacity = 0.35f;
+const Color kShadowColor{0.05f, 0.07f, 0.15f, kShadowOpacity};
+// Outlines of materials that name no colour: a dark blue-grey reads softer than black.
+const Color kDefaultOutlineColor{0.08f, 0.09f, 0.16f, 1};
+// 3D text is laid out at this pixel size and scaled to its world size.
+constexpr float kTextLayoutPixels = 64;
+// A scale this small on any axis means the object is shrunk away (popping in or out).
+constexpr float kVanishedScaleSquared = 1e-10f;
+
+void CopyMatrix(const Matrix4x4& from, InstanceData& to) { std::memcpy(to.model, from.m, sizeof(to.model)); }
+
+bool Vanished(const Matrix4x4& m) {
+  for (int column = 0; column < 3; ++column) {
+    const float* c = &m.m[column * 4];
+    if (c[0] * c[0] + c[1] * c[1] + c[2] * c[2] < kVanishedScaleSquared) return true;
+  }
+  return false;
+}
+
+float DepthOf(const CameraView& view, Vector3 point) { return Vector3::Dot(point - view.position, view.forward); }
+
+Color Rgb(Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
+
+RenderQueue QueueFor(ShaderKind shader, float alpha) {
+  if (shader == ShaderKind::Unlit || shader == ShaderKind::Particle || shader == ShaderKind::Text)
+    return RenderQueue::Transparent;
+  return alpha < 1 ? RenderQueue::Transparent : RenderQueue::Opaque;
+}
+
+// The body, its outline (when the material asks for one) and, for walls, the face colours.
+void AddLitMesh(const CameraView& view, const Mesh* mesh, const Material& material, const Matrix4x4& model,
+                Color tint, DrawBatcher& out) {
+  if (!mesh || Vanished(model)) return;
+  const ShaderKind shader = ShaderKindForMaterial(material.shader());
+  InstanceData instance;
+  CopyMatrix(model, instance);
+  const float depth = DepthOf(view, model.GetPosition());
+  if (shader == ShaderKind::Wall) {
+    instance.color = material.GetColor(MaterialProperty::kLightPositiveZ) * tint;
+    instance.colorX = material.GetColor(MaterialProperty::kLightPositiveX) * tint;
+    instance.colorY = material.GetColor(MaterialProperty::kLightPositiveY) * tint;
+  } else {
+    instance.color = material.color() * tint;
+  }
+  const RenderQueue queue = QueueFor(shader, instance.color.a);
+  DrawKey key{mesh, shader, shader == ShaderKind::Unlit ? material.mainTexture().get() : nullptr, queue};
+  if (shader == ShaderKind::Unlit) instance.params = {0, 0, 1, 1};
+  out.Add(key, instance, depth);
+
+  const float outline = material.GetFloat(MaterialProperty::kOutline);
+  if (outline > 0 && queue == RenderQueue::Opaque) {
+    InstanceData hull = instance;
+    hull.color = material.HasProperty(MaterialProperty::kOutlineColor) ? material.GetColor(MaterialProperty::kOutlineColor)
+                                                                      : kDefaultOutlineColor;
+    hull.params = {outline, 0, 0, 0};
+    out.Add({mesh, ShaderKind::Outline, nullptr, RenderQueue::Opaque}, hull, depth);
+  }
+}
+
+void AddBlobShadow(const CameraView& view, const Renderer& renderer, DrawBatcher& out) {
+  static const std::shared_ptr<const Mesh> plane = Mesh::Primitive("plane");
+  const Vector3 feet = renderer.transform().position();
+  const float diameter = renderer.blobShadowRadius * 2;
+  InstanceData instance;
+  CopyMatrix(Matrix4x4::TRS(feet + Vector3{0, kShadowLift, 0}, Quaternion::Identity(), {diameter, 1, diameter}),
+             instance);
+  instance.color = kShadowColor;
+  out.Add({plane.get(), ShaderKind::Shadow, nullptr, RenderQueue::Shadow}, instance, DepthOf(view, feet));
+}
+
+void AddSprite(const CameraView& view, const SpriteRenderer& sprite, DrawBatcher& out) {
+  static const std::shared_ptr<const Mesh> quad = Mesh::Primitive("quad");
+  const Matrix4x4 model = sprite.transform().localToWorldMatrix() *
+                          Matrix4x4::Scale({sprite.size.x * (sprite.flipX ? -1.f : 1.f), sprite.size.y, 1});
+  if (Vanished(model)) return;
+  InstanceData instance;
+  CopyMatrix(model, instance);
+  instance.color = sprite.color * sprite.sharedMaterial().color();
+  instance.params = {0, 0, 1, 1};
+  out.Add({quad.get(), ShaderKind::Unlit, sprite.sprite.asset.get(), RenderQueue::Transparent}, instance,
+          DepthOf(view, model.GetPosition()));
+}
+
+void AddText(const CameraView& view, const TextMesh& text, DrawBatcher& out) {
+  static const std::shared_ptr<const Mesh> quad = Mesh::Primitive("quad");
+  if (text.text.empty() || text.fontSize <= 0) return;
+  Font* font = Font::Default(false);
+  if (!font) return;
+  const Font::Layout layout = font->LayOut(text.text, kTextLayoutPixels, UiRect{}, TextAnchor::MiddleCenter, false);
+  if (!layout.atlas || layout.glyphs.empty()) return;
+  const size_t lines = static_cast<size_t>(std::count(text.text.begin(), text.text.end(), '\n')) + 1;
+  const float lineHeight = layout.height / static_cast<float>(lines);
+  if (lineHeight <= 0) return;
+  const float scale = text.fontSize / lineHeight;
+  const Matrix4x4& object = text.transform().localToWorldMatrix();
+  if (Vanished(object)) return;
+  const float depth = DepthOf(view, object.GetPosition());
+  const Color color = text.color * text.sharedMaterial().color();
+  for (const GlyphQuad& glyph : layout.glyphs) {
+    // Layout pixels run y down; the text's plane runs y up.
+    const Vector3 centre{(glyph.rect.x + glyph.rect.width / 2) * scale, -(glyph.rect.y + glyph.rect.height / 2) * scale, 0};
+    InstanceData instance;
+    CopyMatrix(object * Matrix4x4::TRS(centre, Quaternion::Identity(), {glyph.rect.width * scale, glyph.rect.height * scale, 1}),
+               instance);
+    instance.color = color;
+    instance.colorX = text.outlineColor;
+    instance.params = {glyph.uv.x, glyph.uv.y, glyph.uv.xMax(), glyph.uv.yMax()};
+    out.Add({quad.get(), ShaderKind::Text, layout.atlas, RenderQueue::Transparent}, instance, depth);
+  }
+}
+
+void AddParticles(const CameraView& view, const ParticleSystem& system, DrawBatcher& out) {
+  static const std::shared_ptr<const Mesh> quad = Mesh::Primitive("quad");
+  const Color tint = system.sharedMaterial().color();
+  for (const auto& particle : system.particles()) {
+    const float size = system.SizeAt(particle);
+    if (size <= 0) continue;
+    InstanceData instance;
+    // Facing the camera: the quad's front looks back along the camera's forward axis.
+    CopyMatrix(Matrix4x4::TRS(particle.position, view.rotation, {size, size, size}), instance);
+    instance.color = system.ColorAt(particle) * tint;
+    out.Add({quad.get(), ShaderKind::Particle, nullptr, RenderQueue::Transparent}, instance,
+            DepthOf(view, particle.position));
+  }
+}
+
+}  // namespace
+
+SceneLook CurrentSceneLook() {
+  SceneLook look;
+  if (const LightingSetup* setup = LightingSetup::Active()) {
+    look.skyTop = setup->skyTopColor;
+    look.skyHorizon = setup->skyHorizonColor;
+    look.ambient = setup->ambientColor;
+    look.fog = setup->fogColor;
+    look.fogStart = setup->fogStart;
+    look.fogEnd = setup->fogEnd;
+  }
+  if (const Light* light = Light::main()) {
+    look.lightDirection = light->transform().forward().normalized();
+    look.lightColor = Rgb(light->color * light->intensity, 1);
+  } else {
+    look.lightDirection = look.lightDirection.normalized();
+  }
+  return look;
+}
+
+CameraView ViewOf(const Camera& camera) {
+  CameraView view;
+  view.view = camera.worldToCameraMatrix();
+  view.projection = camera.projectionMatrix();
+  view.viewProjection = view.projection * view.view;
+  view.position = camera.transform().position();
+  view.rotation = camera.transform().rotation();
+  view.forward = camera.transform().forward();
+  return view;
+}
+
+std::vector<Camera*> CamerasInDrawOrder() {
+  std::vector<Camera*> cameras;
+  Camera* main = Camera::main();
+  if (main) cameras.push_back(main);
+  for (Camera* camera : World::Current().FindObjectsOfType<Camera>())
+    if (camera != main && camera->enabled()) cameras.push_back(camera);
+  return cameras;
+}
+
+const std::vector<std::shared_ptr<const Mesh>>& SceneCollector::PartMeshes(const Rig& rig) {
+  auto& meshes = partMeshes_[&rig];
+  if (meshes.size() != rig.parts.size()) {
+    meshes.clear();
+    for (const RigPart& part : rig.parts) meshes.push_back(Mesh::Primitive(part.mesh));
+  }
+  return meshes;
+}
+
+void SceneCollector::Collect(const CameraView& view, DrawBatcher& out) {
+  for (Renderer* renderer : World::Current().FindObjectsOfType<Renderer>()) {
+    if (!renderer->enabled()) continue;
+    if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
+      AddLitMesh(view, meshRenderer->mesh.asset.get(), *meshRenderer->drawnMaterial(),
+                 meshRenderer->transform().localToWorldMatrix(), Color::white(), out);
+    } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
+      const Rig* rig = skinned->rig();
+      if (!rig) continue;
+      const auto& meshes = PartMeshes(*rig);
+      skinned->ComputePartMatrices(partMatrices_);
+      const Material& material = *skinned->drawnMaterial();
+      for (size_t i = 0; i < partMatrices_.size() && i < meshes.size(); ++i) {
+        const float shade = rig->parts[i].shade;
+        AddLitMesh(view, meshes[i].get(), material, partMatrices_[i], {shade, shade, shade, 1}, out);
+      }
+    } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(renderer)) {
+      AddSprite(view, *sprite, out);
+    } else if (auto* text = dynamic_cast<TextMesh*>(renderer)) {
+      AddText(view, *text, out);
+    } else if (auto* particles = dynamic_cast<ParticleSystem*>(renderer)) {
+      AddParticles(view, *particles, out);
+    }
+    if (renderer->blobShadow) AddBlobShadow(view, *renderer, out);
+  }
+}
+
+}  // namespace engine::gl

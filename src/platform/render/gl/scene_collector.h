@@ -1,0 +1,60 @@
+#pragma once
+// Turns the world's renderers into instanced draws for one camera. No GL: it reads the
+// scene side only, so what gets drawn (and how it groups) can be checked without a context.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math/color.h"
+#include "platform/core/math/matrix.h"
+#include "platform/core/math/quaternion.h"
+#include "platform/core/math/vector.h"
+#include "platform/render/gl/draw_batcher.h"
+
+namespace engine {
+class Camera;
+struct Rig;
+}  // namespace engine
+
+namespace engine::gl {
+
+// Sky, light, ambient and fog of the frame: the active lighting set-up and the main light,
+// or a bright daylight default when the scene has neither.
+struct SceneLook {
+  Color skyTop{0.45f, 0.72f, 1.0f, 1};
+  Color skyHorizon{0.85f, 0.93f, 1.0f, 1};
+  Color ambient{0.55f, 0.58f, 0.65f, 1};
+  Color fog{0.85f, 0.93f, 1.0f, 1};
+  float fogStart = 40;
+  float fogEnd = 140;
+  Vector3 lightDirection{0.35f, -0.8f, 0.5f};  // the way the light travels, unit length
+  Color lightColor = Color::white();
+};
+SceneLook CurrentSceneLook();
+
+struct CameraView {
+  Matrix4x4 view;
+  Matrix4x4 projection;
+  Matrix4x4 viewProjection;
+  Vector3 position;
+  Vector3 forward;
+  Quaternion rotation;
+};
+CameraView ViewOf(const Camera& camera);
+
+// Camera::main first, then every other enabled camera in scene order.
+std::vector<Camera*> CamerasInDrawOrder();
+
+class SceneCollector {
+ public:
+  // Adds every enabled renderer of every active object, as seen from view.
+  void Collect(const CameraView& view, DrawBatcher& out);
+
+ private:
+  const std::vector<std::shared_ptr<const Mesh>>& PartMeshes(const Rig& rig);
+
+  std::unordered_map<const Rig*, std::vector<std::shared_ptr<const Mesh>>> partMeshes_;
+  std::vector<Matrix4x4> partMatrices_;
+};
+
+}  // namespace engine::gl

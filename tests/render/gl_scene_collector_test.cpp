@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/world_fixture.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/scene_collector.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/rig.h"
+#include "platform/render/skinned_mesh_renderer.h"
+
+namespace engine::gl {
+namespace {
+
+class SceneCollectorTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    GameObject& eye = world().CreateObject("Camera");
+    eye.transform().SetPosition({0, 2, -10});
+    camera_ = eye.AddComponent<Camera>();
+  }
+
+  MeshRenderer& AddBox(Vector3 position, std::shared_ptr<Material> material) {
+    GameObject& object = world().CreateObject("Box");
+    object.transform().SetPosition(position);
+    auto* renderer = object.AddComponent<MeshRenderer>();
+    renderer->SetMesh(Mesh::Primitive("box"));
+    renderer->SetSharedMaterial(std::move(material));
+    return *renderer;
+  }
+
+  static std::shared_ptr<Material> Toon(Color color, float outline = 0) {
+    auto material = Material::Create("toon");
+    material->SetColor(color);
+    material->SetFloat(MaterialProperty::kOutline, outline);
+    return material;
+  }
+
+  // A two-bone figure: body (a capsule), head (a sphere) and a darker foot (a box).
+  static std::shared_ptr<Rig> Figure() {
+    auto rig = std::make_shared<Rig>();
+    rig->bones = {{"hips", -1, {0, 1, 0}, Quaternion::Identity()}, {"head", 0, {0, 0.8f, 0}, Quaternion::Identity()}};
+    rig->parts = {{0, "capsule", {}, Quaternion::Identity(), Vector3::one(), 1},
+                  {1, "sphere", {}, Quaternion::Identity(), Vector3::one(), 1},
+                  {0, "box", {0, -1, 0}, Quaternion::Identity(), Vector3::one(), 0.5f}};
+    return rig;
+  }
+
+  void Collect() {
+    batcher_.Clear();
+    collector_.Collect(ViewOf(*camera_), batcher_);
+    batcher_.Build();
+  }
+
+  int BatchesOf(ShaderKind shader) const {
+    int count = 0;
+    for (const auto& batch : batcher_.batches()) count += batch.key.shader == shader ? 1 : 0;
+    return count;
+  }
+
+  const InstanceData& OnlyInstanceOf(ShaderKind shader) const {
+    const DrawBatch* found = nullptr;
+    for (const auto& batch : batcher_.batches())
+      if (batch.key.shader == shader) found = &batch;
+    EXPECT_NE(found, nullptr);
+    EXPECT_EQ(found ? found->instanceCount : 0u, 1u);
+    return batcher_.instances().at(found ? found->firstInstance : 0);
+  }
+
+  Camera* camera_ = nullptr;
+  DrawBatcher batcher_;
+  SceneCollector collector_;
+};
+
+TEST_F(SceneCollectorTest, ACrowdOfJointedFiguresCostsOneBatchPerPartMesh) {
+  auto material = Toon({0.2f, 0.4f, 1, 1}, 0.03f);
+  auto rig = Figure();
+  for (int i = 0; i < 300; ++i) {
+    GameObject& human = world().CreateObject("Human");
+    human.transform().SetPosition({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)});
+    auto* renderer = human.AddComponent<SkinnedMeshRenderer>();
+    renderer->SetModel(rig);
+    renderer->SetSharedMaterial(material);
+    renderer->blobShadow = true;
+  }
+  Collect();
+  EXPECT_EQ(BatchesOf(ShaderKind::Toon), 3);
+  EXPECT_EQ(BatchesOf(ShaderKind::Outline), 3);
+  EXPECT_EQ(BatchesOf(ShaderKind::Shadow), 1);
+  EXPECT_EQ(batcher_.batches().size(), 7u);
+  EXPECT_EQ(batcher_.instances().size(), 300u * 3 * 2 + 300u);
+}
+
+TEST_F(SceneCollectorTest, PartShadeDarkensTheMaterialColourOfItsPart) {
+  GameObject& human = world().CreateObject("Human");
+  auto* renderer = human.AddComponent<SkinnedMeshRenderer>();
+  renderer->SetModel(Figure());
+  renderer->SetSharedMaterial(Toon({0.8f, 0.6f, 0.4f, 1}));
+  Collect();
+  const std::shared_ptr<const Mesh> box = Mesh::Primitive("box");
+  for (const auto& batch : batcher_.batches()) {
+    const Color color = batcher_.instances()[batch.firstInstance].color;
+    const float expected = batch.key.mesh == box.get() ? 0.5f : 1.f;
+    EXPECT_FLOAT_EQ(color.r, 0.8f * expected);
+    EXPECT_FLOAT_EQ(color.b, 0.4f * expected);
+    EXPECT_FLOAT_EQ(color.a, 1);
+  }
+}
+
+TEST_F(SceneCollectorTest, AnInstanceMaterialColoursOnlyItsOwnRenderer) {
+  auto shared = Toon({1, 1, 1, 1});
+  MeshRenderer& first = AddBox({0, 0, 0}, shared);
+  AddBox({1, 0, 0}, shared);
+  first.material().SetColor({1, 0, 0, 1});
+  Collect();
+  ASSERT_EQ(batcher_.batches().size(), 1u);
+  EXPECT_EQ(batcher_.instances()[0].color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(batcher_.instances()[1].color, (Color{1, 1, 1, 1}));
+}
+
+struct HiddenCase {
+  std::string name;
+  void (*hide)(MeshRenderer&);
+};
+
+class SceneCollectorHiddenTest : public SceneCollectorTest, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(SceneCollectorHiddenTest, HiddenRenderersAddNothing) {
+  MeshRenderer& renderer = AddBox({0, 0, 0}, Toon({1, 1, 1, 1}, 0.05f));
+  renderer.blobShadow = true;
+  GetParam().hide(renderer);
+  Collect();
+  EXPECT_TRUE(batcher_.batches().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SceneCollectorHiddenTest,
+    ::testing::Values(HiddenCase{"RendererSwitchedOff", [](MeshRenderer& r) { r.SetEnabled(false); }},
+                      HiddenCase{"ObjectSwitchedOff", [](MeshRenderer& r) { r.gameObject().SetActive(false); }},
+                      HiddenCase{"ParentSwitchedOff",
+                                 [](MeshRenderer& r) {
+                                   GameObject& parent = World::Current().CreateObject("Parent");
+                                   r.transform().SetParent(&parent.transform());
+                                   parent.SetActive(false);
+                                 }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SceneCollectorTest, AnObjectShrunkToNothingIsNotDrawnButKeepsItsShadow) {
+  MeshRenderer& renderer = AddBox({0, 0, 0}, Toon({1, 1, 1, 1}));
+  renderer.transform().SetLocalScale({1, 0, 1});
+  renderer.blobShadow = true;
+  Collect();
+  EXPECT_EQ(BatchesOf(ShaderKind::Toon), 0);
+  EXPECT_EQ(BatchesOf(ShaderKind::Shadow), 1);
+}
+
+struct OutlineCase {
+  std::string name;
+  float width;
+  float alpha;
+  bool outlined;
+};
+
+class SceneCollectorOutlineTest : public SceneCollectorTest, public ::testing::WithParamInterface<OutlineCase> {};
+
+TEST_P(SceneCollectorOutlineTest, OutlineWidthComesFromTheMaterial) {
+  AddBox({0, 0, 0}, Toon({1, 1, 1, GetParam().alpha}, GetParam().width));
+  Collect();
+  ASSERT_EQ(BatchesOf(ShaderKind::Outline), GetParam().outlined ? 1 : 0);
+  if (GetParam().outlined) EXPECT_FLOAT_EQ(OnlyInstanceOf(ShaderKind::Outline).params.x, GetParam().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SceneCollectorOutlineTest,
+                         ::testing::Values(OutlineCase{"Outlined", 0.04f, 1, true},
+                                           OutlineCase{"ZeroWidth", 0, 1, false},
+                                           OutlineCase{"NegativeWidth", -0.1f, 1, false},
+                                           // A fading body would show its hull through itself.
+                                           OutlineCase{"SeeThroughBody", 0.04f, 0.5f, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SceneCollectorTest, SeeThroughBodiesGoToTheBlendedQueue) {
+  AddBox({0, 0, 0}, Toon({1, 1, 1, 0.5f}));
+  Collect();
+  ASSERT_EQ(batcher_.batches().size(), 1u);
+  EXPECT_EQ(batcher_.batches()[0].key.queue, RenderQueue::Transparent);
+}
+
+TEST_F(SceneCollectorTest, WallFacesTakeTheirAxisColours) {
+  auto wall = Material::Create("wall");
+  wall->SetColor(MaterialProperty::kLightPositiveX, {1, 0, 0, 1});
+  wall->SetColor(MaterialProperty::kLightPositiveY, {0, 1, 0, 1});
+  wall->SetColor(MaterialProperty::kLightPositiveZ, {0, 0, 1, 1});
+  AddBox({0, 0, 0}, wall);
+  Collect();
+  const InstanceData& instance = OnlyInstanceOf(ShaderKind::Wall);
+  EXPECT_EQ(instance.colorX, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(instance.colorY, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(instance.color, (Color{0, 0, 1, 1}));
+}
+
+TEST_F(SceneCollectorTest, BlobShadowLiesUnderTheFeetAsWideAsItsRadius) {
+  MeshRenderer& renderer = AddBox({3, 1, 5}, Toon({1, 1, 1, 1}));
+  renderer.blobShadow = true;
+  renderer.blobShadowRadius = 0.75f;
+  Collect();
+  const InstanceData& shadow = OnlyInstanceOf(ShaderKind::Shadow);
+  EXPECT_FLOAT_EQ(shadow.model[12], 3);
+  EXPECT_NEAR(shadow.model[13], 1, 0.05f);
+  EXPECT_FLOAT_EQ(shadow.model[14], 5);
+  EXPECT_FLOAT_EQ(shadow.model[0], 1.5f);
+  EXPECT_FLOAT_EQ(shadow.model[10], 1.5f);
+}
+
+TEST_F(SceneCollectorTest, EveryLivingParticleIsOneInstance) {
+  GameObject& effect = world().CreateObject("Effect");
+  auto* particles = effect.AddComponent<ParticleSystem>();
+  particles->playOnAwake = false;
+  particles->SetSharedMaterial(Material::Create("particle"));
+  particles->Emit(25);
+  Collect();
+  ASSERT_EQ(BatchesOf(ShaderKind::Particle), 1);
+  EXPECT_EQ(batcher_.instances().size(), 25u);
+}
+
+TEST_F(SceneCollectorTest, TheMainCameraDrawsFirst) {
+  GameObject& main = world().CreateObject("Main");
+  main.SetTag("MainCamera");
+  auto* mainCamera = main.AddComponent<Camera>();
+  GameObject& off = world().CreateObject("Off");
+  off.AddComponent<Camera>()->SetEnabled(false);
+  const auto cameras = CamerasInDrawOrder();
+  ASSERT_EQ(cameras.size(), 2u);
+  EXPECT_EQ(cameras[0], mainCamera);
+  EXPECT_EQ(cameras[1], camera_);
+}
+
+TEST_F(SceneCollectorTest, TheSceneLightSetsTheLightDirectionAndColour) {
+  EXPECT_NEAR(CurrentSceneLook().lightDirection.magnitude(), 1, 1e-5f);
+  GameObject& sun = world().CreateObject("Sun");
+  sun.transform().SetEulerAngles({90, 0, 0});
+  auto* light = sun.AddComponent<Light>();
+  light->color = {1, 0.5f, 0.25f, 1};
+  light->intensity = 2;
+  const SceneLook look = CurrentSceneLook();
+  EXPECT_NEAR(look.lightDirection.y, -1, 1e-5f);
+  EXPECT_FLOAT_EQ(look.lightColor.r, 2);
+  EXPECT_FLOAT_EQ(look.lightColor.b, 0.5f);
+}
+
+}  // namespace
+}  // namespace engine::gl
