@@ -36,6 +36,7 @@ constexpr int kFirstAtlasSide = 256;
 constexpr int kMaxAtlasSide = 4096;
 constexpr int kPadding = 2;
 constexpr char32_t kFallback = U'?';
+constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
 constexpr char32_t kExtras[] = {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022',
                                 U'\u2026', U'\u20AC'};
 
@@ -152,8 +153,15 @@ Font* Font::Default(bool bold) {
   Slot& slot = slots[bold ? 1 : 0];
   if (!slot.tried) {
     slot.tried = true;
+    // The font is never committed: the assets folder holds it when the build copied it
+    // there (the web package), otherwise the system's fonts-dejavu-core install serves.
+    const std::string file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     std::string error;
-    slot.font = FromFile(Assets::Root() + (bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf"), error);
+    slot.font = FromFile(Assets::Root() + "/fonts/" + file, error);
+    if (!slot.font) {
+      std::string systemError;
+      slot.font = FromFile(std::string(kSystemFontFolder) + "/" + file, systemError);
+    }
     if (!slot.font) Debug::LogError(error + "; texts are not drawn");
   }
   return slot.font.get();

@@ -18,9 +18,10 @@ struct GlyphQuad {
   UiRect uv;
 };
 
-// A TrueType face (assets/fonts/DejaVuSans.ttf or -Bold) baked with stb_truetype into
-// coverage atlases at a few fixed pixel sizes; text at any other size uses the next
-// bigger bake scaled down, so tweened text never bakes a new atlas every frame.
+// A TrueType face (DejaVuSans.ttf or -Bold, from assets/fonts or else the system's
+// DejaVu folder) baked with stb_truetype into coverage atlases at a few fixed pixel
+// sizes; text at any other size uses the next bigger bake scaled down, so tweened text
+// never bakes a new atlas every frame.
 // Latin-1 and common punctuation are baked; other characters show as '?'.
 class Font {
  public:

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/method_registry.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+// What a scene's button calls by name.
+struct TapCounter : engine::Component {
+  int taps = 0;
+  void Count() { ++taps; }
+};
+ENGINE_METHOD(TapCounter, Count);
+
+// The button fills 400x200 pixels with its top-left corner at (100, 100).
+constexpr float kInsideX = 300, kInsideY = 200;
+constexpr float kOutsideX = 900, kOutsideY = 1500;
+
+class ButtonTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    engine::RectLayout& layout = Rect("Button", {0, 1}, {400, 200}, {100, -100});
+    layout.pivot = {0, 1};
+    image_ = layout.gameObject().AddComponent<engine::Image>();
+    button_ = layout.gameObject().AddComponent<engine::Button>();
+    counter_ = world().CreateObject("Counter").AddComponent<TapCounter>();
+    button_->onClick.push_back({engine::Handle<engine::GameObject>(counter_->gameObject()), "Count"});
+    Frame();
+  }
+  int taps() const { return counter_->taps; }
+
+  engine::Image* image_ = nullptr;
+  engine::Button* button_ = nullptr;
+  TapCounter* counter_ = nullptr;
+};
+
+TEST_F(ButtonTest, OneTapActsOnceOnRelease) {
+  Down(kInsideX, kInsideY);
+  Frames(10);
+  EXPECT_EQ(taps(), 0) << "a held press must not act yet";
+  Up(kInsideX, kInsideY);
+  Frames(10);
+  EXPECT_EQ(taps(), 1);
+}
+
+TEST_F(ButtonTest, TapShorterThanAFrameStillActsOnce) {
+  engine::Input::FeedPointer({engine::PointerPhase::Down, kInsideX, kInsideY});
+  engine::Input::FeedPointer({engine::PointerPhase::Up, kInsideX, kInsideY});
+  Frames(3);
+  EXPECT_EQ(taps(), 1);
+}
+
+TEST_F(ButtonTest, EachTapActsOnce) {
+  for (int i = 0; i < 3; ++i) Tap(kInsideX, kInsideY);
+  EXPECT_EQ(taps(), 3);
+}
+
+TEST_F(ButtonTest, ReleaseOutsideCancels) {
+  Down(kInsideX, kInsideY);
+  Move(kOutsideX, kOutsideY);
+  Up(kOutsideX, kOutsideY);
+  EXPECT_EQ(taps(), 0);
+}
+
+TEST_F(ButtonTest, PressThatStartedElsewhereDoesNotAct) {
+  Down(kOutsideX, kOutsideY);
+  Move(kInsideX, kInsideY);
+  Up(kInsideX, kInsideY);
+  EXPECT_EQ(taps(), 0);
+}
+
+TEST_F(ButtonTest, NotInteractableIgnoresTaps) {
+  button_->interactable = false;
+  Tap(kInsideX, kInsideY);
+  button_->Click();
+  EXPECT_EQ(taps(), 0);
+}
+
+TEST_F(ButtonTest, ShowsThePressWhileHeldAndRestoresAfter) {
+  const engine::Vector3 rest = button_->transform().localScale();
+  Down(kInsideX, kInsideY);
+  EXPECT_TRUE(button_->isPressed());
+  EXPECT_EQ(image_->tint, button_->pressedColor);
+  EXPECT_NEAR(button_->transform().localScale().x, rest.x * button_->pressedScale, 1e-5f);
+  Up(kOutsideX, kOutsideY);
+  EXPECT_FALSE(button_->isPressed());
+  EXPECT_EQ(image_->tint, engine::Color::white());
+  EXPECT_EQ(button_->transform().localScale(), rest);
+}
+
+TEST_F(ButtonTest, GraphicOnTopTakesThePressInstead) {
+  engine::RectLayout& cover = Rect("Cover", {0, 1}, {1080, 400});
+  cover.pivot = {0, 1};
+  cover.gameObject().AddComponent<engine::Image>();
+  Frame();
+  Tap(kInsideX, kInsideY);
+  EXPECT_EQ(taps(), 0);
+  cover.gameObject().GetComponent<engine::Image>()->raycastTarget = false;
+  Tap(kInsideX, kInsideY);
+  EXPECT_EQ(taps(), 1) << "a cover that lets presses through";
+}
+
+TEST_F(ButtonTest, CodeListenersHearTheClickAfterTheScenesCalls) {
+  int heardWithTaps = -1;
+  button_->clicked().SubscribeUnowned([&] { heardWithTaps = taps(); });
+  Tap(kInsideX, kInsideY);
+  EXPECT_EQ(heardWithTaps, 1);
+}
+
+TEST_F(ButtonTest, ButtonDestroyedByItsOwnCallIsSafe) {
+  struct SelfDestroyer : engine::Component {
+    void Boom() { engine::World::Current().DestroyImmediate(gameObject()); }
+  };
+  engine::Methods::Register<SelfDestroyer>("Boom", &SelfDestroyer::Boom);
+  button_->gameObject().AddComponent<SelfDestroyer>();
+  button_->onClick.insert(button_->onClick.begin(), {engine::Handle<engine::GameObject>(button_->gameObject()), "Boom"});
+  Tap(kInsideX, kInsideY);
+  Frames(2);
+  EXPECT_EQ(world().Find("Button"), nullptr);
+}
+
+TEST(MethodCall, UnknownMethodOrEmptyTargetReportsFailure) {
+  engine::MethodCall noTarget{{}, "Count"};
+  EXPECT_FALSE(noTarget.Call());
+  EXPECT_TRUE(engine::Methods::Known("Count"));
+  EXPECT_FALSE(engine::Methods::Known("NoSuchMethod"));
+}
+
+}  // namespace

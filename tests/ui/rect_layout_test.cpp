@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/rect_layout.h"
+#include "ui/ui_fixture.h"
+
+namespace {
+
+using engine::RectLayout;
+using engine::UiRect;
+using engine::Vector2;
+
+constexpr float kTolerance = 0.01f;
+
+struct ScreenCase {
+  const char* name;
+  int width, height;
+  float match;         // 0 match width, 1 match height
+  float expectedScale;  // canvas units to pixels
+};
+
+// A phone at the reference size, a tall thin phone matched by width, and a tablet
+// blending width and height (geometric mean of the two ratios).
+const ScreenCase kScreens[] = {
+    {"ReferencePhone", 1080, 1920, 0, 1.0f},
+    {"TallPhoneByWidth", 720, 1600, 0, 720.f / 1080},
+    {"TabletHalfWay", 1536, 2048, 0.5f, 1.23168f},
+    {"TabletByHeight", 1536, 2048, 1, 2048.f / 1920},
+};
+
+class RectLayoutOnScreens : public UiTest, public testing::WithParamInterface<ScreenCase> {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    const ScreenCase& screen = GetParam();
+    engine::Screen::SetSize(screen.width, screen.height);
+    canvas().matchWidthOrHeight = screen.match;
+  }
+  float scale() const { return GetParam().expectedScale; }
+  float width() const { return static_cast<float>(GetParam().width); }
+  float height() const { return static_cast<float>(GetParam().height); }
+};
+
+void ExpectRect(const UiRect& actual, const UiRect& expected) {
+  EXPECT_NEAR(actual.x, expected.x, kTolerance);
+  EXPECT_NEAR(actual.y, expected.y, kTolerance);
+  EXPECT_NEAR(actual.width, expected.width, kTolerance);
+  EXPECT_NEAR(actual.height, expected.height, kTolerance);
+}
+
+TEST_P(RectLayoutOnScreens, CanvasScaleFollowsTheMatchSetting) {
+  EXPECT_NEAR(canvas().scaleFactor(), scale(), 1e-4f);
+  EXPECT_NEAR(canvas().size().x * scale(), width(), kTolerance);
+  EXPECT_NEAR(canvas().size().y * scale(), height(), kTolerance);
+}
+
+TEST_P(RectLayoutOnScreens, CornerRectangleKeepsItsInsetFromTopRight) {
+  RectLayout& badge = Rect("Badge", {1, 1}, {200, 100}, {-40, -40});
+  badge.pivot = {1, 1};
+  const float s = scale();
+  ExpectRect(badge.screenRect(), {width() - 240 * s, 40 * s, 200 * s, 100 * s});
+}
+
+TEST_P(RectLayoutOnScreens, BarStretchedAlongTheBottomEdge) {
+  RectLayout& bar = Rect("Bar", {0, 0}, {-100, 150}, {0, 20});
+  bar.anchorMax = {1, 0};
+  bar.pivot = {0.5f, 0};
+  const float s = scale();
+  ExpectRect(bar.screenRect(), {50 * s, height() - 170 * s, width() - 100 * s, 150 * s});
+}
+
+TEST_P(RectLayoutOnScreens, CentredRectangleStaysCentred) {
+  RectLayout& panel = Rect("Panel", {0.5f, 0.5f}, {600, 400});
+  const float s = scale();
+  ExpectRect(panel.screenRect(), {(width() - 600 * s) / 2, (height() - 400 * s) / 2, 600 * s, 400 * s});
+}
+
+TEST_P(RectLayoutOnScreens, InsetFromParentEdgesWhateverThePivot) {
+  for (Vector2 pivot : {Vector2{0, 0}, Vector2{0.5f, 0.5f}, Vector2{1, 0.25f}}) {
+    RectLayout& label = Rect("Label", {0.5f, 0.5f}, {10, 10});
+    label.pivot = pivot;
+    label.SetInsetAndSizeFromParentEdge(RectLayout::Edge::Left, 30, 200);
+    label.SetInsetAndSizeFromParentEdge(RectLayout::Edge::Top, 50, 80);
+    const float s = scale();
+    ExpectRect(label.screenRect(), {30 * s, 50 * s, 200 * s, 80 * s});
+    label.SetInsetAndSizeFromParentEdge(RectLayout::Edge::Right, 10, 300);
+    label.SetInsetAndSizeFromParentEdge(RectLayout::Edge::Bottom, 20, 60);
+    ExpectRect(label.screenRect(), {width() - 310 * s, height() - 80 * s, 300 * s, 60 * s});
+  }
+}
+
+TEST_P(RectLayoutOnScreens, ChildPlacedInsideItsParent) {
+  RectLayout& panel = Rect("Panel", {0, 1}, {500, 300}, {100, -200});
+  panel.pivot = {0, 1};
+  RectLayout& inner = Rect("Inner", {0, 0}, {-20, -20}, {}, &panel.gameObject());
+  inner.anchorMax = {1, 1};
+  const float s = scale();
+  ExpectRect(inner.screenRect(), {110 * s, 210 * s, 480 * s, 280 * s});
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RectLayoutOnScreens, testing::ValuesIn(kScreens),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+class RectLayoutTest : public UiTest {};
+
+TEST_F(RectLayoutTest, ScaleShrinksTowardsThePivot) {
+  RectLayout& button = Rect("Button", {0, 1}, {200, 100}, {100, -100});
+  button.pivot = {0, 1};
+  button.transform().SetLocalScale({0.5f, 0.5f, 1});
+  ExpectRect(button.screenRect(), {100, 100, 100, 50});
+  // The pixels per unit shrink with it, so texts and corners shrink too.
+  EXPECT_NEAR(engine::ScreenBoxOf(button.transform()).pixelsPerUnit, 0.5f, 1e-5f);
+}
+
+TEST_F(RectLayoutTest, OffsetsRoundTripThroughAnchorsAndSize) {
+  RectLayout& r = Rect("R", {0.5f, 0.5f}, {200, 100}, {10, 20});
+  r.pivot = {0.25f, 0.75f};
+  EXPECT_EQ(r.offsetMin(), (Vector2{10 - 50, 20 - 75}));
+  EXPECT_EQ(r.offsetMax(), (Vector2{10 + 150, 20 + 25}));
+  r.SetOffsetMin({-100, -100});
+  r.SetOffsetMax({100, 50});
+  EXPECT_NEAR(r.sizeDelta.x, 200, 1e-4f);
+  EXPECT_NEAR(r.sizeDelta.y, 150, 1e-4f);
+  EXPECT_NEAR(r.offsetMin().x, -100, 1e-4f);
+  EXPECT_NEAR(r.offsetMax().y, 50, 1e-4f);
+}
+
+TEST_F(RectLayoutTest, OutsideACanvasItHasNoScreenRectangle) {
+  engine::GameObject& loose = world().CreateObject("Loose");
+  auto* layout = loose.AddComponent<RectLayout>();
+  const UiRect rect = layout->screenRect();
+  EXPECT_EQ(rect.width, 0);
+  EXPECT_EQ(rect.height, 0);
+  EXPECT_EQ(layout->canvas(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/ui/font.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+using engine::Font;
+using engine::TextAnchor;
+using engine::UiRect;
+
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr float kPixels = 48;
+const UiRect kBox{100, 200, 800, 400};
+
+struct Bounds {
+  float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+  float centreX() const { return (left + right) / 2; }
+  float centreY() const { return (top + bottom) / 2; }
+};
+
+Bounds BoundsOf(const Font::Layout& layout) {
+  Bounds b;
+  for (const engine::GlyphQuad& g : layout.glyphs) {
+    b.left = std::min(b.left, g.rect.x);
+    b.right = std::max(b.right, g.rect.xMax());
+    b.top = std::min(b.top, g.rect.y);
+    b.bottom = std::max(b.bottom, g.rect.yMax());
+  }
+  return b;
+}
+
+class TextLayoutTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    font_ = Font::FromFile(kFontFile, error).release();
+  }
+  static void TearDownTestSuite() {
+    delete font_;
+    font_ = nullptr;
+  }
+  void SetUp() override {
+    if (!font_) GTEST_SKIP() << kFontFile << " is missing (tools/install-deps installs fonts-dejavu-core)";
+  }
+  static Font& font() { return *font_; }
+  static inline Font* font_ = nullptr;
+};
+
+struct AlignCase {
+  const char* name;
+  TextAnchor anchor;
+  int column;  // 0 left, 1 centre, 2 right
+  int row;     // 0 top, 1 middle, 2 bottom
+};
+
+const AlignCase kAlignCases[] = {
+    {"UpperLeft", TextAnchor::UpperLeft, 0, 0},       {"UpperCenter", TextAnchor::UpperCenter, 1, 0},
+    {"UpperRight", TextAnchor::UpperRight, 2, 0},     {"MiddleLeft", TextAnchor::MiddleLeft, 0, 1},
+    {"MiddleCenter", TextAnchor::MiddleCenter, 1, 1}, {"MiddleRight", TextAnchor::MiddleRight, 2, 1},
+    {"LowerLeft", TextAnchor::LowerLeft, 0, 2},       {"LowerCenter", TextAnchor::LowerCenter, 1, 2},
+    {"LowerRight", TextAnchor::LowerRight, 2, 2},
+};
+
+class TextAlignment : public TextLayoutTest, public testing::WithParamInterface<AlignCase> {};
+
+// Glyph ink sits a few pixels inside the line box (side bearings, ascent above capitals),
+// so edges are checked within a fraction of the em.
+TEST_P(TextAlignment, GlyphsSitOnTheRequestedSideOfTheBox) {
+  const AlignCase& c = GetParam();
+  const Font::Layout layout = font().LayOut("HELLO", kPixels, kBox, c.anchor, true);
+  ASSERT_FALSE(layout.glyphs.empty());
+  const Bounds b = BoundsOf(layout);
+  const float slack = kPixels * 0.3f;
+  EXPECT_GE(b.left, kBox.x - 1);
+  EXPECT_LE(b.right, kBox.xMax() + 1);
+  EXPECT_GE(b.top, kBox.y - 1);
+  EXPECT_LE(b.bottom, kBox.yMax() + 1);
+  if (c.column == 0) EXPECT_LT(b.left - kBox.x, slack);
+  if (c.column == 1) EXPECT_NEAR(b.centreX(), kBox.x + kBox.width / 2, slack);
+  if (c.column == 2) EXPECT_LT(kBox.xMax() - b.right, slack);
+  if (c.row == 0) EXPECT_LT(b.top - kBox.y, kPixels * 0.5f);
+  if (c.row == 1) EXPECT_NEAR(b.centreY(), kBox.y + kBox.height / 2, kPixels * 0.3f);
+  if (c.row == 2) EXPECT_LT(kBox.yMax() - b.bottom, kPixels * 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignment, testing::ValuesIn(kAlignCases),
+                         [](const testing::TestParamInfo<AlignCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TextLayoutTest, WrapKeepsLongTextInsideANarrowBox) {
+  const UiRect narrow{0, 0, 300, 1000};
+  const char* sentence = "the quick brown fox jumps over the lazy dog";
+  const Font::Layout wrapped = font().LayOut(sentence, kPixels, narrow, TextAnchor::UpperLeft, true);
+  const Font::Layout oneLine = font().LayOut(sentence, kPixels, narrow, TextAnchor::UpperLeft, false);
+  EXPECT_LE(BoundsOf(wrapped).right, narrow.xMax() + 1);
+  EXPECT_LE(wrapped.width, narrow.width);
+  EXPECT_GT(oneLine.width, narrow.width);
+  EXPECT_GE(wrapped.height, 3 * oneLine.height - 0.01f) << "at least three lines";
+}
+
+TEST_F(TextLayoutTest, NewlineStartsALineAndLineSpacingScalesIt) {
+  const Font::Layout one = font().LayOut("A", kPixels, kBox, TextAnchor::UpperLeft, false);
+  const Font::Layout two = font().LayOut("A\nB", kPixels, kBox, TextAnchor::UpperLeft, false);
+  const Font::Layout spaced = font().LayOut("A\nB", kPixels, kBox, TextAnchor::UpperLeft, false, 1.5f);
+  EXPECT_NEAR(two.height, 2 * one.height, 0.01f);
+  EXPECT_NEAR(spaced.height, 1.5f * two.height, 0.01f);
+  ASSERT_EQ(two.glyphs.size(), 2u);
+  EXPECT_NEAR(two.glyphs[1].rect.x, two.glyphs[0].rect.x, kPixels * 0.1f);
+  EXPECT_GT(two.glyphs[1].rect.y, two.glyphs[0].rect.yMax() - 1);
+}
+
+TEST_F(TextLayoutTest, TrailingSpacesDoNotShiftCentredText) {
+  const Bounds plain = BoundsOf(font().LayOut("Hi", kPixels, kBox, TextAnchor::MiddleCenter, true));
+  const Bounds spaced = BoundsOf(font().LayOut("Hi   ", kPixels, kBox, TextAnchor::MiddleCenter, true));
+  EXPECT_NEAR(spaced.left, plain.left, 0.01f);
+}
+
+TEST_F(TextLayoutTest, WidthGrowsInProportionToSize) {
+  const float small = font().MeasureLine("Level 12", 30);
+  const float big = font().MeasureLine("Level 12", 60);
+  EXPECT_GT(small, 0);
+  EXPECT_NEAR(big / small, 2.0f, 0.05f);
+  EXPECT_NEAR(font().LayOut("Level 12", 60, kBox, TextAnchor::UpperLeft, false).width, big, 0.01f);
+}
+
+TEST_F(TextLayoutTest, NothingToLayOutGivesNoGlyphs) {
+  EXPECT_TRUE(font().LayOut("", kPixels, kBox, TextAnchor::UpperLeft, true).glyphs.empty());
+  EXPECT_TRUE(font().LayOut("   ", kPixels, kBox, TextAnchor::UpperLeft, true).glyphs.empty());
+  EXPECT_TRUE(font().LayOut("abc", 0, kBox, TextAnchor::UpperLeft, true).glyphs.empty());
+}
+
+TEST_F(TextLayoutTest, UnknownCharactersShowAsAQuestionMark) {
+  const Font::Layout odd = font().LayOut("\xE2\x98\x83", kPixels, kBox, TextAnchor::UpperLeft, true);  // snowman
+  const Font::Layout mark = font().LayOut("?", kPixels, kBox, TextAnchor::UpperLeft, true);
+  ASSERT_EQ(odd.glyphs.size(), 1u);
+  ASSERT_EQ(mark.glyphs.size(), 1u);
+  EXPECT_EQ(odd.glyphs[0].uv.x, mark.glyphs[0].uv.x);
+}
+
+TEST(TextDraw, OutlineDrawsCopiesBeneathTheGlyphs) {
+  engine::Text text;
+  text.text = "Go";
+  engine::UiDrawList plain, outlined;
+  plain.Clear(1080, 1920);
+  outlined.Clear(1080, 1920);
+  text.Draw(plain, kBox, 1);
+  if (plain.quads.empty()) GTEST_SKIP() << "no font available";
+  text.outlineWidth = 3;
+  text.outlineColor = engine::Color::white();
+  text.color = engine::Color::black();
+  text.Draw(outlined, kBox, 1);
+  ASSERT_EQ(outlined.quads.size(), 9 * plain.quads.size());
+  EXPECT_EQ(outlined.quads.front().color, engine::Color::white());
+  EXPECT_EQ(outlined.quads.back().color, engine::Color::black());
+}
+
+struct Utf8Case {
+  const char* name;
+  std::string text;
+  std::u32string codePoints;
+};
+
+const Utf8Case kUtf8Cases[] = {
+    {"Ascii", "Go!", U"Go!"},
+    {"TwoByte", "\xC3\xA9t\xC3\xA9", U"\u00E9t\u00E9"},
+    {"ThreeByte", "\xE2\x82\xAC", U"\u20AC"},
+    {"FourByte", "\xF0\x9F\x98\x80", U"\U0001F600"},
+    {"StrayContinuationByte", "a\x80" "b", U"a\uFFFD" "b"},
+    {"CutShort", "a\xC3", U"a\uFFFD"},
+};
+
+class Utf8Decoding : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Decoding, DecodesOrReplaces) {
+  const std::vector<char32_t> decoded = engine::DecodeUtf8(GetParam().text);
+  EXPECT_EQ(std::u32string(decoded.begin(), decoded.end()), GetParam().codePoints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding, testing::ValuesIn(kUtf8Cases),
+                         [](const testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
+
+TEST(Utf8Editing, PopRemovesOneWholeCodePoint) {
+  std::string s = "a\xC3\xA9\xF0\x9F\x98\x80";
+  EXPECT_EQ(engine::CodePointCount(s), 3u);
+  engine::PopLastCodePoint(s);
+  EXPECT_EQ(s, "a\xC3\xA9");
+  engine::PopLastCodePoint(s);
+  EXPECT_EQ(s, "a");
+  engine::PopLastCodePoint(s);
+  engine::PopLastCodePoint(s);
+  EXPECT_EQ(s, "");
+}
+
+}  // namespace
