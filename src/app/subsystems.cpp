@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_system.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/gl/gl_renderer.h"
 
@@ -9,6 +10,7 @@ namespace app {
 
 void InstallSubsystems(engine::World& world, engine::FrontEnd& frontEnd, const std::filesystem::path& assetsDir) {
   engine::InstallInput(world);
+  engine::InstallUi(world);
   // A run without graphics is a test or a simulation: it must never need a sound card.
   engine::InstallAudio(world, !frontEnd.hasGraphics(), assetsDir / "sounds");
   engine::InstallPhysics(world);
