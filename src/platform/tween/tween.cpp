@@ -26,6 +26,11 @@ Tween Tween::SetUpdate(UpdateClock clock) const {
   return *this;
 }
 
+Tween Tween::SetLink(const Object& owner) const {
+  if (TweenManager* manager = TweenRunner::ManagerOf(pool_)) manager->SetLink(*this, owner.id());
+  return *this;
+}
+
 Tween Tween::Pause() const {
   if (TweenManager* manager = TweenRunner::ManagerOf(pool_)) manager->SetPaused(*this, true);
   return *this;
@@ -87,6 +92,26 @@ Sequence Sequence::InsertCallback(float atSeconds, std::function<void()> callbac
 float Sequence::duration() const {
   const TweenManager* manager = TweenRunner::ManagerOf(pool_);
   return manager ? manager->Duration(*this) : 0;
+}
+
+Sequence Sequence::SetDelay(float seconds) const {
+  Tween::SetDelay(seconds);
+  return *this;
+}
+
+Sequence Sequence::OnComplete(std::function<void()> callback) const {
+  Tween::OnComplete(std::move(callback));
+  return *this;
+}
+
+Sequence Sequence::SetUpdate(UpdateClock clock) const {
+  Tween::SetUpdate(clock);
+  return *this;
+}
+
+Sequence Sequence::SetLink(const Object& owner) const {
+  Tween::SetLink(owner);
+  return *this;
 }
 
 }  // namespace engine

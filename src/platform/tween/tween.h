@@ -27,6 +27,9 @@ class Tween {
   // or its target is destroyed.
   Tween OnComplete(std::function<void()> callback) const;
   Tween SetUpdate(UpdateClock clock) const;
+  // Also stops silently when `owner` is destroyed. Link a tween to the component whose
+  // members its callback, getter or setter use when that is not its target.
+  Tween SetLink(const Object& owner) const;
 
   Tween Pause() const;
   Tween Play() const;
@@ -54,8 +57,11 @@ class Tween {
 // Tweens and callbacks laid out on one timeline, with one completion callback for the
 // whole. Make it with Tweens::NewSequence(). A tween added to a sequence is driven by it:
 // set its ease and delay before adding it; its start value is read when the sequence
-// reaches it. If the target of any tween in it is destroyed, the whole sequence stops
-// silently. The sequence's own timeline is linear (SetEase on a sequence does nothing).
+// reaches it. If the target of any tween still to play in it is destroyed, the whole
+// sequence stops silently. The sequence's own timeline is linear (SetEase on a sequence
+// does nothing). Fill it in the frame it is made: once it has played, additions are
+// ignored, as are tweens that have already played on their own. Fill a sequence before
+// adding it to another.
 class Sequence : public Tween {
  public:
   Sequence() = default;
@@ -73,6 +79,12 @@ class Sequence : public Tween {
 
   // Seconds from the start of the timeline (after the delay) to its end.
   float duration() const;
+
+  // As on Tween, returning the sequence so a chain can go on adding to it.
+  Sequence SetDelay(float seconds) const;
+  Sequence OnComplete(std::function<void()> callback) const;
+  Sequence SetUpdate(UpdateClock clock) const;
+  Sequence SetLink(const Object& owner) const;
 
  private:
   friend class TweenManager;

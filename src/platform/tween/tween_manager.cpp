@@ -10,7 +10,9 @@
 #include "platform/core/math/mathf.h"
 #include "platform/core/singleton.h"
 #include "platform/core/transform.h"
+#include "platform/core/world.h"
 #include "platform/render/renderer.h"
+#include "platform/tween/tween_system.h"
 
 namespace engine {
 namespace {
@@ -61,7 +63,6 @@ uint32_t TweenManager::Allocate() {
   slot = Slot{};
   slot.generation = generation;
   slot.inUse = true;
-  slot.bornInUpdate = updating_ ? updateSerial_ : 0;
   ++activeCount_;
   return index;
 }
@@ -85,6 +86,7 @@ void TweenManager::Release(uint32_t index) {
   extra.items.clear();
   extra.sequenceEnd = 0;
   extra.lastPlacedAt = 0;
+  extra.lastRun = -1;
   Slot& slot = slots_[index];
   slot.inUse = false;
   ++slot.generation;
@@ -95,6 +97,17 @@ void TweenManager::Release(uint32_t index) {
 
 bool TweenManager::Alive(uint32_t index, uint32_t generation) const {
   return index < slots_.size() && slots_[index].inUse && slots_[index].generation == generation;
+}
+
+// The target or the link was destroyed; a sequence is lost with any tween still to play in it.
+bool TweenManager::Lost(uint32_t index) const {
+  const Slot& slot = slots_[index];
+  if (slot.target.index != 0 && !Object::Resolve(slot.target)) return true;
+  if (slot.link.index != 0 && !Object::Resolve(slot.link)) return true;
+  if (slot.kind != TweenKind::Sequence) return false;
+  for (const SequenceItem& item : extras_[index].items)
+    if (!item.done && item.index != kNone && Alive(item.index, item.generation) && Lost(item.index)) return true;
+  return false;
 }
 
 TweenManager::Slot* TweenManager::Resolve(const Tween& tween) {
@@ -134,6 +147,7 @@ Tween TweenManager::Create(TweenRecipe recipe) {
   extra.setter = std::move(recipe.setter);
   extra.field = recipe.field;
   const Tween handle = HandleOf(index);
+  order_.push_back({index, slot.generation});
   BeginIfDue(index);
   return handle;
 }
@@ -142,6 +156,7 @@ Sequence TweenManager::CreateSequence() {
   const uint32_t index = Allocate();
   slots_[index].kind = TweenKind::Sequence;
   slots_[index].ease = Ease::Linear;
+  order_.push_back({index, slots_[index].generation});
   return Sequence(poolId_, index, slots_[index].generation);
 }
 
@@ -234,7 +249,7 @@ bool TweenManager::Start(uint32_t index) {
     }
     case TweenKind::Float: {
       if (slot.target.index != 0 && !Object::Resolve(slot.target)) return false;
-      const float start = extra.field ? *extra.field : extra.getter();
+      const float start = extra.field ? *extra.field : extra.getter ? extra.getter() : 0.0f;
       slots_[index].from[0] = start;  // the getter may have grown the pool
       return true;
     }
@@ -296,7 +311,7 @@ bool TweenManager::Apply(uint32_t index, float eased) {
       Transform* transform = TransformOf(slot.target);
       if (!transform) return false;
       const std::vector<float>& distances = extra.pathDistances;
-      const float total = distances.back();
+      const float total = distances.empty() ? 0 : distances.back();
       if (extra.path.empty() || total <= 0) {
         transform->SetPosition(extra.path.empty() ? AsVector(slot.from) : extra.path.back());
         return true;
@@ -341,7 +356,7 @@ bool TweenManager::Apply(uint32_t index, float eased) {
       const float value = Blend(slot.from[0], slot.to[0], eased);
       if (extra.field)
         *extra.field = value;
-      else
+      else if (extra.setter)
         extra.setter(value);
       return true;
     }
@@ -357,6 +372,7 @@ bool TweenManager::Apply(uint32_t index, float eased) {
 // inside (getters, setters, callbacks), so slots are looked up again after each call.
 TweenManager::Status TweenManager::Seek(uint32_t index, float time) {
   const uint32_t generation = slots_[index].generation;
+  if (Lost(index)) return Status::TargetLost;
   if (time < slots_[index].delay) return Status::Running;
   if (!slots_[index].started) {
     const bool started = Start(index);
@@ -375,7 +391,36 @@ TweenManager::Status TweenManager::Seek(uint32_t index, float time) {
   return t >= 1 ? Status::Done : Status::Running;
 }
 
+// The earliest start or end of an item, or callback, strictly between the two times.
+std::optional<float> TweenManager::NextEvent(uint32_t index, float after, float before) const {
+  std::optional<float> next;
+  const auto consider = [&](float time) {
+    if (time > after && time < before && (!next || time < *next)) next = time;
+  };
+  for (const SequenceItem& item : extras_[index].items) {
+    if (item.done) continue;
+    consider(item.at);
+    if (item.index != kNone) consider(item.end);
+  }
+  return next;
+}
+
+// A long step (a slow frame, or completing at once) visits every start and end on the
+// way in time order, so callbacks fire in timeline order and each tween reads its start
+// value only after the ones before it have ended.
 TweenManager::Status TweenManager::SeekSequence(uint32_t index, float run) {
+  const uint32_t generation = slots_[index].generation;
+  while (const std::optional<float> next = NextEvent(index, extras_[index].lastRun, run)) {
+    const Status status = SeekSequenceTo(index, *next);
+    if (status != Status::Running) return status;
+    extras_[index].lastRun = *next;
+  }
+  const Status status = SeekSequenceTo(index, run);
+  if (Alive(index, generation)) extras_[index].lastRun = run;
+  return status;
+}
+
+TweenManager::Status TweenManager::SeekSequenceTo(uint32_t index, float run) {
   const uint32_t generation = slots_[index].generation;
   bool allDone = true;
   for (size_t i = 0; i < extras_[index].items.size(); ++i) {
@@ -393,7 +438,8 @@ TweenManager::Status TweenManager::SeekSequence(uint32_t index, float run) {
       continue;
     }
     const uint32_t child = item.index;
-    if (!Alive(child, item.generation)) {
+    const uint32_t childGeneration = item.generation;
+    if (!Alive(child, childGeneration)) {
       item.done = true;  // killed on its own; the rest of the sequence plays on
       continue;
     }
@@ -405,7 +451,7 @@ TweenManager::Status TweenManager::SeekSequence(uint32_t index, float run) {
       continue;
     }
     extras_[index].items[i].done = true;
-    if (status == Status::Done && Alive(child, extras_[index].items[i].generation)) {
+    if (status == Status::Done && Alive(child, childGeneration)) {
       Finish(child);
       if (!Alive(index, generation)) return Status::Gone;
     }
@@ -429,25 +475,36 @@ void TweenManager::CompleteNow(uint32_t index) {
     Finish(index);
 }
 
-void TweenManager::Update(float gameDelta, float realDelta) {
-  ++updateSerial_;
-  updating_ = true;
-  // Tweens made during this update (by callbacks) wait for the next one.
-  const uint32_t count = static_cast<uint32_t>(slots_.size());
-  for (uint32_t index = 0; index < count; ++index) {
-    Slot& slot = slots_[index];
-    if (!slot.inUse || slot.parent != kNone || slot.paused || slot.bornInUpdate == updateSerial_) continue;
-    slot.updated = true;
-    slot.clockTime += slot.clock == UpdateClock::Game ? gameDelta : realDelta;
-    const uint32_t generation = slot.generation;
-    const Status status = Seek(index, slot.clockTime);
-    if (!Alive(index, generation)) continue;
-    if (status == Status::Done)
-      Finish(index);
-    else if (status == Status::TargetLost)
-      Release(index);
+void TweenManager::Step(uint32_t index, float gameDelta, float realDelta) {
+  Slot& slot = slots_[index];
+  if (slot.paused) {
+    // A paused tween still lets go of a destroyed target, so it cannot linger in the pool.
+    if (Lost(index)) Release(index);
+    return;
   }
-  updating_ = false;
+  slot.updated = true;
+  slot.clockTime += slot.clock == UpdateClock::Game ? gameDelta : realDelta;
+  const uint32_t generation = slot.generation;
+  const Status status = Seek(index, slot.clockTime);
+  if (!Alive(index, generation)) return;
+  if (status == Status::Done)
+    Finish(index);
+  else if (status == Status::TargetLost)
+    Release(index);
+}
+
+void TweenManager::Update(float gameDelta, float realDelta) {
+  // Tweens made during this update (by callbacks) are appended past `count` and wait for
+  // the next one; entries of finished tweens are dropped as the list is walked.
+  const size_t count = order_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Entry entry = order_[i];
+    if (!Alive(entry.index, entry.generation) || slots_[entry.index].parent != kNone) continue;
+    Step(entry.index, gameDelta, realDelta);
+    if (Alive(entry.index, entry.generation) && slots_[entry.index].parent == kNone) order_[kept++] = entry;
+  }
+  order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(kept), order_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 // Handle operations ---------------------------------------------------------------------
@@ -482,6 +539,10 @@ void TweenManager::SetPaused(const Tween& tween, bool paused) {
   if (Slot* slot = Resolve(tween)) slot->paused = paused;
 }
 
+void TweenManager::SetLink(const Tween& tween, ObjectId owner) {
+  if (Slot* slot = Resolve(tween)) slot->link = owner;
+}
+
 void TweenManager::Kill(const Tween& tween, bool complete) {
   if (!Resolve(tween)) return;
   if (complete)
@@ -491,19 +552,27 @@ void TweenManager::Kill(const Tween& tween, bool complete) {
 }
 
 bool TweenManager::IsPlaying(const Tween& tween) const {
-  const Slot* slot = Resolve(tween);
-  if (!slot) return false;
+  if (!IsActive(tween)) return false;
   for (uint32_t index = tween.index_; index != kNone; index = slots_[index].parent)
     if (slots_[index].paused) return false;
   return true;
 }
 
-bool TweenManager::IsActive(const Tween& tween) const { return Resolve(tween) != nullptr; }
+bool TweenManager::IsActive(const Tween& tween) const { return Resolve(tween) && !Lost(RootOf(tween.index_)); }
 
-int TweenManager::KillAll(ObjectId target, bool complete) {
+int TweenManager::KillAll(const Object& target, bool complete) {
+  const auto* object = dynamic_cast<const GameObject*>(&target);
+  const auto matches = [&](ObjectId id) {
+    if (id.index == 0) return false;
+    if (id == target.id()) return true;
+    if (!object) return false;
+    const auto* component = dynamic_cast<const Component*>(Object::Resolve(id));
+    return component && &component->gameObject() == object;
+  };
   int stopped = 0;
+  // Completion callbacks may start or kill tweens: the size is read again every turn.
   for (uint32_t index = 0; index < slots_.size(); ++index) {
-    if (!slots_[index].inUse || slots_[index].target != target) continue;
+    if (!slots_[index].inUse || !(matches(slots_[index].target) || matches(slots_[index].link))) continue;
     const uint32_t root = RootOf(index);
     if (complete)
       CompleteNow(root);
@@ -526,6 +595,12 @@ void TweenManager::Insert(const Sequence& sequence, float at, const Tween& tween
     Debug::LogWarning("a tween can belong to one sequence only, and a sequence not to itself; ignored");
     return;
   }
+  // A timeline that is already playing, or a tween that is, cannot be laid out again
+  // without jumping values on screen.
+  if (owner->updated || child->updated) {
+    Debug::LogWarning("a tween was added to a sequence after one of them began playing; ignored");
+    return;
+  }
   Rearm(childIndex);
   if (!Alive(childIndex, tween.generation_) || !Alive(sequenceIndex, sequence.generation_)) return;
   slots_[childIndex].parent = sequenceIndex;
@@ -535,30 +610,33 @@ void TweenManager::Insert(const Sequence& sequence, float at, const Tween& tween
   const float span = placed.delay + (placed.kind == TweenKind::Sequence ? extras_[childIndex].sequenceEnd : placed.duration);
   auto position = std::upper_bound(extra.items.begin(), extra.items.end(), start,
                                    [](float time, const SequenceItem& item) { return time < item.at; });
-  extra.items.insert(position, SequenceItem{start, childIndex, placed.generation, nullptr, false});
+  extra.items.insert(position, SequenceItem{start, start + span, childIndex, placed.generation, nullptr, false});
   extra.sequenceEnd = std::max(extra.sequenceEnd, start + span);
+  extra.lastPlacedAt = start;
 }
 
 void TweenManager::Append(const Sequence& sequence, const Tween& tween) {
-  if (!Resolve(sequence) || !Resolve(tween)) return;
-  const float at = extras_[sequence.index_].sequenceEnd;
-  Insert(sequence, at, tween, false);
-  if (Resolve(tween) && slots_[tween.index_].parent == sequence.index_) extras_[sequence.index_].lastPlacedAt = at;
+  if (!Resolve(sequence)) return;
+  Insert(sequence, extras_[sequence.index_].sequenceEnd, tween, false);
 }
 
 void TweenManager::AppendInterval(const Sequence& sequence, float seconds) {
-  if (const Slot* slot = Resolve(sequence); slot && slot->kind == TweenKind::Sequence)
+  if (const Slot* slot = Resolve(sequence); slot && slot->kind == TweenKind::Sequence && !slot->updated)
     extras_[sequence.index_].sequenceEnd += NonNegative(seconds);
 }
 
 void TweenManager::InsertCallback(const Sequence& sequence, std::optional<float> at, std::function<void()> callback) {
   const Slot* slot = Resolve(sequence);
   if (!slot || slot->kind != TweenKind::Sequence) return;
+  if (slot->updated) {
+    Debug::LogWarning("a callback was added to a sequence after it began playing; ignored");
+    return;
+  }
   Extra& extra = extras_[sequence.index_];
   const float start = at ? NonNegative(*at) : extra.sequenceEnd;
   auto position = std::upper_bound(extra.items.begin(), extra.items.end(), start,
                                    [](float time, const SequenceItem& item) { return time < item.at; });
-  extra.items.insert(position, SequenceItem{start, kNone, 0, std::move(callback), false});
+  extra.items.insert(position, SequenceItem{start, start, kNone, 0, std::move(callback), false});
   extra.sequenceEnd = std::max(extra.sequenceEnd, start);
 }
 
@@ -573,6 +651,7 @@ TweenManager& TweenRunner::Manager() {
   if (TweenRunner* live = Singleton<TweenRunner>::Get()) return live->manager();
   TweenRunner* made = Singleton<TweenRunner>::GetOrCreate(kRunnerObjectName);
   made->gameObject().DontDestroyOnLoad();
+  InstallTweens(World::Current());
   return made->manager();
 }
 

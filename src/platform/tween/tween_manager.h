@@ -3,6 +3,7 @@
 // uses tweens.h and tween.h.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,7 +52,8 @@ struct TweenRecipe {
 
 // Tweens are values in one pool whose slots are reused (with a new generation, so stale
 // handles never reach a newer tween); once the pool has grown to the busiest moment, an
-// update allocates nothing.
+// update allocates nothing. Top-level tweens are updated in the order they were made, so
+// of two tweens on one property the newer one has the last word in a frame.
 class TweenManager {
  public:
   explicit TweenManager(ObjectId poolId) : poolId_(poolId) {}
@@ -66,6 +68,7 @@ class TweenManager {
   void SetOnComplete(const Tween& tween, std::function<void()> callback);
   void SetClock(const Tween& tween, UpdateClock clock);
   void SetPaused(const Tween& tween, bool paused);
+  void SetLink(const Tween& tween, ObjectId owner);
   void Kill(const Tween& tween, bool complete);
   bool IsPlaying(const Tween& tween) const;
   bool IsActive(const Tween& tween) const;
@@ -76,7 +79,9 @@ class TweenManager {
   void InsertCallback(const Sequence& sequence, std::optional<float> at, std::function<void()> callback);
   float Duration(const Sequence& sequence) const;
 
-  int KillAll(ObjectId target, bool complete);
+  // Every tween whose target or link is `target` (for a scene object: also any of its
+  // components), each with the sequence holding it.
+  int KillAll(const Object& target, bool complete);
   size_t activeCount() const { return activeCount_; }
 
  private:
@@ -86,6 +91,7 @@ class TweenManager {
 
   struct SequenceItem {
     float at = 0;
+    float end = 0;
     uint32_t index = kNone;  // kNone for a callback
     uint32_t generation = 0;
     std::function<void()> callback;
@@ -97,7 +103,6 @@ class TweenManager {
     uint32_t generation = 1;
     uint32_t nextFree = kNone;
     uint32_t parent = kNone;  // the sequence driving it
-    uint32_t bornInUpdate = 0;
     TweenKind kind = TweenKind::Position;
     Ease ease = kDefaultEase;
     UpdateClock clock = UpdateClock::Game;
@@ -113,11 +118,13 @@ class TweenManager {
     float duration = 0;
     float clockTime = 0;  // since creation, delay included
     ObjectId target;
+    ObjectId link;
     std::array<float, 4> from{};
     std::array<float, 4> to{};
   };
 
-  // Only some kinds use these.
+  // Only some kinds use these. Kept in a deque so a getter, setter or callback running
+  // from here stays where it is while the pool grows under it.
   struct Extra {
     std::string property;
     std::vector<Vector3> path;
@@ -129,6 +136,12 @@ class TweenManager {
     std::vector<SequenceItem> items;
     float sequenceEnd = 0;
     float lastPlacedAt = 0;
+    float lastRun = -1;  // the sequence's time at its previous update
+  };
+
+  struct Entry {
+    uint32_t index;
+    uint32_t generation;
   };
 
   uint32_t Allocate();
@@ -136,24 +149,27 @@ class TweenManager {
   Slot* Resolve(const Tween& tween);
   const Slot* Resolve(const Tween& tween) const;
   bool Alive(uint32_t index, uint32_t generation) const;
+  bool Lost(uint32_t index) const;
   Tween HandleOf(uint32_t index) const;
 
   void BeginIfDue(uint32_t index);
   void Rearm(uint32_t index);
   bool Start(uint32_t index);
   bool Apply(uint32_t index, float eased);
+  void Step(uint32_t index, float gameDelta, float realDelta);
   Status Seek(uint32_t index, float time);
-  Status SeekSequence(uint32_t index, float time);
+  Status SeekSequence(uint32_t index, float run);
+  Status SeekSequenceTo(uint32_t index, float run);
+  std::optional<float> NextEvent(uint32_t index, float after, float before) const;
   void Finish(uint32_t index);
   void CompleteNow(uint32_t index);
   uint32_t RootOf(uint32_t index) const;
 
   ObjectId poolId_;
   std::vector<Slot> slots_;
-  std::vector<Extra> extras_;
+  std::deque<Extra> extras_;
+  std::vector<Entry> order_;  // top-level tweens in creation order, stale ones dropped lazily
   uint32_t firstFree_ = kNone;
-  uint32_t updateSerial_ = 1;
-  bool updating_ = false;
   size_t activeCount_ = 0;
 };
 
@@ -164,7 +180,8 @@ class TweenRunner final : public Component {
   TweenRunner() : manager_(id()) {}
   TweenManager& manager() { return manager_; }
 
-  // The runner of the world, made on first use.
+  // The runner of the world, made on first use; making it plugs the tween update into
+  // the frame loop, so no set-up step can be forgotten.
   static TweenManager& Manager();
   // Null when no tween has been made since the world was last emptied.
   static TweenRunner* Find();

@@ -7,6 +7,10 @@
 namespace engine {
 
 void InstallTweens(World& world) {
+  // Hooks outlive world resets, so one per world is enough for the whole run.
+  static World* installedIn = nullptr;
+  if (installedIn == &world) return;
+  installedIn = &world;
   world.AddPhaseHook(FramePhase::Tweens, [] {
     TweenRunner* runner = TweenRunner::Find();
     if (runner && runner->BeginFrame(Time::frameCount()))

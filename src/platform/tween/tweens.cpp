@@ -146,7 +146,7 @@ Sequence NewSequence() { return TweenRunner::Manager().CreateSequence(); }
 
 int KillAll(const Object& target, bool complete) {
   TweenRunner* runner = TweenRunner::Find();
-  return runner ? runner->manager().KillAll(target.id(), complete) : 0;
+  return runner ? runner->manager().KillAll(target, complete) : 0;
 }
 
 }  // namespace engine::Tweens

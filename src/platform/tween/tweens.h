@@ -71,9 +71,10 @@ Tween To(Component& owner, float& field, float value, float duration);
 // An empty sequence, started at once; fill it in the same frame.
 Sequence NewSequence();
 
-// Stops every tween on the target (a transform, renderer or owner component), and every
-// sequence holding one; with complete, each jumps to its end and runs its callback
-// first. Returns how many tweens and sequences were stopped.
+// Stops every tween on the target (a transform, renderer or owner component; for a scene
+// object, any of its own components) or linked to it, and every sequence holding one;
+// with complete, each jumps to its end and runs its callback first. Returns how many
+// were stopped.
 int KillAll(const Object& target, bool complete = false);
 
 }  // namespace Tweens
