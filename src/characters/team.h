@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/component.h"
+#include "platform/core/data/fields.h"
 
 namespace game {
 
@@ -9,6 +10,8 @@ namespace game {
 class Team : public engine::Component {
  public:
   int id = 0;
+
+  static void Describe(engine::Fields<Team>& f);
 };
 
 }  // namespace game

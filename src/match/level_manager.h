@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/data/fields.h"
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
@@ -42,6 +43,8 @@ class LevelManager : public engine::Component {
   std::vector<int> bridgeCapacities;
   bool isGameOver = false;
   int wonTeamID = 0;
+  // Declared for designers; tower capacities come from the towers themselves.
+  std::vector<int> towerCapacities;
   engine::Handle<engine::GameObject> confettiShower;
   // A designer override of difficulty while non-zero, truncated toward zero.
   float difficultyDebug = 0;
@@ -66,6 +69,8 @@ class LevelManager : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
+  static void Describe(engine::Fields<LevelManager>& f);
+
  private:
   void SetDifficulty(int forLevel);
   void SetState(LevelState newState);
@@ -73,7 +78,8 @@ class LevelManager : public engine::Component {
   void GameWon();
   void GameLost();
   void GameDraw();
-  void EndMatch();
+  // What every outcome handler does after its music: the match is over.
+  void EndMatch(const char* outcome);
 
   engine::Event gameLost_;
   engine::Event gameWon_;

@@ -38,6 +38,9 @@ class Settings : public engine::Component {
   bool shouldLoadPreviousSetup = false;
   int lastDifficulty = 0;
 
+  // Tests start each case with nothing published.
+  static void ForgetPublishedForTests() { s = nullptr; }
+
   void Awake() override;
   void OnDestroy() override;
 

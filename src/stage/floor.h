@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/component.h"
+#include "platform/core/data/fields.h"
 
 namespace game {
 
@@ -8,6 +9,8 @@ namespace game {
 class Floor : public engine::Component {
  public:
   int id = 0;
+
+  static void Describe(engine::Fields<Floor>& f);
 };
 
 }  // namespace game

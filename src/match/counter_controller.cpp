@@ -1,0 +1,58 @@
+#include "match/counter_controller.h"
+
+#include <string>
+
+#include "match/level_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/trace.h"
+#include "platform/core/transform.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/text.h"
+#include "presentation/sound_manager.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kGoText = "GO!";
+constexpr float kShrunkScale = 0;
+
+void Show(engine::Text* display, const std::string& shown) {
+  engine::Trace::Event("countdown", {{"text", shown}});
+  if (display) display->text = shown;
+}
+}  // namespace
+
+engine::Routine CounterController::StartCountingFrom(int number) {
+  // Held by handle: the routine runs on the match manager and may outlive this counter.
+  const engine::Handle<CounterController> self(this);
+  const engine::Handle<engine::Text> display = counterText;
+  if (!display) {
+    LevelManager::Instance().StartGame();
+    co_await engine::NextFrame{};
+    co_return;
+  }
+  for (int i = number; i > 0; --i) {
+    Show(display.Get(), std::to_string(i));
+    if (i >= kLowestBeepingNumber)
+      if (SoundManager* sound = SoundManager::Instance()) sound->Beep();
+    co_await engine::WaitForRealSeconds{kSecondsPerNumber};
+  }
+  if (SoundManager* sound = SoundManager::Instance()) sound->Go();
+  Show(display.Get(), kGoText);
+  co_await engine::WaitForRealSeconds{kGoSeconds};
+  LevelManager::Instance().StartGame();
+  if (engine::Text* shown = display.Get()) {
+    engine::Tweens::Scale(shown->transform(), kShrunkScale, kShrinkSeconds).OnComplete([self] {
+      if (CounterController* counter = self.Get()) counter->gameObject().SetActive(false);
+    });
+  }
+  co_await engine::NextFrame{};
+}
+
+void CounterController::Describe(engine::Fields<CounterController>& f) {
+  f.Add("counterText", &CounterController::counterText);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::CounterController);

@@ -1,0 +1,182 @@
+#include "match/level_manager.h"
+
+#include <cmath>
+
+#include "characters/team.h"
+#include "match/counter_controller.h"
+#include "match/game_manager.h"
+#include "match/settings.h"
+#include "match/stored_level.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/math/random.h"
+#include "platform/core/singleton.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/core/world.h"
+#include "platform/haptics/haptics.h"
+#include "presentation/sound_manager.h"
+#include "stage/floor.h"
+#include "stage/floor_manager.h"
+
+namespace game {
+
+namespace {
+// Pushers per bridge for the first three levels; one entry per bridge floor.
+const std::vector<int> kLevelOneCapacities{4};
+const std::vector<int> kLevelTwoCapacities{6, 6};
+const std::vector<int> kLevelThreeCapacities{8, 8};
+// From level 4 on: this many bridge floors (both ends drawn alike) ...
+constexpr int kFewestRandomBridgeFloors = 2;
+constexpr int kMostRandomBridgeFloors = 3;
+// ... each needing this many pushers, both ends included.
+constexpr int kFewestRandomPushers = 6;
+constexpr int kMostRandomPushers = 19;
+
+void TraceState(LevelManager::LevelState state) { engine::Trace::Event("match_state", {{"state", ToString(state)}}); }
+}  // namespace
+
+const char* ToString(LevelManager::LevelState state) {
+  switch (state) {
+    case LevelManager::LevelState::Intro:
+      return "Intro";
+    case LevelManager::LevelState::Playing:
+      return "Playing";
+    case LevelManager::LevelState::LevelEnd:
+      return "LevelEnd";
+    case LevelManager::LevelState::Ended:
+      return "Ended";
+  }
+  return "?";
+}
+
+LevelManager& LevelManager::Instance() { return *engine::Singleton<LevelManager>::GetOrCreate("LevelManager"); }
+
+LevelManager* LevelManager::Find() { return engine::Singleton<LevelManager>::Get(); }
+
+void LevelManager::Awake() {
+  // Not kept across loads: every match scene brings its own.
+  engine::Singleton<LevelManager>::Claim(*this);
+  engine::Time::SetTargetFrameRate(kTargetFrameRate);
+  // Subscribed before any other component of the match exists, so these run first.
+  gameLost_.Subscribe(*this, [this] { GameLost(); });
+  gameWon_.Subscribe(*this, [this] { GameWon(); });
+  gameDraw_.Subscribe(*this, [this] { GameDraw(); });
+  SetDifficulty(GetLevel());
+}
+
+void LevelManager::Start() {
+  SetState(LevelState::Intro);
+  TraceState(state);
+  StartBeginCountdown();
+}
+
+void LevelManager::Update() {
+  if (difficultyDebug != 0) difficulty = static_cast<int>(std::trunc(difficultyDebug));
+}
+
+void LevelManager::OnDestroy() { engine::Singleton<LevelManager>::Release(*this); }
+
+int LevelManager::GetLevel() {
+  currentLevel = ReadStoredLevel();
+  return currentLevel;
+}
+
+void LevelManager::SetLevel(int level) { StoreLevel(level); }
+
+void LevelManager::StartGame() { SetState(LevelState::Playing); }
+
+void LevelManager::WinGame() { gameWon_.Invoke(); }
+
+void LevelManager::LoseGame() { gameLost_.Invoke(); }
+
+void LevelManager::DrawGame() { gameDraw_.Invoke(); }
+
+void LevelManager::LoadDebugLevel() {
+  SetLevel(currentLevel);
+  // Keep the run's level in step, or a win after the jump would continue from the old one.
+  if (GameManager* run = engine::Singleton<GameManager>::Get()) run->currentLevel = currentLevel;
+  engine::World& world = engine::World::Current();
+  world.LoadScene(world.activeSceneIndex());
+}
+
+void LevelManager::SetDifficulty(int forLevel) {
+  bridgeCapacities.clear();
+  if (forLevel == 1) {
+    bridgeCapacities = kLevelOneCapacities;
+  } else if (forLevel == 2) {
+    bridgeCapacities = kLevelTwoCapacities;
+  } else if (forLevel == 3) {
+    bridgeCapacities = kLevelThreeCapacities;
+  } else {
+    engine::Random& random = engine::Random::Shared();
+    // The bound is drawn afresh before every entry; with a floor of two entries this gives
+    // two or three entries with equal chance.
+    while (static_cast<int>(bridgeCapacities.size()) <
+           random.RangeInclusive(kFewestRandomBridgeFloors, kMostRandomBridgeFloors)) {
+      bridgeCapacities.push_back(random.RangeInclusive(kFewestRandomPushers, kMostRandomPushers));
+    }
+  }
+  Settings::Instance().lastDifficulty = difficulty;
+  engine::Trace::Event("match_level", {{"level", forLevel}, {"bridgeCapacities", bridgeCapacities}});
+}
+
+void LevelManager::SetState(LevelState newState) {
+  if (state == newState) return;
+  state = newState;
+  TraceState(newState);
+}
+
+void LevelManager::StartBeginCountdown() {
+  // Without a counter there is nothing to count on: the match must still start.
+  if (CounterController* display = counter.Get())
+    StartRoutine(display->StartCountingFrom(kCountdownFrom));
+  else
+    StartGame();
+}
+
+void LevelManager::GameWon() {
+  Settings::Instance().shouldLoadPreviousSetup = false;
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayWinMusic();
+  EndMatch("won");
+  engine::Haptics::Success();
+}
+
+void LevelManager::GameLost() {
+  Settings::Instance().shouldLoadPreviousSetup = true;
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayLoseMusic();
+  EndMatch("lost");
+  engine::Haptics::Failure();
+}
+
+void LevelManager::GameDraw() {
+  Settings::Instance().shouldLoadPreviousSetup = true;
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayLoseMusic();
+  EndMatch("draw");
+  engine::Haptics::Failure();
+}
+
+void LevelManager::EndMatch(const char* outcome) {
+  engine::Trace::Event("match_outcome", {{"outcome", outcome}, {"wonTeamID", wonTeamID}});
+  isGameOver = true;
+  SetState(LevelState::Ended);
+}
+
+void LevelManager::Describe(engine::Fields<LevelManager>& f) {
+  f.Add("floorManager", &LevelManager::floorManager)
+      .Add("difficulty", &LevelManager::difficulty)
+      .Add("teams", &LevelManager::teams)
+      .Add("playerTeam", &LevelManager::playerTeam)
+      .Add("counter", &LevelManager::counter)
+      .Add("finalFloor", &LevelManager::finalFloor)
+      .Add("towerCapacities", &LevelManager::towerCapacities)
+      .Add("confettiShower", &LevelManager::confettiShower)
+      .Add("difficultyDebug", &LevelManager::difficultyDebug);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::LevelManager);
+ENGINE_ENUM(game::LevelManager::LevelState, {{"Intro", game::LevelManager::LevelState::Intro},
+                                             {"Playing", game::LevelManager::LevelState::Playing},
+                                             {"LevelEnd", game::LevelManager::LevelState::LevelEnd},
+                                             {"Ended", game::LevelManager::LevelState::Ended}});
