@@ -4,6 +4,7 @@
 #include "platform/core/data/fields.h"
 #include "platform/core/handle.h"
 #include "platform/render/camera.h"
+#include "platform/tween/tween.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ class CursorController : public engine::Component {
   static constexpr float kPointerDepth = 6.0f;
   static constexpr float kHideDelaySeconds = 1.0f;
   static constexpr float kScaleSeconds = 0.4f;
+  static constexpr const char* kHideCursorCall = "HideCursor";
 
   engine::Handle<engine::Camera> camera;
   engine::Handle<engine::Transform> tapIndicatorLocation;
@@ -33,6 +35,8 @@ class CursorController : public engine::Component {
  private:
   void CreateTapIndicator();
   void ScaleHandTo(float scale);
+
+  engine::Tween handScale_;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/handle.h"
-#include "platform/ui/joystick.h"
+#include "platform/ui/dynamic_joystick.h"
 
 namespace game {
 
@@ -23,8 +23,8 @@ class InputManager : public engine::Component {
   void LockInput();
   void UnlockInput();
 
+  // Claims the instance and locks on the match outcome.
   void Awake() override;
-  void Start() override;
   void Update() override;
   void OnDestroy() override;
 

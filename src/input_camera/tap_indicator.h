@@ -8,6 +8,8 @@ namespace game {
 class TapIndicator : public engine::Component {
  public:
   static constexpr float kLifetimeSeconds = 0.6f;
+  // How much wider the mark is when it goes than when it appears.
+  static constexpr float kSpreadScale = 1.8f;
 
   void Start() override;
   void DestroySelf();

@@ -60,6 +60,10 @@ class SoundManager : public engine::Component {
   std::vector<float> bridge;
 
   static bool IsSoundOn();
+  // Stores the switch alone, for a button with no manager in its scene.
+  static void StoreSoundSwitch(bool on);
+  // Stores the switch; off also silences both sources, on resumes what the effects
+  // source held.
   void SetSound(bool on);
 
   void Collect();

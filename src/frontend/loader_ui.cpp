@@ -1,0 +1,40 @@
+#include "frontend/loader_ui.h"
+
+#include "match/game_manager.h"
+#include "platform/ui/image.h"
+#include "platform/ui/method_registry.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+void LoaderUI::OnSearchPlayers() {
+  if (isContinueButtonPressed) return;
+  isContinueButtonPressed = true;
+  GameManager::Instance().SearchEvent().Invoke();
+  ShowButton(kFindingText, findingSprite);
+  Invoke("PlayersFound", kSearchSeconds, [this] { PlayersFound(); });
+}
+
+void LoaderUI::PlayersFound() {
+  ShowButton(kLoadingText, foundSprite);
+  Invoke("LoadGame", kLoadingSeconds, [this] { LoadGame(); });
+}
+
+void LoaderUI::LoadGame() { GameManager::Instance().LoadGameScene(); }
+
+void LoaderUI::ShowButton(const char* text, const engine::SpriteRef& picture) {
+  if (!searchButton) return;
+  if (auto* label = searchButton->GetComponentInChildren<engine::Text>(true)) label->text = text;
+  if (auto* image = searchButton->GetComponent<engine::Image>(); image && picture) image->sprite = picture;
+}
+
+void LoaderUI::Describe(engine::Fields<LoaderUI>& f) {
+  f.Add("searchButton", &LoaderUI::searchButton)
+      .Add("findingSprite", &LoaderUI::findingSprite)
+      .Add("foundSprite", &LoaderUI::foundSprite);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::LoaderUI);
+ENGINE_METHOD(game::LoaderUI, OnSearchPlayers);

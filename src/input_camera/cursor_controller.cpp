@@ -1,0 +1,74 @@
+#include "input_camera/cursor_controller.h"
+
+#include "platform/core/data/scene_loader.h"
+#include "platform/core/transform.h"
+#include "platform/input/input.h"
+#include "platform/tween/tweens.h"
+
+namespace game {
+
+namespace {
+constexpr int kPrimaryPointer = 0;
+constexpr float kShownScale = 1.0f;
+constexpr float kHiddenScale = 0.0f;
+}  // namespace
+
+void CursorController::Start() {
+  camera = engine::Camera::main();
+  if (hand) hand->transform().SetLocalScale(engine::Vector3::zero());
+  ShowCursor();
+}
+
+void CursorController::Update() {
+  if (camera) {
+    engine::Vector3 pointer = engine::Input::mousePosition();
+    pointer.z = kPointerDepth;
+    // The hand and its marks are flat pictures: they face the screen wherever the camera looks.
+    transform().SetPositionAndRotation(camera->ScreenToWorldPoint(pointer), camera->transform().rotation());
+  }
+  if (engine::Input::GetMouseButtonDown(kPrimaryPointer)) {
+    CreateTapIndicator();
+    ShowCursor();
+  }
+  if (engine::Input::GetMouseButtonUp(kPrimaryPointer))
+    Invoke(kHideCursorCall, kHideDelaySeconds, [this] { HideCursor(); });
+}
+
+void CursorController::ShowCursor() {
+  // A new press keeps the hand: the hide still pending from the last release is dropped.
+  CancelInvoke();
+  ScaleHandTo(kShownScale);
+}
+
+void CursorController::HideCursor() {
+  CancelInvoke();
+  ScaleHandTo(kHiddenScale);
+}
+
+void CursorController::ScaleHandTo(float scale) {
+  if (!hand) return;
+  // Showing and hiding in quick turns must not leave two tweens pulling at the hand.
+  handScale_.Kill();
+  handScale_ = engine::Tweens::Scale(hand->transform(), scale, kScaleSeconds).SetEase(engine::Ease::InOutElastic);
+}
+
+void CursorController::CreateTapIndicator() {
+  if (tapIndicatorLocation && tapIndicatorPrefab) {
+    engine::Transform& location = *tapIndicatorLocation;
+    engine::Instantiate(tapIndicatorPrefab, &location, location.position(), location.rotation());
+  }
+  if (!handAnimation) return;
+  if (handAnimation->isPlaying()) handAnimation->Stop();
+  handAnimation->Play();
+}
+
+void CursorController::Describe(engine::Fields<CursorController>& f) {
+  f.Add("tapIndicatorLocation", &CursorController::tapIndicatorLocation)
+      .Add("tapIndicatorPrefab", &CursorController::tapIndicatorPrefab)
+      .Add("handAnimation", &CursorController::handAnimation)
+      .Add("hand", &CursorController::hand);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::CursorController);

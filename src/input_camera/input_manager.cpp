@@ -1,0 +1,43 @@
+#include "input_camera/input_manager.h"
+
+#include "match/level_manager.h"
+#include "platform/core/singleton.h"
+#include "platform/input/input.h"
+
+namespace game {
+
+namespace {
+constexpr int kPrimaryPointer = 0;
+}  // namespace
+
+InputManager& InputManager::Instance() { return *engine::Singleton<InputManager>::GetOrCreate("InputManager"); }
+
+void InputManager::Awake() {
+  if (!engine::Singleton<InputManager>::Claim(*this)) return;
+  LevelManager& level = LevelManager::Instance();
+  level.GameWonEvent().Subscribe(*this, [this] { LockInput(); });
+  level.GameLostEvent().Subscribe(*this, [this] { LockInput(); });
+}
+
+void InputManager::OnDestroy() { engine::Singleton<InputManager>::Release(*this); }
+
+void InputManager::Update() {
+  if (state == InputState::Locked) return;
+  // Down first, then up: a tap shorter than a frame ends released.
+  if (engine::Input::GetMouseButtonDown(kPrimaryPointer)) state = InputState::Holding;
+  if (engine::Input::GetMouseButtonUp(kPrimaryPointer)) state = InputState::Idle;
+}
+
+void InputManager::LockInput() { state = InputState::Locked; }
+void InputManager::UnlockInput() { state = InputState::Idle; }
+
+void InputManager::Describe(engine::Fields<InputManager>& f) {
+  f.Add("dynamicJoystick", &InputManager::dynamicJoystick);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::InputManager);
+ENGINE_ENUM(game::InputManager::InputState, {{"Locked", game::InputManager::InputState::Locked},
+                                              {"Idle", game::InputManager::InputState::Idle},
+                                              {"Holding", game::InputManager::InputState::Holding}});

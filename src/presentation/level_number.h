@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+
+namespace game {
+
+// Shows the stored level on the text of its own object, once, before the first frame.
+// Without a stored level the text stays as designed.
+class LevelNumber : public engine::Component {
+ public:
+  static constexpr const char* kPrefix = "Level ";
+
+  bool showWithText = false;
+  bool showNextLevel = false;
+
+  void Start() override;
+
+  static void Describe(engine::Fields<LevelNumber>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,162 @@
+#include "presentation/sound_manager.h"
+
+#include <algorithm>
+
+#include "match/game_manager.h"
+#include "match/level_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/prefs/stored_settings.h"
+#include "platform/core/singleton.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+
+namespace game {
+
+namespace {
+constexpr int kSoundOn = 1;
+constexpr int kSoundOff = 0;
+constexpr float kNormalPitch = 1.0f;
+}  // namespace
+
+SoundManager* SoundManager::Instance() { return engine::Singleton<SoundManager>::Get(); }
+
+bool SoundManager::IsSoundOn() {
+  return !engine::StoredSettings::HasKey(kSoundKey) || engine::StoredSettings::GetInt(kSoundKey) == kSoundOn;
+}
+
+void SoundManager::StoreSoundSwitch(bool on) { engine::StoredSettings::SetInt(kSoundKey, on ? kSoundOn : kSoundOff); }
+
+void SoundManager::SetSound(bool on) {
+  StoreSoundSwitch(on);
+  if (on) {
+    ContinueAllSounds();
+    return;
+  }
+  lastClip = audioSource ? audioSource->clip : nullptr;
+  Stop(audioSource.Get());
+  Stop(background.Get());
+}
+
+void SoundManager::Awake() {
+  // A second manager keeps its object (its sources may be someone's) but never takes over.
+  engine::Singleton<SoundManager>::Claim(*this, /*keepObjectWhenSecond=*/true);
+}
+
+void SoundManager::Start() {
+  // Only the match has outcome events; elsewhere asking for the hub would make one.
+  if (engine::World::Current().activeSceneIndex() != GameManager::kGameScene) return;
+  LevelManager& level = LevelManager::Instance();
+  level.GameWonEvent().Subscribe(*this, [this] { Win(); });
+  level.GameLostEvent().Subscribe(*this, [this] { Lose(); });
+}
+
+void SoundManager::Update() {
+  if (engine::Camera* camera = engine::Camera::main()) camPos = camera->transform().position();
+}
+
+void SoundManager::OnDestroy() { engine::Singleton<SoundManager>::Release(*this); }
+
+bool SoundManager::EffectsBusy() const { return audioSource && audioSource->isPlaying(); }
+
+void SoundManager::Play(const Clip& clip, bool looping, engine::AudioSource* source, float volume, float pitch) {
+  if (!IsSoundOn() || EffectsBusy() || !clip || !source) return;
+  source->clip = clip;
+  source->loop = looping;
+  source->SetVolume(volume);
+  source->SetPitch(pitch);
+  source->Play();
+}
+
+engine::Routine SoundManager::PlayWithQueue(Clip clip, bool looping, engine::Handle<engine::AudioSource> source,
+                                            float volume, float pitch) {
+  bridge.push_back(pitch);
+  if (!IsSoundOn() || !clip) co_return;
+  while (EffectsBusy()) co_await engine::EndOfFrame{};
+  std::sort(bridge.begin(), bridge.end());
+  const float smallest = bridge.front();
+  // Sound may have been switched off (which silences the effects source) while this pop
+  // waited its turn: it must not sound then.
+  if (IsSoundOn() && source) {
+    source->clip = clip;
+    source->loop = looping;
+    source->SetVolume(volume);
+    source->SetPitch(pitch);
+    source->Play();
+  }
+  bridge.erase(std::find(bridge.begin(), bridge.end(), smallest));
+}
+
+void SoundManager::PlaySingleAudioShot(const Clip& clip, float volume) {
+  if (!IsSoundOn() || !clip) return;
+  engine::AudioSource::PlayClipAtPoint(clip, camPos, volume);
+}
+
+void SoundManager::Collect() { PlaySingleAudioShot(collect, kCollectVolume); }
+void SoundManager::Pop(float pitch) { StartRoutine(PlayWithQueue(pop, false, audioSource, kPopVolume, pitch)); }
+void SoundManager::Generate() { PlaySingleAudioShot(generate, kGenerateVolume); }
+void SoundManager::Beep() { PlaySingleAudioShot(beep, kBeepVolume); }
+void SoundManager::Go() { PlaySingleAudioShot(go, kGoVolume); }
+void SoundManager::Push() { PlaySingleAudioShot(roll, kPushVolume); }
+void SoundManager::OpenGate() { PlaySingleAudioShot(openGate, kOpenGateVolume); }
+void SoundManager::Kill() { PlaySingleAudioShot(kill, kKillVolume); }
+
+void SoundManager::Run() { Play(run, true, background.Get(), kRunVolume, kNormalPitch); }
+void SoundManager::StopRunning() { Stop(background.Get()); }
+
+void SoundManager::PlayWinMusic() {
+  Stop(background.Get());
+  Stop(audioSource.Get());
+  Play(winMusic, false, audioSource.Get(), kMusicVolume, kNormalPitch);
+}
+
+void SoundManager::PlayLoseMusic() {
+  Stop(background.Get());
+  Stop(audioSource.Get());
+  Play(loseMusic, false, audioSource.Get(), kMusicVolume, kNormalPitch);
+}
+
+void SoundManager::Win() { PlayWinMusic(); }
+void SoundManager::Lose() { PlayLoseMusic(); }
+
+void SoundManager::PlayMusicOnLoop() {
+  if (!IsSoundOn() || !backgroundMusic || !background) return;
+  background->clip = backgroundMusic;
+  background->loop = true;
+  background->SetVolume(kBackgroundMusicVolume);
+  background->Play();
+}
+
+void SoundManager::StopAllSounds() {
+  for (engine::AudioSource* source : engine::World::Current().FindObjectsOfType<engine::AudioSource>())
+    if (source->isPlaying()) source->Stop();
+}
+
+void SoundManager::ContinueAllSounds() {
+  if (!lastClip || EffectsBusy()) return;
+  Play(lastClip, true, audioSource.Get(), kMusicVolume, kNormalPitch);
+}
+
+void SoundManager::Stop(engine::AudioSource* source) {
+  if (source) source->Stop();
+}
+
+void SoundManager::Describe(engine::Fields<SoundManager>& f) {
+  f.Add("backgroundMusic", &SoundManager::backgroundMusic)
+      .Add("winMusic", &SoundManager::winMusic)
+      .Add("loseMusic", &SoundManager::loseMusic)
+      .Add("pop", &SoundManager::pop)
+      .Add("beep", &SoundManager::beep)
+      .Add("go", &SoundManager::go)
+      .Add("kill", &SoundManager::kill)
+      .Add("collect", &SoundManager::collect)
+      .Add("run", &SoundManager::run)
+      .Add("roll", &SoundManager::roll)
+      .Add("generate", &SoundManager::generate)
+      .Add("openGate", &SoundManager::openGate)
+      .Add("audioSource", &SoundManager::audioSource)
+      .Add("background", &SoundManager::background);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::SoundManager);

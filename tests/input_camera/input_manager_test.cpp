@@ -1,0 +1,147 @@
+#include "input_camera/input_manager.h"
+
+#include <string>
+#include <vector>
+
+#include "input_camera/input_fixture.h"
+#include "match/level_manager.h"
+#include "platform/core/singleton.h"
+
+namespace game {
+namespace {
+
+using State = InputManager::InputState;
+
+// What reaches the pointer before one frame.
+enum class Touch { None, Press, Release, Tap };
+
+struct InputCase {
+  const char* name;
+  std::vector<Touch> frames;
+  State expected;
+};
+
+class InputStateTest : public InputTest, public ::testing::WithParamInterface<InputCase> {
+ protected:
+  static void Play(const std::vector<Touch>& frames) {
+    for (Touch touch : frames) {
+      if (touch == Touch::Press || touch == Touch::Tap) Press();
+      if (touch == Touch::Release || touch == Touch::Tap) Release();
+      Frame();
+    }
+  }
+};
+
+TEST_P(InputStateTest, FollowsThePrimaryPointer) {
+  auto* input = world().CreateObject("InputManager").AddComponent<InputManager>();
+  EXPECT_EQ(input->state, State::Idle);
+  Play(GetParam().frames);
+  EXPECT_EQ(input->state, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pointer, InputStateTest,
+    ::testing::Values(InputCase{"NothingStaysIdle", {Touch::None, Touch::None}, State::Idle},
+                      InputCase{"PressHolds", {Touch::Press}, State::Holding},
+                      InputCase{"HoldingAcrossFramesStaysHolding", {Touch::Press, Touch::None, Touch::None}, State::Holding},
+                      InputCase{"ReleaseEndsIdle", {Touch::Press, Touch::None, Touch::Release}, State::Idle},
+                      InputCase{"PressAndReleaseInOneFrameEndsIdle", {Touch::Tap}, State::Idle},
+                      InputCase{"TapThenPressHolds", {Touch::Tap, Touch::Press}, State::Holding}),
+    [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+
+class InputLockTest : public InputTest {
+ protected:
+  // The match hub first, as the match scene creates it, then the input hub.
+  void BuildMatch() {
+    engine::World::LifecycleBatch batch(world());
+    level_ = world().CreateObject("LevelManager").AddComponent<LevelManager>();
+    input_ = world().CreateObject("InputManager").AddComponent<InputManager>();
+  }
+
+  LevelManager* level_ = nullptr;
+  InputManager* input_ = nullptr;
+};
+
+TEST_F(InputLockTest, WinOrLossLocksAndPressesNoLongerChangeTheState) {
+  struct Case {
+    const char* name;
+    void (LevelManager::*outcome)();
+  };
+  for (const Case& c : {Case{"won", &LevelManager::WinGame}, Case{"lost", &LevelManager::LoseGame}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    BuildMatch();
+    Frame();
+    Press();
+    Frame();
+    ASSERT_EQ(input_->state, State::Holding);
+
+    (level_->*c.outcome)();
+    EXPECT_EQ(input_->state, State::Locked);
+    Release();
+    Frame();
+    Press();
+    Frame();
+    EXPECT_EQ(input_->state, State::Locked);
+
+    input_->UnlockInput();
+    EXPECT_EQ(input_->state, State::Idle);
+    Frame();
+    Release();
+    Frame();
+    Press();
+    Frame();
+    EXPECT_EQ(input_->state, State::Holding);
+  }
+}
+
+TEST_F(InputLockTest, DrawDoesNotLock) {
+  BuildMatch();
+  Frame();
+  level_->DrawGame();
+  Press();
+  Frame();
+  EXPECT_EQ(input_->state, State::Holding);
+}
+
+TEST_F(InputLockTest, InstanceIsTheSceneHubOrANewObjectWhenNone) {
+  BuildMatch();
+  Frame();
+  EXPECT_EQ(&InputManager::Instance(), input_);
+
+  TearDown();
+  SetUp();
+  world().CreateObject("LevelManager").AddComponent<LevelManager>();
+  InputManager& made = InputManager::Instance();
+  EXPECT_EQ(made.gameObject().name(), "InputManager");
+  EXPECT_FALSE(made.dynamicJoystick);
+  EXPECT_EQ(&InputManager::Instance(), &made);
+}
+
+TEST_F(InputLockTest, SecondHubDestroysItsOwnObjectAndDoesNotTakeOver) {
+  BuildMatch();
+  Frame();
+  world().CreateObject("Second").AddComponent<InputManager>();
+  Frame();
+  EXPECT_EQ(world().Find("Second"), nullptr);
+  EXPECT_EQ(&InputManager::Instance(), input_);
+}
+
+TEST_F(InputLockTest, HubOfAReloadedSceneTakesOverAndStartsIdle) {
+  SetScene(2, [this] { BuildMatch(); });
+  ASSERT_EQ(world().LoadSceneNow(2), std::nullopt);
+  Frame();
+  level_->WinGame();
+  ASSERT_EQ(InputManager::Instance().state, State::Locked);
+
+  world().ReloadActiveScene();
+  Frame();
+  EXPECT_EQ(&InputManager::Instance(), input_);
+  EXPECT_EQ(input_->state, State::Idle);
+  level_->LoseGame();
+  EXPECT_EQ(input_->state, State::Locked);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,348 @@
+#include "presentation/sound_manager.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/prefs/stored_settings.h"
+#include "platform/render/camera.h"
+#include "presentation/sound_fixture.h"
+
+namespace game {
+namespace {
+
+using engine::StoredSettings;
+
+constexpr float kTolerance = 1e-5f;
+
+struct OneShotCase {
+  const char* name;
+  std::function<void(SoundManager&)> call;
+  const char* clip;
+  float volume;
+};
+
+class SoundOneShotTest : public SoundTest, public ::testing::WithParamInterface<OneShotCase> {};
+
+TEST_P(SoundOneShotTest, PlaysOnceAtTheCameraWithItsVolumeAndLeavesTheSourcesAlone) {
+  SoundManager& manager = MakeManager();
+  engine::GameObject& cameraObject = world().CreateObject("Main Camera");
+  cameraObject.AddComponent<engine::Camera>();
+  cameraObject.transform().SetPosition({1, 7, -9});
+  Frame();  // the manager records where the camera is
+
+  GetParam().call(manager);
+
+  const auto sounds = Traced("sound");
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0]["clip"], GetParam().clip);
+  EXPECT_NEAR(sounds[0]["volume"].get<float>(), GetParam().volume, kTolerance);
+  EXPECT_EQ(sounds[0]["source"], "One shot audio");
+  engine::GameObject* shot = world().Find("One shot audio");
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->transform().position(), (engine::Vector3{1, 7, -9}));
+  EXPECT_FALSE(manager.audioSource->isPlaying());
+  EXPECT_FALSE(manager.background->isPlaying());
+
+  Frames(60);  // every clip here is shorter than a second
+  EXPECT_EQ(world().Find("One shot audio"), nullptr);
+}
+
+TEST_P(SoundOneShotTest, IsSilentWhileSoundIsOffOrTheClipIsMissing) {
+  SoundManager& manager = MakeManager();
+  StoredSettings::SetInt(SoundManager::kSoundKey, 0);
+  GetParam().call(manager);
+  StoredSettings::SetInt(SoundManager::kSoundKey, 1);
+  for (SoundManager::Clip* clip : {&manager.collect, &manager.generate, &manager.beep, &manager.go, &manager.roll,
+                                   &manager.openGate, &manager.kill})
+    clip->reset();
+  GetParam().call(manager);
+  EXPECT_TRUE(Traced("sound").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEffect, SoundOneShotTest,
+    ::testing::Values(OneShotCase{"Collect", [](SoundManager& m) { m.Collect(); }, "collect", 1.0f},
+                      OneShotCase{"Generate", [](SoundManager& m) { m.Generate(); }, "generate", 0.1f},
+                      OneShotCase{"Beep", [](SoundManager& m) { m.Beep(); }, "beep", 0.1f},
+                      OneShotCase{"Go", [](SoundManager& m) { m.Go(); }, "go", 0.1f},
+                      OneShotCase{"Push", [](SoundManager& m) { m.Push(); }, "roll", 0.3f},
+                      OneShotCase{"OpenGate", [](SoundManager& m) { m.OpenGate(); }, "openGate", 0.7f},
+                      OneShotCase{"Kill", [](SoundManager& m) { m.Kill(); }, "kill", 0.05f}),
+    [](const ::testing::TestParamInfo<OneShotCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SoundTest, OneShotsOverlapFreely) {
+  SoundManager& manager = MakeManager();
+  manager.Collect();
+  manager.Collect();
+  manager.Beep();
+  EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"collect", "collect", "beep"}));
+}
+
+TEST_F(SoundTest, SwitchIsOnWhenMissingOrOneAndOffForAnythingElse) {
+  EXPECT_TRUE(SoundManager::IsSoundOn());
+  for (const auto& [stored, on] : std::vector<std::pair<int, bool>>{{1, true}, {0, false}, {2, false}, {-1, false}}) {
+    StoredSettings::SetInt(SoundManager::kSoundKey, stored);
+    EXPECT_EQ(SoundManager::IsSoundOn(), on) << stored;
+  }
+}
+
+// The running loop is a guarded play: it is refused while sound is off, while the effects
+// source is busy and without its clip.
+TEST_F(SoundTest, RunStartsTheLoopOnTheBackgroundSource) {
+  SoundManager& manager = MakeManager();
+  manager.Run();
+  ASSERT_TRUE(manager.background->isPlaying());
+  EXPECT_TRUE(manager.background->loop);
+  EXPECT_NEAR(manager.background->volume(), SoundManager::kRunVolume, kTolerance);
+  EXPECT_NEAR(manager.background->pitch(), 1.0f, kTolerance);
+  EXPECT_EQ(manager.background->clip, manager.run);
+  EXPECT_FALSE(manager.audioSource->isPlaying());
+
+  manager.StopRunning();
+  EXPECT_FALSE(manager.background->isPlaying());
+}
+
+TEST_F(SoundTest, RunIsRefusedWhileSoundIsOffTheEffectsSourceIsBusyOrTheClipIsMissing) {
+  struct Case {
+    const char* name;
+    std::function<void(SoundManager&)> arrange;
+  };
+  const std::vector<Case> cases{
+      {"sound off", [](SoundManager&) { StoredSettings::SetInt(SoundManager::kSoundKey, 0); }},
+      {"win music playing", [](SoundManager& m) { m.PlayWinMusic(); }},
+      {"pop playing", [](SoundManager& m) { m.Pop(1.0f); }},
+      {"no clip", [](SoundManager& m) { m.run.reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    SoundManager& manager = MakeManager();
+    c.arrange(manager);
+    ClearTrace();
+    manager.Run();
+    EXPECT_FALSE(manager.background->isPlaying());
+    EXPECT_TRUE(Traced("sound", "clip", "run").empty());
+  }
+}
+
+TEST_F(SoundTest, RunWhileTheLoopPlaysStartsItAgain) {
+  SoundManager& manager = MakeManager();
+  manager.Run();
+  Frames(10);
+  manager.Run();
+  EXPECT_EQ(Traced("sound", "clip", "run").size(), 2u);
+  EXPECT_NEAR(manager.background->time(), 0.0f, kTolerance);
+}
+
+TEST_F(SoundTest, MusicInterruptsBothSourcesAndStartsAtItsVolume) {
+  struct Case {
+    const char* name;
+    std::function<void(SoundManager&)> play;
+    const char* clip;
+  };
+  for (const Case& c : {Case{"win", [](SoundManager& m) { m.PlayWinMusic(); }, "winMusic"},
+                        Case{"lose", [](SoundManager& m) { m.PlayLoseMusic(); }, "loseMusic"},
+                        Case{"Win", [](SoundManager& m) { m.Win(); }, "winMusic"},
+                        Case{"Lose", [](SoundManager& m) { m.Lose(); }, "loseMusic"}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    SoundManager& manager = MakeManager();
+    manager.Run();
+    // As a resumed clip does: it loops on the effects source until something stops it.
+    manager.audioSource->clip = manager.pop;
+    manager.audioSource->loop = true;
+    manager.audioSource->Play();
+    ASSERT_TRUE(manager.background->isPlaying());
+
+    c.play(manager);
+    EXPECT_FALSE(manager.background->isPlaying());
+    ASSERT_TRUE(manager.audioSource->isPlaying());
+    EXPECT_EQ(manager.audioSource->clip->name(), c.clip);
+    EXPECT_FALSE(manager.audioSource->loop);
+    EXPECT_NEAR(manager.audioSource->volume(), SoundManager::kMusicVolume, kTolerance);
+    EXPECT_NEAR(manager.audioSource->pitch(), 1.0f, kTolerance);
+  }
+}
+
+TEST_F(SoundTest, MusicStartedTwiceInOneFrameBeginsAgain) {
+  SoundManager& manager = MakeManager();
+  manager.PlayWinMusic();
+  manager.Win();
+  EXPECT_EQ(Traced("sound", "clip", "winMusic").size(), 2u);
+  EXPECT_TRUE(manager.audioSource->isPlaying());
+}
+
+TEST_F(SoundTest, FivePopsInOneFramePlayOneAfterAnotherEachOnceAtItsOwnPitch) {
+  SoundManager& manager = MakeManager();
+  const std::vector<float> pitches{0.9f, 1.0f, 1.1f, 1.2f, 1.3f};
+  for (float pitch : pitches) manager.Pop(pitch);
+
+  Frames(120);
+  const auto pops = Traced("sound", "clip", "pop");
+  ASSERT_EQ(pops.size(), pitches.size());
+  for (size_t i = 0; i < pops.size(); ++i) {
+    EXPECT_NEAR(pops[i]["pitch"].get<float>(), pitches[i], kTolerance) << i;
+    EXPECT_NEAR(pops[i]["volume"].get<float>(), SoundManager::kPopVolume, kTolerance);
+    EXPECT_FALSE(pops[i]["loop"].get<bool>());
+  }
+  // Each starts only once the one before has ended: 0.1 s of clip at its pitch.
+  for (size_t i = 1; i < pops.size(); ++i) {
+    const double previousEnds = pops[i - 1]["t"].get<double>() + 0.1 / pitches[i - 1];
+    EXPECT_GE(pops[i]["t"].get<double>() + kTolerance, previousEnds) << i;
+  }
+  EXPECT_TRUE(manager.bridge.empty());
+}
+
+TEST_F(SoundTest, PopsInARowDoNotPlayTwiceNorCutEachOther) {
+  SoundManager& manager = MakeManager();
+  manager.Pop(1.0f);
+  Frame();
+  manager.Pop(1.2f);
+  manager.Pop(0.8f);
+  Frames(120);
+  const auto pops = Traced("sound", "clip", "pop");
+  ASSERT_EQ(pops.size(), 3u);
+  EXPECT_NEAR(pops[1]["pitch"].get<float>(), 1.2f, kTolerance);
+  EXPECT_NEAR(pops[2]["pitch"].get<float>(), 0.8f, kTolerance);
+}
+
+TEST_F(SoundTest, PopsWaitBehindAResumedLoopUntilMusicStopsIt) {
+  SoundManager& manager = MakeManager();
+  manager.lastClip = manager.beep;
+  manager.ContinueAllSounds();
+  manager.Pop(1.0f);
+  Frames(60);
+  EXPECT_TRUE(Traced("sound", "clip", "pop").empty());
+
+  manager.PlayWinMusic();
+  Frames(4 * 60);
+  EXPECT_EQ(Traced("sound", "clip", "pop").size(), 1u);
+}
+
+TEST_F(SoundTest, PopsAreDroppedWhileSoundIsOffOrTheClipIsMissing) {
+  SoundManager& manager = MakeManager();
+  StoredSettings::SetInt(SoundManager::kSoundKey, 0);
+  manager.Pop(1.0f);
+  StoredSettings::SetInt(SoundManager::kSoundKey, 1);
+  manager.pop.reset();
+  manager.Pop(1.1f);
+  Frames(30);
+  EXPECT_TRUE(Traced("sound").empty());
+}
+
+TEST_F(SoundTest, WaitingPopsStaySilentOnceSoundIsSwitchedOff) {
+  SoundManager& manager = MakeManager();
+  manager.Pop(1.0f);
+  manager.Pop(1.1f);
+  manager.Pop(1.2f);
+  manager.SetSound(false);
+  Frames(60);
+  EXPECT_EQ(Traced("sound", "clip", "pop").size(), 1u);
+  EXPECT_FALSE(manager.audioSource->isPlaying());
+}
+
+TEST_F(SoundTest, PopsEndWithTheManager) {
+  SoundManager& manager = MakeManager();
+  manager.Pop(1.0f);
+  manager.Pop(1.1f);
+  world().Destroy(manager.gameObject());
+  Frames(30);
+  EXPECT_EQ(Traced("sound", "clip", "pop").size(), 1u);
+}
+
+TEST_F(SoundTest, SwitchingOffStoresZeroRemembersTheEffectsClipAndStopsBothSources) {
+  SoundManager& manager = MakeManager();
+  manager.PlayWinMusic();
+  manager.audioSource->Stop();
+  manager.Run();
+  manager.SetSound(false);
+  EXPECT_EQ(StoredSettings::GetInt(SoundManager::kSoundKey, -1), 0);
+  EXPECT_EQ(manager.lastClip, manager.winMusic);  // kept though it was no longer playing
+  EXPECT_FALSE(manager.audioSource->isPlaying());
+  EXPECT_FALSE(manager.background->isPlaying());
+}
+
+TEST_F(SoundTest, SwitchingOnStoresOneAndResumesTheRememberedClipInALoop) {
+  SoundManager& manager = MakeManager();
+  manager.PlayLoseMusic();
+  manager.SetSound(false);
+  ClearTrace();
+  manager.SetSound(true);
+  EXPECT_EQ(StoredSettings::GetInt(SoundManager::kSoundKey, -1), 1);
+  ASSERT_TRUE(manager.audioSource->isPlaying());
+  EXPECT_EQ(manager.audioSource->clip, manager.loseMusic);
+  EXPECT_TRUE(manager.audioSource->loop);
+  EXPECT_NEAR(manager.audioSource->volume(), SoundManager::kMusicVolume, kTolerance);
+  EXPECT_EQ(PlayedClips(), std::vector<std::string>{"loseMusic"});
+}
+
+TEST_F(SoundTest, SwitchingOnWithNothingRememberedPlaysNothing) {
+  SoundManager& manager = MakeManager();
+  manager.SetSound(false);
+  manager.SetSound(true);
+  EXPECT_FALSE(manager.audioSource->isPlaying());
+  EXPECT_TRUE(Traced("sound").empty());
+}
+
+TEST_F(SoundTest, BackgroundMusicLoopsOnTheSecondSourceOnlyWhileSoundIsOn) {
+  SoundManager& manager = MakeManager();
+  StoredSettings::SetInt(SoundManager::kSoundKey, 0);
+  manager.PlayMusicOnLoop();
+  EXPECT_FALSE(manager.background->isPlaying());
+
+  StoredSettings::SetInt(SoundManager::kSoundKey, 1);
+  manager.PlayMusicOnLoop();
+  ASSERT_TRUE(manager.background->isPlaying());
+  EXPECT_EQ(manager.background->clip, manager.backgroundMusic);
+  EXPECT_TRUE(manager.background->loop);
+  EXPECT_NEAR(manager.background->volume(), SoundManager::kBackgroundMusicVolume, kTolerance);
+}
+
+TEST_F(SoundTest, StopAllSoundsStopsEverySourceInTheScene) {
+  SoundManager& manager = MakeManager();
+  manager.Run();
+  manager.PlayWinMusic();
+  manager.Collect();
+  auto* other = world().CreateObject("Radio").AddComponent<engine::AudioSource>();
+  other->clip = manager.backgroundMusic;
+  other->Play();
+  manager.StopAllSounds();
+  for (engine::AudioSource* source : world().FindObjectsOfType<engine::AudioSource>())
+    EXPECT_FALSE(source->isPlaying()) << source->gameObject().name();
+}
+
+TEST_F(SoundTest, MissingSourcesAreSkipped) {
+  SoundManager& manager = MakeManager();
+  manager.audioSource.Reset();
+  manager.background.Reset();
+  manager.Run();
+  manager.StopRunning();
+  manager.PlayWinMusic();
+  manager.Pop(1.0f);
+  manager.SetSound(false);
+  manager.SetSound(true);
+  manager.PlayMusicOnLoop();
+  Frames(5);
+  EXPECT_TRUE(Traced("sound").empty());
+}
+
+TEST_F(SoundTest, FirstLiveManagerIsTheInstanceAndASecondOneStaysWithoutTakingOver) {
+  SoundManager& first = MakeManager("First");
+  SoundManager& second = MakeManager("Second");
+  Frame();
+  EXPECT_EQ(SoundManager::Instance(), &first);
+  EXPECT_NE(world().Find("Second"), nullptr);
+  EXPECT_TRUE(second.isActiveAndEnabled());
+
+  world().Destroy(first.gameObject());
+  Frame();
+  EXPECT_EQ(SoundManager::Instance(), nullptr);
+  SoundManager& third = MakeManager("Third");
+  EXPECT_EQ(SoundManager::Instance(), &third);
+}
+
+}  // namespace
+}  // namespace game
