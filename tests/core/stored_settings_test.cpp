@@ -168,12 +168,50 @@ INSTANTIATE_TEST_SUITE_P(
     BrokenFiles, StoredSettingsCorruptTest,
     ::testing::Values(BrokenFile{"Empty", ""}, BrokenFile{"Truncated", "{\"levelCount\": 3, \"player"},
                       BrokenFile{"Garbage", "\x7f" "ELF\x01\x02"}, BrokenFile{"Array", "[1, 2]"},
-                      BrokenFile{"Number", "3"}, BrokenFile{"Real", "{\"levelCount\": 1.5}"},
-                      BrokenFile{"Boolean", "{\"Sound\": true}"}, BrokenFile{"Null", "{\"Sound\": null}"},
-                      BrokenFile{"Nested", "{\"levelCount\": {\"value\": 3}}"},
-                      BrokenFile{"IntTooBig", "{\"levelCount\": 2147483648}"},
-                      BrokenFile{"IntTooSmall", "{\"levelCount\": -2147483649}"},
-                      BrokenFile{"OneBadAmongGood", "{\"levelCount\": 4, \"Sound\": [1]}"}),
+                      BrokenFile{"Number", "3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadValueFile {
+    const char* name;
+    std::string contents;
+    SettingsMap kept;
+};
+
+class StoredSettingsBadValueTest : public StoredSettingsFileTest,
+                                   public ::testing::WithParamInterface<BadValueFile> {};
+
+// A readable object with a damaged value keeps every good key: the player's level must
+// survive a bad "Sound" entry.
+TEST_P(StoredSettingsBadValueTest, DropsOnlyTheBadKeysWithOneWarningAndKeepsACopy) {
+    WriteFile(file_, GetParam().contents);
+
+    ScopedLogCapture log;
+    UseFile();
+
+    for (const auto& [key, value] : GetParam().kept) {
+        EXPECT_EQ(StoredSettings::GetInt(key, -1), std::get<int>(value)) << key;
+    }
+    EXPECT_EQ(StoredSettings::HasKey("Sound"), GetParam().kept.count("Sound") == 1);
+    EXPECT_EQ(ReadFile(folder_ / "prefs.json.corrupt"), GetParam().contents) << "the damaged file is kept for a human";
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, Level::Warning);
+    EXPECT_NE(log.Lines()[0].text.find(file_.string()), std::string::npos) << log.Lines()[0].text;
+
+    StoredSettings::SetInt("Haptic", 0);
+    SettingsMap expected = GetParam().kept;
+    expected.emplace("Haptic", 0);
+    EXPECT_EQ(OnDisk(), expected) << "the next save writes the good keys back without the bad ones";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadValues, StoredSettingsBadValueTest,
+    ::testing::Values(BadValueFile{"Real", "{\"levelCount\": 1.5}", {}},
+                      BadValueFile{"Boolean", "{\"Sound\": true, \"levelCount\": 3}", {{"levelCount", 3}}},
+                      BadValueFile{"Null", "{\"Sound\": null}", {}},
+                      BadValueFile{"Nested", "{\"levelCount\": {\"value\": 3}}", {}},
+                      BadValueFile{"IntTooBig", "{\"levelCount\": 2147483648}", {}},
+                      BadValueFile{"IntTooSmall", "{\"levelCount\": -2147483649}", {}},
+                      BadValueFile{"OneBadAmongGood", "{\"levelCount\": 4, \"Sound\": [1]}", {{"levelCount", 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoredSettingsFileTest, UnreadablePathIsMovedAside) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -66,8 +68,26 @@ FileRead ReadWholeFile(const std::filesystem::path& file) {
     return read;
 }
 
-// Returns the reason the text is not a stored-settings file, or the values.
-std::variant<SettingsMap, std::string> ParseSettings(const std::string& text) {
+// What a settings file holds: its usable values, and the keys whose values were not
+// integers or strings (described, for the warning).
+struct ParsedSettings {
+    SettingsMap values;
+    std::vector<std::string> badValues;
+};
+
+std::optional<int> AsStoredInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
+    } else if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
+    }
+    return std::nullopt;
+}
+
+// Returns the reason the text is not a stored-settings file at all, or what it holds.
+std::variant<ParsedSettings, std::string> ParseSettings(const std::string& text) {
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
@@ -80,24 +100,18 @@ std::variant<SettingsMap, std::string> ParseSettings(const std::string& text) {
     if (!document.is_object()) {
         return std::string("is not a JSON object (found ") + document.type_name() + ")";
     }
-    SettingsMap values;
+    ParsedSettings parsed;
     for (const auto& [key, value] : document.items()) {
         if (value.is_string()) {
-            values.emplace(key, value.get<std::string>());
-            continue;
-        }
-        const bool fitsInt = (value.is_number_unsigned() &&
-                              value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) ||
-                             (value.is_number_integer() && !value.is_number_unsigned() &&
-                              value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                              value.get<std::int64_t>() <= std::numeric_limits<int>::max());
-        if (!fitsInt) {
+            parsed.values.emplace(key, value.get<std::string>());
+        } else if (const auto number = AsStoredInt(value)) {
+            parsed.values.emplace(key, *number);
+        } else {
             const std::string found = value.is_structured() ? std::string("an ") + value.type_name() : value.dump();
-            return "holds \"" + key + "\": " + found + ", expected a 32-bit integer or a string";
+            parsed.badValues.push_back("\"" + key + "\": " + found);
         }
-        values.emplace(key, value.get<int>());
     }
-    return values;
+    return parsed;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -136,18 +150,32 @@ SettingsMap FileSettingsBackend::LoadAll() {
     if (!read.exists) {
         return {};
     }
+    const std::filesystem::path corrupt = WithSuffix(file_, kCorruptSuffix);
     std::string problem;
     if (read.error) {
         problem = *read.error;
     } else {
         auto parsed = ParseSettings(read.text);
-        if (auto* values = std::get_if<SettingsMap>(&parsed)) {
-            return std::move(*values);
+        if (auto* settings = std::get_if<ParsedSettings>(&parsed)) {
+            if (!settings->badValues.empty()) {
+                // One damaged value must not cost the player the rest (their level above all):
+                // the good keys stay, the bad ones go, and a copy of the file is kept for a human.
+                std::error_code copyError;
+                std::filesystem::copy_file(file_, corrupt, std::filesystem::copy_options::overwrite_existing,
+                                           copyError);
+                std::string list;
+                for (const std::string& bad : settings->badValues) list += (list.empty() ? "" : ", ") + bad;
+                Debug::LogWarning("stored settings: " + file_.string() + " holds " + list +
+                                  " (expected 32-bit integers or strings); dropped them and kept the rest; " +
+                                  (copyError ? "could not copy the file to " + corrupt.string() + " (" +
+                                                   copyError.message() + ")"
+                                             : "copied the file to " + corrupt.string()));
+            }
+            return std::move(settings->values);
         }
         problem = std::get<std::string>(parsed);
     }
 
-    const std::filesystem::path corrupt = WithSuffix(file_, kCorruptSuffix);
     std::error_code moveError;
     std::filesystem::rename(file_, corrupt, moveError);
     const std::string outcome = moveError ? "could not move it to " + corrupt.string() + " (" + moveError.message() + ")"
