@@ -1,0 +1,79 @@
+// The shipped boot and match scenes, loaded from the assets folder as the game loads them.
+#include <string>
+
+#include "app/scenes.h"
+#include "characters/team.h"
+#include "match/stored_level.h"
+#include "match_fixture.h"
+#include "platform/core/data/assets.h"
+#include "stage/floor.h"
+#include "stage/floor_manager.h"
+
+namespace game {
+namespace {
+
+using State = LevelManager::LevelState;
+
+constexpr int kBootScene = 0;
+constexpr double kFrame = 1.0 / 64;
+constexpr double kCountdownSeconds = 3.75;
+constexpr double kTolerance = 1e-9;
+constexpr int kFrameLimit = 64 * 10;
+
+class MatchScenesTest : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    previousRoot_ = engine::Assets::Root();
+    const auto error = app::InstallScenes(RACE_DEFAULT_ASSETS_DIR);
+    ASSERT_EQ(error, std::nullopt) << *error;
+  }
+  void TearDown() override {
+    engine::Assets::SetRoot(previousRoot_);
+    MatchTest::TearDown();
+  }
+
+ private:
+  std::string previousRoot_;
+};
+
+TEST_F(MatchScenesTest, TheFirstLaunchGoesFromBootStraightIntoACountedMatch) {
+  ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
+  ASSERT_NE(Settings::s, nullptr) << "the boot scene publishes the tuning asset";
+  EXPECT_EQ(Settings::s->staticKeys.levelCount, kLevelKey);
+  Frame(kFrame);
+  ASSERT_EQ(world().fatalError(), std::nullopt) << *world().fatalError();
+  ASSERT_EQ(world().activeSceneIndex(), GameManager::kGameScene);
+
+  LevelManager* match = LevelManager::Find();
+  ASSERT_NE(match, nullptr);
+  EXPECT_EQ(match->currentLevel, 1);
+  EXPECT_EQ(match->bridgeCapacities, std::vector<int>{4});
+  ASSERT_TRUE(match->counter && match->counter->counterText) << "the match shows its countdown";
+  ASSERT_TRUE(match->playerTeam);
+  EXPECT_EQ(match->playerTeam->id, 0);
+  ASSERT_FALSE(match->teams.empty());
+  EXPECT_EQ(match->teams[0], match->playerTeam);
+  EXPECT_TRUE(match->floorManager);
+  ASSERT_TRUE(match->finalFloor);
+
+  Frame(kFrame);
+  const double started = engine::Time::unscaledTime();
+  EXPECT_EQ(match->state, State::Intro);
+  EXPECT_EQ(match->counter->counterText->text, "3");
+  for (int i = 0; i < kFrameLimit && match->state == State::Intro; ++i) Frame(kFrame);
+  EXPECT_EQ(match->state, State::Playing);
+  EXPECT_NEAR(engine::Time::unscaledTime() - started, kCountdownSeconds, kTolerance);
+}
+
+TEST_F(MatchScenesTest, ALaterLevelOpensOnTheFindingPlayersScene) {
+  engine::StoredSettings::SetInt(kLevelKey, 2);
+  ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
+  Frame(kFrame);
+  EXPECT_EQ(world().activeSceneIndex(), GameManager::kFindingPlayersScene);
+  EXPECT_EQ(app::SceneName(GameManager::kFindingPlayersScene), "finding_players");
+  EXPECT_EQ(LevelManager::Find(), nullptr);
+}
+
+}  // namespace
+}  // namespace game
