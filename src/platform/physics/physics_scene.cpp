@@ -455,28 +455,37 @@ std::vector<Handle<Component>> RecipientsOf(const Collider& self, Rigidbody* bod
   return recipients;
 }
 
-template <class Call>
-void DeliverTo(const Handle<Collider>& self, const Handle<Rigidbody>& body, const Handle<Collider>& other, Call&& call) {
-  const Collider* receiver = self.Get();
-  if (!receiver) return;
-  for (const Handle<Component>& h : RecipientsOf(*receiver, body.Get())) {
-    Collider* argument = other.Get();
-    if (!argument) return;
-    if (Component* c = h.Get()) call(*c, *argument);
+// A callback may switch off or destroy either collider of a pair: from then on the pair
+// says nothing more, to anyone.
+template <class StillPaired, class Call>
+void DeliverTo(const Handle<Collider>& self, const Handle<Rigidbody>& body, const Handle<Collider>& other,
+               StillPaired&& stillPaired, Call&& call) {
+  if (!stillPaired()) return;
+  for (const Handle<Component>& h : RecipientsOf(*self.Get(), body.Get())) {
+    if (!stillPaired()) return;
+    if (Component* c = h.Get()) call(*c, *other.Get());
   }
 }
 
 }  // namespace
 
+bool PhysicsScene::IsRegistered(const Handle<Collider>& handle, uint64_t serial) const {
+  const Collider* collider = handle.Get();
+  return collider && collider->slot_ >= 0 && colliders_[collider->slot_].serial == serial;
+}
+
 void PhysicsScene::Deliver(const std::vector<Pair>& triggerExits, const std::vector<Pair>& triggerEnters,
                            const std::vector<Pair>& collisionEnters) {
+  // A pair that exits has both colliders still switched on; otherwise it was dropped.
   for (const Pair& p : triggerExits) {
-    DeliverTo(p.a, p.bodyA, p.b, [](Component& c, Collider& other) { c.OnTriggerExit(other); });
-    DeliverTo(p.b, p.bodyB, p.a, [](Component& c, Collider& other) { c.OnTriggerExit(other); });
+    const auto live = [&] { return IsRegistered(p.a, p.lo) && IsRegistered(p.b, p.hi); };
+    DeliverTo(p.a, p.bodyA, p.b, live, [](Component& c, Collider& other) { c.OnTriggerExit(other); });
+    DeliverTo(p.b, p.bodyB, p.a, live, [](Component& c, Collider& other) { c.OnTriggerExit(other); });
   }
   for (const Pair& p : triggerEnters) {
-    DeliverTo(p.a, p.bodyA, p.b, [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
-    DeliverTo(p.b, p.bodyB, p.a, [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
+    const auto live = [&] { return IsRegistered(p.a, p.lo) && IsRegistered(p.b, p.hi); };
+    DeliverTo(p.a, p.bodyA, p.b, live, [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
+    DeliverTo(p.b, p.bodyB, p.a, live, [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
   }
   auto collisionFor = [](const Handle<Collider>& other, const Handle<Rigidbody>& otherBody, Vector3 normal,
                          const Pair& p, Vector3 relativeVelocity) {
@@ -490,10 +499,11 @@ void PhysicsScene::Deliver(const std::vector<Pair>& triggerExits, const std::vec
     return collision;
   };
   for (const Pair& p : collisionEnters) {
+    const auto live = [&] { return IsRegistered(p.a, p.lo) && IsRegistered(p.b, p.hi); };
     const Collision forA = collisionFor(p.b, p.bodyB, -p.contact.normal, p, p.relativeVelocity);
-    DeliverTo(p.a, p.bodyA, p.b, [&](Component& c, Collider&) { c.OnCollisionEnter(forA); });
+    DeliverTo(p.a, p.bodyA, p.b, live, [&](Component& c, Collider&) { c.OnCollisionEnter(forA); });
     const Collision forB = collisionFor(p.a, p.bodyA, p.contact.normal, p, -p.relativeVelocity);
-    DeliverTo(p.b, p.bodyB, p.a, [&](Component& c, Collider&) { c.OnCollisionEnter(forB); });
+    DeliverTo(p.b, p.bodyB, p.a, live, [&](Component& c, Collider&) { c.OnCollisionEnter(forB); });
   }
 }
 

@@ -98,6 +98,7 @@ class PhysicsScene {
   void Deliver(const std::vector<Pair>& triggerExits, const std::vector<Pair>& triggerEnters,
                const std::vector<Pair>& collisionEnters);
   void DropPairsOf(uint64_t serial);
+  bool IsRegistered(const Handle<Collider>& collider, uint64_t serial) const;
   Pair MakePair(const ColliderSlot& a, const ColliderSlot& b) const;
 
   std::vector<ColliderSlot> colliders_;

@@ -1,5 +1,6 @@
 #include "platform/physics/physics_system.h"
 
+#include "platform/core/data/project_settings.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/physics/physics_scene.h"
@@ -8,6 +9,9 @@ namespace engine {
 
 void InstallPhysics(World& world) {
   auto& scene = physics_detail::PhysicsScene::Get();
+  const ProjectSettings& project = ProjectSettings::Get();
+  for (int a = 0; a < ProjectSettings::kLayerCount; ++a)
+    for (int b = a; b < ProjectSettings::kLayerCount; ++b) scene.SetLayerCollision(a, b, project.LayersCollide(a, b));
   const uint64_t generation = ++scene.installGeneration;
   // Hooks cannot be removed one by one, so an earlier installation goes quiet instead.
   world.AddPhaseHook(FramePhase::PhysicsStep, [generation] {

@@ -45,7 +45,10 @@ std::optional<std::string> ProjectSettings::Load(const std::string& path) {
     ProjectSettings loaded;
     loaded.layers_.fill({});
     loaded.tags_.clear();
+    // Layers first: the collision matrix names them, and keys come in alphabetical order.
+    for (const bool layersPass : {true, false})
     for (const auto& [key, value] : doc.items()) {
+      if ((key == "layers") != layersPass) continue;
       FieldReader::Step step(reader, key);
       if (key == "layers") {
         if (!value.is_object()) reader.Expected("an object of layer numbers to names", value);

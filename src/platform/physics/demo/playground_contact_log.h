@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+
+namespace engine {
+
+// Playground tool, not game code: writes every contact call its object receives to the
+// debug log, so a headless run shows the physics events in its trace.
+class PlaygroundContactLog : public Component {
+ public:
+  bool logCollisions = true;
+
+  static void Describe(Fields<PlaygroundContactLog>& fields);
+
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+  void OnCollisionEnter(const Collision& collision) override;
+};
+
+}  // namespace engine

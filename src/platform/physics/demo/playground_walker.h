@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/math/vector.h"
+
+namespace engine {
+
+// Playground tool, not game code: steers the body on its object every physics step, back
+// and forth between where it starts and `target`, the way the game's runners steer (a
+// horizontal velocity set each step, the vertical one left to gravity and contacts).
+class PlaygroundWalker : public Component {
+ public:
+  Vector3 target;
+  float speed = 3;
+
+  static void Describe(Fields<PlaygroundWalker>& fields);
+
+  void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  Vector3 home_;
+  bool outbound_ = true;
+};
+
+}  // namespace engine
