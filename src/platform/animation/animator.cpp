@@ -59,6 +59,29 @@ void Animator::ResetTrigger(std::string_view name) {
   if (index >= 0) values_[static_cast<size_t>(index)] = false;
 }
 
+std::optional<AnimatorParameterKind> Animator::ParameterKind(std::string_view name) const {
+  const AnimatorController* wanted = controller.asset.get();
+  int index = wanted ? wanted->ParameterIndex(name) : -1;
+  if (index < 0) return std::nullopt;
+  return wanted->parameters[static_cast<size_t>(index)].kind;
+}
+
+bool Animator::CrossFade(std::string_view stateName, float fadeSeconds) {
+  EnsureReady();
+  int state = ready_ ? ready_->StateIndex(stateName) : -1;
+  if (state < 0) return false;
+  StartState(state, fadeSeconds);
+  return true;
+}
+
+void Animator::StartState(int state, float fadeSeconds) {
+  fading_ = current_;
+  current_ = {state, 0};
+  fadeDuration_ = fadeSeconds;
+  fadeElapsed_ = 0;
+  if (fadeDuration_ <= 0) fading_ = {};
+}
+
 std::string_view Animator::currentStateName() const {
   if (!ready_ || current_.state < 0) return {};
   return ready_->states[static_cast<size_t>(current_.state)].name;
@@ -101,11 +124,7 @@ void Animator::TryTransitions() {
     for (const auto& condition : transition.conditions)
       if (ready_->parameters[static_cast<size_t>(condition.parameter)].kind == AnimatorParameterKind::Trigger)
         values_[static_cast<size_t>(condition.parameter)] = false;
-    fading_ = current_;
-    current_ = {transition.to, 0};
-    fadeDuration_ = transition.fade;
-    fadeElapsed_ = 0;
-    if (fadeDuration_ <= 0) fading_ = {};
+    StartState(transition.to, transition.fade);
     return;
   }
 }

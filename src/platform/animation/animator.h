@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,12 @@ class Animator : public Component {
   void ResetTrigger(std::string_view name);
   bool IsTriggerSet(std::string_view name) const { return GetBool(name); }
   void SetSpeed(float value) { speed = value; }
+  // The kind of the controller's parameter of that name; empty when there is none.
+  std::optional<AnimatorParameterKind> ParameterKind(std::string_view name) const;
+
+  // Cross-fades into the named state from its start, whatever the transitions say (demos,
+  // cut-scenes); false and nothing changes when there is no such state.
+  bool CrossFade(std::string_view stateName, float fadeSeconds);
 
   // Name of the state playing (the one faded into during a cross-fade); empty with no
   // controller.
@@ -55,6 +62,7 @@ class Animator : public Component {
   int Parameter(std::string_view name, AnimatorParameterKind kind) const;
   bool Matches(const AnimatorTransition& transition) const;
   void TryTransitions();
+  void StartState(int state, float fadeSeconds);
   float NormalizedTime(const Playing& playing) const;
 
   const AnimatorController* ready_ = nullptr;

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "core/world_fixture.h"
+#include "platform/core/game_object.h"
+#include "platform/render/mesh_renderer.h"
+
+using namespace engine;
+
+namespace {
+
+const Color kRed{1, 0, 0, 1};
+const Color kBlue{0, 0, 1, 1};
+
+// Two renderers drawing one shared material.
+class MaterialTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    shared_ = Material::Create("toon");
+    shared_->SetColor("_Color", kRed);
+    shared_->SetFloat("_Outline", 0.02f);
+    first_ = world().CreateObject("First").AddComponent<MeshRenderer>();
+    second_ = world().CreateObject("Second").AddComponent<MeshRenderer>();
+    first_->SetSharedMaterial(shared_);
+    second_->SetSharedMaterial(shared_);
+  }
+
+  std::shared_ptr<Material> shared_;
+  MeshRenderer* first_ = nullptr;
+  MeshRenderer* second_ = nullptr;
+};
+
+TEST_F(MaterialTest, EditingTheInstanceLeavesTheSharedMaterialAndOtherRenderers) {
+  Material& own = first_->material();
+  own.SetColor("_Color", kBlue);
+  own.SetFloat("_Outline", 0.05f);
+
+  EXPECT_EQ(shared_->color(), kRed);
+  EXPECT_FLOAT_EQ(shared_->GetFloat("_Outline"), 0.02f);
+  EXPECT_EQ(second_->drawnMaterial(), shared_);
+  EXPECT_EQ(first_->drawnMaterial()->color(), kBlue);
+  EXPECT_TRUE(first_->hasMaterialInstance());
+  EXPECT_FALSE(second_->hasMaterialInstance());
+}
+
+TEST_F(MaterialTest, TheInstanceStartsAsACopyAndIsMadeOnce) {
+  Material& own = first_->material();
+  EXPECT_EQ(own.color(), kRed);
+  EXPECT_FLOAT_EQ(own.GetFloat("_Outline"), 0.02f);
+  EXPECT_EQ(own.shader(), "toon");
+  EXPECT_EQ(&first_->material(), &own);
+  EXPECT_EQ(&first_->sharedMaterial(), &own);
+}
+
+TEST_F(MaterialTest, EditingTheSharedMaterialReachesEveryRendererWithoutAnInstance) {
+  first_->material();
+  second_->sharedMaterial().SetColor("_Color", kBlue);
+  EXPECT_EQ(shared_->color(), kBlue);
+  EXPECT_EQ(first_->drawnMaterial()->color(), kRed);
+}
+
+TEST_F(MaterialTest, SettingASharedMaterialDropsTheInstance) {
+  first_->material().SetColor("_Color", kBlue);
+  first_->SetSharedMaterial(shared_);
+  EXPECT_FALSE(first_->hasMaterialInstance());
+  EXPECT_EQ(first_->drawnMaterial()->color(), kRed);
+}
+
+TEST_F(MaterialTest, ARendererWithoutMaterialDrawsAPlainWhiteOne) {
+  auto* bare = world().CreateObject("Bare").AddComponent<MeshRenderer>();
+  ASSERT_NE(bare->drawnMaterial(), nullptr);
+  EXPECT_EQ(bare->drawnMaterial()->color(), Color::white());
+  EXPECT_FLOAT_EQ(bare->drawnMaterial()->GetFloat("_Outline"), 0);
+}
+
+TEST(Material, PropertiesByNameAndAVersionThatMovesOnEveryChange) {
+  Material material("wall");
+  EXPECT_FALSE(material.HasProperty("_LightPositiveX"));
+  EXPECT_EQ(material.GetColor("_LightPositiveX"), Color::white());
+  uint64_t version = material.version();
+  material.SetColor("_LightPositiveX", kBlue);
+  EXPECT_GT(material.version(), version);
+  version = material.version();
+  material.SetColor("_LightPositiveX", kRed);
+  material.SetFloat("_Glow", 2);
+  EXPECT_GT(material.version(), version);
+  EXPECT_EQ(material.GetColor("_LightPositiveX"), kRed);
+  EXPECT_FLOAT_EQ(material.GetFloat("_Glow"), 2);
+  EXPECT_EQ(material.colors().size(), 1u);
+}
+
+}  // namespace
