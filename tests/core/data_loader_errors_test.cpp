@@ -148,9 +148,11 @@ TEST_F(DataLoaderErrorsTest, InstantiatingABrokenTemplateLogsAndReturnsNothing) 
 }
 
 TEST_F(DataLoaderErrorsTest, TheSceneLoaderReportsAnIndexOutsideTheSceneList) {
-  world().SetSceneLoader(engine::SceneLoaderFor(root_.string()), 5);
-  auto error = world().LoadSceneNow(4);
-  EXPECT_EQ(error, "no scene with build index 4 in the project settings");
+  // One past the project's list, whatever its length.
+  const int outside = static_cast<int>(engine::ProjectSettings::Get().scenes().size());
+  world().SetSceneLoader(engine::SceneLoaderFor(root_.string()), outside + 1);
+  auto error = world().LoadSceneNow(outside);
+  EXPECT_EQ(error, "no scene with build index " + std::to_string(outside) + " in the project settings");
 }
 
 }  // namespace
