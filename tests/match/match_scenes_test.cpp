@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/scenes.h"
+#include "platform/audio/audio_clips.h"
 #include "characters/team.h"
 #include "match/stored_level.h"
 #include "match_fixture.h"
@@ -27,8 +28,11 @@ class MatchScenesTest : public MatchTest {
     previousRoot_ = engine::Assets::Root();
     const auto error = app::InstallScenes(RACE_DEFAULT_ASSETS_DIR);
     ASSERT_EQ(error, std::nullopt) << *error;
+    // The match's sound manager names its clips; the game synthesises them at start-up.
+    ASSERT_TRUE(engine::AudioClips::LoadFolder(std::string(RACE_DEFAULT_ASSETS_DIR) + "/sounds").empty());
   }
   void TearDown() override {
+    engine::AudioClips::Clear();
     engine::Assets::SetRoot(previousRoot_);
     MatchTest::TearDown();
   }
