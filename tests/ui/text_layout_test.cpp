@@ -184,6 +184,15 @@ TEST_P(Utf8Decoding, DecodesOrReplaces) {
 INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding, testing::ValuesIn(kUtf8Cases),
                          [](const testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
 
+TEST(Utf8Encoding, WellFormedTextEncodesBackUnchanged) {
+  for (const Utf8Case& c : kUtf8Cases) {
+    if (c.codePoints.find(U'\uFFFD') != std::u32string::npos) continue;  // malformed on purpose
+    std::string encoded;
+    for (char32_t point : c.codePoints) engine::AppendUtf8(encoded, point);
+    EXPECT_EQ(encoded, c.text) << c.name;
+  }
+}
+
 TEST(Utf8Editing, PopRemovesOneWholeCodePoint) {
   std::string s = "a\xC3\xA9\xF0\x9F\x98\x80";
   EXPECT_EQ(engine::CodePointCount(s), 3u);

@@ -50,6 +50,8 @@ class Font {
 
 // Code points of a UTF-8 string; malformed bytes come out as U+FFFD.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
+// Appends one code point encoded as UTF-8.
+void AppendUtf8(std::string& utf8, char32_t codePoint);
 // Drops the last code point (a text field's backspace).
 void PopLastCodePoint(std::string& utf8);
 size_t CodePointCount(std::string_view utf8);

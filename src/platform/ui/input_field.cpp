@@ -129,22 +129,7 @@ void InputField::Update() {
   for (char32_t c : DecodeUtf8(Input::inputString())) {
     if (c < 0x20 || c == 0x7F) continue;
     if (characterLimit > 0 && CodePointCount(next) >= static_cast<size_t>(characterLimit)) break;
-    // Re-encode one code point.
-    if (c < 0x80) {
-      next += static_cast<char>(c);
-    } else if (c < 0x800) {
-      next += static_cast<char>(0xC0 | (c >> 6));
-      next += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      next += static_cast<char>(0xE0 | (c >> 12));
-      next += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      next += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      next += static_cast<char>(0xF0 | (c >> 18));
-      next += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      next += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      next += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    AppendUtf8(next, c);
   }
   if (Input::GetKeyDown(KeyCode::Backspace)) PopLastCodePoint(next);
   SetText(next);

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "core/data_fixtures/data_fixture.h"
+#include "platform/core/data/assets.h"
+#include "platform/core/debug_log.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/system_info.h"
+
+namespace {
+
+using engine::Assets;
+using engine::Pictures;
+
+class AssetsByNameTest : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    Pictures::ClearCache();
+  }
+  void TearDown() override {
+    Pictures::ClearCache();
+    DataTest::TearDown();
+  }
+  // A w x h picture of one colour.
+  void WritePng(const std::string& relative, int width, int height) {
+    Write(relative, "");
+    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4, 200);
+    ASSERT_NE(stbi_write_png(Path(relative).c_str(), width, height, 4, rgba.data(), width * 4), 0);
+  }
+};
+
+TEST_F(AssetsByNameTest, TextAssetIsItsNonBlankLines) {
+  Write("text/botNames.txt", "Ann\r\n\r\nBo Li\n   \n\tZed\nlast");
+  EXPECT_EQ(Assets::Text("botNames"), (std::vector<std::string>{"Ann", "Bo Li", "\tZed", "last"}));
+}
+
+TEST_F(AssetsByNameTest, MissingTextAssetIsEmptyAndNamesTheFile) {
+  engine::Debug::ScopedLogCapture log;
+  EXPECT_TRUE(Assets::Text("nobody").empty());
+  ASSERT_EQ(log.Count(engine::Debug::Level::Error), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("text/nobody.txt"), std::string::npos) << log.Lines()[0].text;
+}
+
+TEST_F(AssetsByNameTest, EveryPictureOfAFolderSortedByName) {
+  WritePng("pictures/Flags/se.png", 4, 3);
+  WritePng("pictures/Flags/br.png", 2, 2);
+  WritePng("pictures/Other/xx.png", 1, 1);
+  Write("pictures/Flags/notes.txt", "not a picture");
+  const auto flags = Pictures::InFolder("Flags");
+  ASSERT_EQ(flags.size(), 2u);
+  EXPECT_EQ(flags[0]->name, "Flags/br");
+  EXPECT_EQ(flags[1]->name, "Flags/se");
+  ASSERT_TRUE(flags[1]->texture);
+  EXPECT_EQ(flags[1]->texture->width, 4);
+  EXPECT_EQ(flags[1]->texture->height, 3);
+  EXPECT_EQ(Pictures::Get("Flags/se"), flags[1]) << "loaded once and shared";
+}
+
+TEST_F(AssetsByNameTest, BrokenPictureIsLeftOutWithAMessage) {
+  WritePng("pictures/Flags/ok.png", 2, 2);
+  Write("pictures/Flags/broken.png", "this is not a png");
+  engine::Debug::ScopedLogCapture log;
+  const auto flags = Pictures::InFolder("Flags");
+  ASSERT_EQ(flags.size(), 1u);
+  EXPECT_EQ(flags[0]->name, "Flags/ok");
+  ASSERT_GE(log.Count(engine::Debug::Level::Error), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("broken.png"), std::string::npos) << log.Lines()[0].text;
+}
+
+TEST_F(AssetsByNameTest, MissingFolderHasNoPictures) {
+  engine::Debug::ScopedLogCapture log;
+  EXPECT_TRUE(Pictures::InFolder("Nowhere").empty());
+}
+
+TEST(SystemInfo, DeviceModelIsAPlainNonEmptyString) {
+  const std::string model = engine::SystemInfo::deviceModel();
+  EXPECT_FALSE(model.empty());
+  EXPECT_EQ(model.find('\n'), std::string::npos);
+}
+
+}  // namespace
