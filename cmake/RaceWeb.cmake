@@ -32,6 +32,49 @@ if(NOT CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED)
   set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 endif()
 
+# The game's text faces, never committed: taken from Debian's fonts-dejavu-core into the
+# package's /assets/fonts. Cut down to the characters the game bakes (see
+# src/platform/ui/font.cpp) when fonttools is there, which saves most of a megabyte of
+# download; the whole faces otherwise.
+set(RACE_SYSTEM_FONT_DIR "/usr/share/fonts/truetype/dejavu")
+set(RACE_FONT_FACES DejaVuSans DejaVuSans-Bold)
+set(RACE_FONT_UNICODES "U+0020-007E,U+00A0-00FF,U+2013,U+2014,U+2018,U+2019,U+201C,U+201D,U+2022,U+2026,U+20AC")
+find_program(RACE_PYFTSUBSET pyftsubset)
+if(NOT RACE_PYFTSUBSET)
+  message(STATUS "pyftsubset not found (Debian package fonttools): the web build ships whole fonts")
+endif()
+
+function(race_web_fonts target)
+  set(font_dir "${CMAKE_BINARY_DIR}/web-fonts")
+  file(MAKE_DIRECTORY "${font_dir}")
+  set(outputs "")
+  foreach(face ${RACE_FONT_FACES})
+    set(source "${RACE_SYSTEM_FONT_DIR}/${face}.ttf")
+    set(output "${font_dir}/${face}.ttf")
+    if(NOT EXISTS "${source}")
+      message(FATAL_ERROR "${source} is missing: run tools/install-deps (fonts-dejavu-core)")
+    endif()
+    if(RACE_PYFTSUBSET)
+      add_custom_command(OUTPUT "${output}"
+        COMMAND "${RACE_PYFTSUBSET}" "${source}" "--unicodes=${RACE_FONT_UNICODES}"
+                "--output-file=${output}" --layout-features=kern --no-hinting
+        DEPENDS "${source}"
+        COMMENT "Cutting ${face} down to the game's characters")
+    else()
+      add_custom_command(OUTPUT "${output}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${output}"
+        DEPENDS "${source}")
+    endif()
+    list(APPEND outputs "${output}")
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${output}@/assets/fonts/${face}.ttf")
+  endforeach()
+  add_custom_target(${target}_fonts DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_fonts)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${outputs})
+  # Fonts a developer copied into the source assets would collide with these.
+  target_link_options(${target} PRIVATE "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/*.ttf")
+endfunction()
+
 # Turns an executable target into <name>.js + .wasm (+ .data with the assets)
 # with our HTML shell next to it as index.html. emcc's own HTML output is not
 # used: its minifier is broken in this release.
@@ -45,6 +88,14 @@ function(race_web_executable target)
     file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files})
   endif()
+  race_web_fonts(${target})
+  # Fonts are never committed: the package takes them from fonts-dejavu-core.
+  foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    set(system_font "/usr/share/fonts/truetype/dejavu/${font}")
+    if(EXISTS "${system_font}" AND NOT EXISTS "${CMAKE_SOURCE_DIR}/assets/fonts/${font}")
+      target_link_options(${target} PRIVATE "SHELL:--preload-file ${system_font}@/assets/fonts/${font}")
+    endif()
+  endforeach()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "$<TARGET_FILE_DIR:${target}>"
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/shell.html"
