@@ -89,13 +89,6 @@ function(race_web_executable target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files})
   endif()
   race_web_fonts(${target})
-  # Fonts are never committed: the package takes them from fonts-dejavu-core.
-  foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-    set(system_font "/usr/share/fonts/truetype/dejavu/${font}")
-    if(EXISTS "${system_font}" AND NOT EXISTS "${CMAKE_SOURCE_DIR}/assets/fonts/${font}")
-      target_link_options(${target} PRIVATE "SHELL:--preload-file ${system_font}@/assets/fonts/${font}")
-    endif()
-  endforeach()
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "$<TARGET_FILE_DIR:${target}>"
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/shell.html"
