@@ -103,6 +103,19 @@ TEST_F(GameManagerTest, SearchListenersEndWithTheirScene) {
   manager.SearchEvent().Invoke();
   EXPECT_EQ(SearchListener::calls, 1);
   EXPECT_EQ(manager.SearchEvent().listenerCount(), 1u);
+
+  // Through a match and back, as continue and retry go: still one live listener, and none
+  // while the match is on.
+  manager.LoadGameScene();
+  Frame();
+  SearchListener::calls = 0;
+  manager.SearchEvent().Invoke();
+  EXPECT_EQ(SearchListener::calls, 0);
+  EXPECT_EQ(manager.SearchEvent().listenerCount(), 0u);
+  manager.LoadFindingPlayersScene();
+  Frame();
+  manager.SearchEvent().Invoke();
+  EXPECT_EQ(SearchListener::calls, 1);
 }
 
 TEST_F(GameManagerTest, HidingTheGameStopsGameTime) {

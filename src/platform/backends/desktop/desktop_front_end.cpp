@@ -10,7 +10,9 @@
 #include "platform/backends/desktop/png_capture.h"
 #include "platform/core/app_events.h"
 #include "platform/core/debug_log.h"
+#include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/ui/font.h"
 #include "platform/core/time.h"
 
 namespace engine {
@@ -39,6 +41,12 @@ class DesktopFrontEnd final : public FrontEnd {
       if (button == GLFW_MOUSE_BUTTON_LEFT) Self(w).OnButton(action == GLFW_PRESS);
     });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { Self(w).OnCursor(x, y); });
+    // Typed characters reach text fields and the tester's keys.
+    glfwSetCharCallback(window_, [](GLFWwindow*, unsigned int codePoint) {
+      std::string typed;
+      AppendUtf8(typed, codePoint);
+      Input::FeedText(typed);
+    });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
       Self(w).focused_ = focused == GLFW_TRUE;
       Self(w).UpdateVisibility();
