@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "match/game_manager.h"
+#include "match/level_manager.h"
 #include "platform/core/prefs/stored_settings.h"
 #include "platform/render/camera.h"
 #include "presentation/sound_fixture.h"
@@ -342,6 +344,36 @@ TEST_F(SoundTest, FirstLiveManagerIsTheInstanceAndASecondOneStaysWithoutTakingOv
   EXPECT_EQ(SoundManager::Instance(), nullptr);
   SoundManager& third = MakeManager("Third");
   EXPECT_EQ(SoundManager::Instance(), &third);
+}
+
+// The match hub plays the music from its own handlers too, so in the game scene each
+// outcome starts it twice; anywhere else only the hub does.
+TEST_F(SoundTest, OnlyInTheGameSceneTheManagerStartsTheMusicOnTheOutcome) {
+  struct Case {
+    int scene;
+    void (LevelManager::*outcome)();
+    const char* clip;
+    size_t starts;
+  };
+  for (const Case& c : {Case{GameManager::kGameScene, &LevelManager::WinGame, "winMusic", 2},
+                        Case{GameManager::kGameScene, &LevelManager::LoseGame, "loseMusic", 2},
+                        Case{GameManager::kFindingPlayersScene, &LevelManager::WinGame, "winMusic", 1},
+                        Case{GameManager::kFindingPlayersScene, &LevelManager::LoseGame, "loseMusic", 1}}) {
+    SCOPED_TRACE(std::to_string(c.scene) + " " + c.clip);
+    TearDown();
+    SetUp();
+    SetScene(c.scene, [this] {
+      engine::World::LifecycleBatch batch(world());
+      world().CreateObject("LevelManager").AddComponent<LevelManager>();
+      MakeManager();
+    });
+    ASSERT_EQ(world().LoadSceneNow(c.scene), std::nullopt);
+    Frame();
+    ClearTrace();
+    (LevelManager::Instance().*c.outcome)();
+    EXPECT_EQ(Traced("sound", "clip", c.clip).size(), c.starts);
+    EXPECT_TRUE(SoundManager::Instance()->audioSource->isPlaying());
+  }
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#include <algorithm>
+#include <string>
+
+#include "frontend/loader_ui.h"
+#include "match/game_manager.h"
+#include "match/level_manager.h"
+#include "platform/core/prefs/stored_settings.h"
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "presentation/assets_fixture.h"
+#include "presentation/sound_manager.h"
+
+namespace game {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// The shipped finding-players scene, reached from boot as a player past level 1 reaches it.
+class FindingPlayersSceneTest : public GameAssetsTest {
+ protected:
+  void SetUp() override {
+    GameAssetsTest::SetUp();
+    engine::Input::Reset();
+    engine::InstallInput(world());
+    engine::InstallUi(world());
+    SetScene(GameManager::kFindingPlayersScene, [] {
+      if (auto error = engine::LoadSceneFile(AssetsDir() + "/scenes/finding_players.json")) ADD_FAILURE() << *error;
+    });
+  }
+  void TearDown() override {
+    GameAssetsTest::TearDown();
+    engine::Input::Reset();
+  }
+
+  void Boot(int level) {
+    engine::StoredSettings::SetInt("levelCount", level);
+    world().CreateObject("Boot").AddComponent<GameManager>();
+    Frame(kFrame);
+    Frame(kFrame);
+    ASSERT_EQ(world().activeSceneIndex(), GameManager::kFindingPlayersScene);
+  }
+
+  static std::string TextOf(const char* objectName) {
+    engine::GameObject* object = world().Find(objectName);
+    return object ? object->GetComponentInChildren<engine::Text>()->text : "<missing " + std::string(objectName) + ">";
+  }
+
+  // A finger's tap in the middle of the named control.
+  static void Tap(const char* objectName) {
+    const engine::UiRect rect = world().Find(objectName)->GetComponent<engine::RectLayout>()->screenRect();
+    const double x = rect.x + rect.width / 2, y = rect.y + rect.height / 2;
+    engine::Input::FeedPointer({engine::PointerPhase::Down, x, y});
+    engine::Input::FeedPointer({engine::PointerPhase::Up, x, y});
+    Frame(kFrame);
+  }
+
+  int MatchLoads() const {
+    return static_cast<int>(std::count(loads().begin(), loads().end(), GameManager::kGameScene));
+  }
+};
+
+TEST_F(FindingPlayersSceneTest, ShowsTheStoredLevelAndASearchButtonInsideAPortraitScreen) {
+  Boot(7);
+  EXPECT_EQ(TextOf("LevelLabel"), "Level 7");
+  EXPECT_EQ(TextOf("SearchButton"), "FIND PLAYERS");
+  const engine::UiRect button = world().Find("SearchButton")->GetComponent<engine::RectLayout>()->screenRect();
+  EXPECT_GT(button.width, 0.5f * engine::Screen::width());
+  EXPECT_GE(button.x, 0);
+  EXPECT_LE(button.xMax(), engine::Screen::width());
+  EXPECT_GT(button.y, 0.5f * engine::Screen::height());  // in the thumb's half of the screen
+  EXPECT_LE(button.yMax(), engine::Screen::height());
+}
+
+TEST_F(FindingPlayersSceneTest, TappingSearchRaisesTheSearchOnceAndTheMatchLoadsSixSecondsLater) {
+  Boot(3);
+  int searches = 0;
+  GameManager::Instance().SearchEvent().SubscribeUnowned([&searches] { ++searches; });
+  Tap("SearchButton");
+  Tap("SearchButton");
+  EXPECT_EQ(searches, 1);
+  EXPECT_EQ(TextOf("SearchButton"), LoaderUI::kFindingText);
+
+  Frames(static_cast<int>(5.1 / kFrame), kFrame);
+  EXPECT_EQ(TextOf("SearchButton"), LoaderUI::kLoadingText);
+  EXPECT_EQ(MatchLoads(), 0);
+  Frames(static_cast<int>(1.0 / kFrame), kFrame);
+  EXPECT_EQ(MatchLoads(), 1);
+  EXPECT_EQ(searches, 1);
+}
+
+TEST_F(FindingPlayersSceneTest, SoundManagerThereListensToNoMatch) {
+  Boot(2);
+  ASSERT_NE(SoundManager::Instance(), nullptr);
+  EXPECT_EQ(LevelManager::Find(), nullptr);
+  EXPECT_EQ(world().Find("LevelManager"), nullptr);
+}
+
+}  // namespace
+}  // namespace game
