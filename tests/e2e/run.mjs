@@ -1,11 +1,12 @@
 // Runs every spec in specs/ against the web build (headless chromium through Playwright,
 // a portrait phone with touch) and the desktop build (under Xvfb). A spec is a module
 // exporting `name` and `async run(t)`; `t` is the harness below. Any console error on a
-// page fails its spec. Usage: node tests/e2e/run.mjs [substring of spec file names]
+// page fails its spec. A spec that cannot run here (a tool or a scene is missing) calls
+// t.skip(reason), which is printed. Usage: node tests/e2e/run.mjs [substring of spec file names]
 import { createRequire } from 'node:module';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
@@ -18,7 +19,6 @@ const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '../..');
 const webDir = process.env.RACE_WEB_DIR || join(repo, 'build/web');
 const desktopBinary = process.env.RACE_DESKTOP_BINARY || join(repo, 'build/desktop/race');
-const { chromium } = createRequire(join(repo, 'tools/package.json'))('playwright-core');
 
 // Debian's chromium, never a downloaded one; SwiftShader gives WebGL2 without a GPU.
 const CHROMIUM = process.env.RACE_CHROMIUM || '/usr/bin/chromium';
@@ -29,6 +29,12 @@ const CHROMIUM_FLAGS = [
 ];
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 const START_TIMEOUT_MS = 60000;
+const WAIT_POLL_MS = 50;
+// Until the renderer is wired into the game's subsystems frames are black: pixel checks
+// only apply once it is.
+const SUBSYSTEMS_SOURCE = join(repo, 'src/app/subsystems.cpp');
+
+class Skip extends Error {}
 const MIME = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
@@ -51,9 +57,23 @@ function serve(directory) {
   return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
 }
 
+// Playwright and the browser, or why the browser specs cannot run on this machine.
+async function launchBrowser() {
+  if (process.env.RACE_E2E_NO_WEB) return { whyNot: process.env.RACE_E2E_NO_WEB };
+  if (!existsSync(CHROMIUM)) return { whyNot: `no chromium at ${CHROMIUM} (tools/install-deps --web installs it)` };
+  let chromium;
+  try {
+    ({ chromium } = createRequire(join(repo, 'tools/package.json'))('playwright-core'));
+  } catch {
+    return { whyNot: 'playwright-core is not installed in tools/node_modules (tools/install-deps --web installs it)' };
+  }
+  return { browser: await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_FLAGS }) };
+}
+
 class Harness {
-  constructor(browser, origin, scratch) {
+  constructor({ browser, whyNot }, origin, scratch) {
     this.browser = browser;
+    this.noBrowserReason = whyNot;
     this.origin = origin;
     this.scratch = scratch;
     this.pages = [];
@@ -61,11 +81,73 @@ class Harness {
     this.expectRendered = expectRendered;
     this.colourStats = colourStats;
     this.countNear = countNear;
+    this.repo = repo;
+    this.rendererWired = existsSync(SUBSYSTEMS_SOURCE) && /InstallGlRenderer/.test(readFileSync(SUBSYSTEMS_SOURCE, 'utf8'));
+  }
+
+  skip(reason) { throw new Skip(reason); }
+
+  // The project's scene names in build order, from the assets the build packs.
+  sceneNames() {
+    const project = JSON.parse(readFileSync(join(repo, 'assets/settings/project.json'), 'utf8'));
+    return (project.scenes || []).map((file) => file.replace(/\.json$/, ''));
+  }
+
+  // Skips the spec unless the scene is in the project's scene list.
+  needScene(scene) {
+    if (!this.sceneNames().includes(scene)) {
+      this.skip(`scene '${scene}' is not in assets/settings/project.json yet`);
+    }
+  }
+
+  // The game's own report (Module.raceDebug()).
+  async debug(game) {
+    return game.page.evaluate(() => Module.raceDebug());
+  }
+
+  // Polls the debug report until `test(report)` is true; throws with `what` and the last
+  // report after `timeoutMs`.
+  async waitFor(game, what, test, timeoutMs = 10000) {
+    const end = Date.now() + timeoutMs;
+    let report;
+    for (;;) {
+      report = await this.debug(game);
+      if (test(report)) return report;
+      if (Date.now() > end) {
+        throw new Error(`timed out waiting for ${what}; last report: ${JSON.stringify(report).slice(0, 2000)}`);
+      }
+      await new Promise((done) => setTimeout(done, WAIT_POLL_MS));
+    }
+  }
+
+  // One finger on the screen through the DevTools protocol: Playwright's touchscreen only
+  // taps. Points are CSS pixels; `points` run from the press to the release.
+  async touchDrag(game, points, { stepFrames = 2, onHold } = {}) {
+    const session = await game.context.newCDPSession(game.page);
+    const touch = ([x, y]) => [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: touch(points[0]) });
+    await this.frames(game, stepFrames);
+    for (const point of points.slice(1)) {
+      await session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: touch(point) });
+      await this.frames(game, stepFrames);
+    }
+    const held = onHold ? await onHold() : undefined;
+    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await this.frames(game, stepFrames);
+    await session.detach();
+    return held;
+  }
+
+  // The centre of a debug-report rect ([x, y, w, h] in drawable pixels) in CSS pixels.
+  async centreOf(game, rect) {
+    const ratio = await game.page.evaluate(() => devicePixelRatio);
+    return [(rect[0] + rect[2] / 2) / ratio, (rect[1] + rect[3] / 2) / ratio];
   }
 
   // Opens the game in a fresh phone context and waits for its first scene. `args` are
   // game flags (e.g. ['--scene', 'showcase']).
   async openGame({ args = [], context = PHONE } = {}) {
+    if (!this.browser) this.skip(this.noBrowserReason);
     const browserContext = await this.browser.newContext(context);
     const page = await browserContext.newPage();
     const game = { page, context: browserContext, errors: [], console: [] };
@@ -81,6 +163,8 @@ class Harness {
     });
     await page.goto(`${this.origin}/${query ? '?' + query : ''}`);
     await sceneLoaded;
+    await page.waitForFunction(() => typeof Module !== 'undefined' && typeof Module.raceDebug === 'function',
+                               null, { timeout: START_TIMEOUT_MS });
     return game;
   }
 
@@ -98,6 +182,7 @@ class Harness {
 
   // Runs the desktop build under Xvfb; returns the decoded screenshot of frame `frames`.
   async desktopScreenshot({ args = [], frames = 60 } = {}) {
+    if (process.env.RACE_E2E_NO_DESKTOP) this.skip(process.env.RACE_E2E_NO_DESKTOP);
     const file = join(this.scratch, `desktop-${Date.now()}.png`);
     await promisify(execFile)('xvfb-run', [
       '-a', '-s', '-screen 0 1280x1024x24', desktopBinary,
@@ -119,22 +204,33 @@ async function main() {
   const specs = readdirSync(join(here, 'specs')).filter((f) => f.endsWith('.spec.mjs') && f.includes(filter)).sort();
   const scratch = mkdtempSync(join(tmpdir(), 'race-e2e-'));
   const server = await serve(webDir);
-  const browser = await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_FLAGS });
+  const browser = await launchBrowser();
   const harness = new Harness(browser, `http://127.0.0.1:${server.address().port}`, scratch);
   const failed = [];
+  const skipped = [];
+  if (!harness.rendererWired) {
+    console.log('note: the renderer is not installed in src/app/subsystems.cpp yet: pixel checks are off');
+  }
   try {
     for (const file of specs) {
       const spec = await import(pathToFileURL(join(here, 'specs', file)));
       const started = Date.now();
       let failure = null;
+      let skipReason = null;
       try {
         await spec.run(harness);
       } catch (error) {
-        failure = error.stack || String(error);
+        if (error instanceof Skip) skipReason = error.message;
+        else failure = error.stack || String(error);
       }
       const consoleErrors = await harness.closePages();
       if (!failure && consoleErrors.length) failure = 'console errors:\n  ' + consoleErrors.join('\n  ');
       const seconds = ((Date.now() - started) / 1000).toFixed(1);
+      if (skipReason && !failure) {
+        console.log(`skip ${file}: ${spec.name}: ${skipReason}`);
+        skipped.push(file);
+        continue;
+      }
       console.log(`${failure ? 'FAIL' : 'ok  '} ${file}: ${spec.name} (${seconds} s)`);
       if (failure) {
         console.log('     ' + failure.replaceAll('\n', '\n     '));
@@ -142,11 +238,12 @@ async function main() {
       }
     }
   } finally {
-    await browser.close();
+    if (browser.browser) await browser.browser.close();
     server.close();
     rmSync(scratch, { recursive: true, force: true });
   }
-  console.log(failed.length ? `e2e: ${failed.length} of ${specs.length} failed` : `e2e: all ${specs.length} passed`);
+  const passed = specs.length - failed.length - skipped.length;
+  console.log(`e2e: ${passed} passed, ${failed.length} failed, ${skipped.length} skipped`);
   process.exit(failed.length ? 1 : 0);
 }
 

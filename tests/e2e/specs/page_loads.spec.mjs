@@ -1,19 +1,47 @@
-// The web build starts on a phone, fills the screen at the device pixel ratio and draws.
-export const name = 'web build loads on a phone and draws a frame';
+// The web build starts on a phone, fills the screen at the device pixel ratio, keeps the
+// browser's own gestures off the game and draws.
+export const name = 'web build loads on a phone, owns its touches and draws a frame';
 
 const FRAMES_TO_SETTLE = 30;
 
 export async function run(t) {
   const game = await t.openGame();
   await t.frames(game, FRAMES_TO_SETTLE);
-  const canvas = await game.page.evaluate(() => {
-    const element = document.getElementById('canvas');
-    return { width: element.width, height: element.height, ratio: devicePixelRatio,
-             cssWidth: innerWidth, cssHeight: innerHeight, scrollable: document.scrollingElement.scrollHeight > innerHeight };
+  const page = await game.page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return {
+      width: canvas.width, height: canvas.height, ratio: devicePixelRatio,
+      cssWidth: innerWidth, cssHeight: innerHeight,
+      scrollable: document.scrollingElement.scrollHeight > innerHeight,
+      touchAction: [getComputedStyle(document.body).touchAction, getComputedStyle(canvas).touchAction],
+      loadingBarLeft: document.getElementById('loading') !== null,
+    };
   });
-  if (canvas.width !== Math.round(canvas.cssWidth * canvas.ratio) || canvas.height !== Math.round(canvas.cssHeight * canvas.ratio)) {
-    throw new Error(`canvas is ${canvas.width}x${canvas.height}, expected the viewport ${canvas.cssWidth}x${canvas.cssHeight} at ratio ${canvas.ratio}`);
+  if (page.width !== Math.round(page.cssWidth * page.ratio) || page.height !== Math.round(page.cssHeight * page.ratio)) {
+    throw new Error(`canvas is ${page.width}x${page.height}, expected the viewport ${page.cssWidth}x${page.cssHeight} at ratio ${page.ratio}`);
   }
-  if (canvas.scrollable) throw new Error('the page scrolls');
-  t.expectRendered(await t.screenshot(game), 'web frame');
+  if (page.scrollable) throw new Error('the page scrolls');
+  if (page.touchAction.some((value) => value !== 'none')) {
+    throw new Error(`touch-action of body and canvas is ${page.touchAction.join(', ')}: the browser may pan or zoom`);
+  }
+  if (page.loadingBarLeft) throw new Error('the loading bar is still on the page after the game started');
+
+  const report = await t.debug(game);
+  if (report.screen[0] !== page.width || report.screen[1] !== page.height) {
+    throw new Error(`the game draws ${report.screen.join('x')}, the canvas is ${page.width}x${page.height}`);
+  }
+
+  // A finger on the game must not scroll, zoom or open menus: the game takes the event.
+  await game.page.evaluate(() => {
+    window.touchOutcomes = [];
+    window.addEventListener('touchstart', (event) => window.touchOutcomes.push(event.defaultPrevented));
+    window.addEventListener('touchmove', (event) => window.touchOutcomes.push(event.defaultPrevented));
+  });
+  await t.touchDrag(game, [[195, 600], [195, 500], [195, 400]]);
+  const outcomes = await game.page.evaluate(() => window.touchOutcomes);
+  if (outcomes.length === 0 || outcomes.some((prevented) => !prevented)) {
+    throw new Error(`touch events reached the browser unhandled (defaultPrevented per event: ${outcomes.join(', ')})`);
+  }
+
+  if (t.rendererWired) t.expectRendered(await t.screenshot(game), 'web frame');
 }

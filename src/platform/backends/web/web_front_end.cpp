@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/backends/web/web_debug_hook.h"
 #include "platform/core/app_events.h"
 #include "platform/core/debug_log.h"
 #include "platform/input/screen.h"
@@ -49,6 +50,7 @@ class WebFrontEnd final : public FrontEnd {
     if (emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS) {
       AppEvents::SetVisible(!status.hidden);
     }
+    InstallWebDebugHook();
   }
 
   std::string_view name() const override { return "web"; }
@@ -74,6 +76,7 @@ class WebFrontEnd final : public FrontEnd {
     const double delta = (now - previous_) / kMillisecondsPerSecond;
     previous_ = now;
     if (!frame_(delta)) emscripten_cancel_main_loop();
+    TrimWebDebugTrace();
   }
 
   // Checked every frame: rotation, browser bars and zoom all change the CSS size.

@@ -1,0 +1,110 @@
+#include "platform/backends/web/web_debug_hook.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/app_events.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/core/world.h"
+#include "platform/input/screen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/dynamic_joystick.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect_layout.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kKeptTraceLines = 64;
+
+std::vector<nlohmann::json>& TraceWindow() {
+  static std::vector<nlohmann::json> lines;
+  return lines;
+}
+
+// Where a control lands on the screen, [x, y, width, height] in drawable pixels from
+// the top left, so a test can tap it without knowing the layout.
+nlohmann::json RectOf(const Component& control) {
+  const RectLayout* layout = control.GetComponent<RectLayout>();
+  if (layout == nullptr) return nullptr;
+  const UiRect r = layout->screenRect();
+  return {r.x, r.y, r.width, r.height};
+}
+
+// The browser side: parses the snapshot and adds what only JS can see.
+EM_JS(void, RaceInstallDebugFunction, (), {
+  Module.raceDebug = () => {
+    const state = JSON.parse(UTF8ToString(Module._race_debug_snapshot()));
+    state.audio = 'none';
+    if (typeof AL !== 'undefined' && AL.contexts) {
+      for (const id in AL.contexts) {
+        const context = AL.contexts[id];
+        if (context && context.audioCtx) state.audio = context.audioCtx.state;
+      }
+    }
+    return state;
+  };
+});
+
+}  // namespace
+
+void InstallWebDebugHook() {
+  Trace::CaptureForTests(&TraceWindow());
+  // Without a trace file nothing else sets the trace clock.
+  Trace::SetClock([] { return std::pair{Time::time(), static_cast<long long>(Time::frameCount())}; });
+  RaceInstallDebugFunction();
+}
+
+void TrimWebDebugTrace() {
+  auto& lines = TraceWindow();
+  if (lines.size() > kKeptTraceLines) lines.erase(lines.begin(), lines.end() - kKeptTraceLines);
+}
+
+}  // namespace engine
+
+// Called from Module.raceDebug(); the text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* race_debug_snapshot() {
+  using namespace engine;
+  static std::string text;
+  World& world = World::Current();
+  nlohmann::json joysticks = nlohmann::json::array();
+  for (const DynamicJoystick* stick : world.FindObjectsOfType<DynamicJoystick>()) {
+    joysticks.push_back({{"name", stick->gameObject().name()},
+                         {"horizontal", stick->Horizontal()},
+                         {"vertical", stick->Vertical()},
+                         {"held", stick->isHeld()},
+                         {"rect", RectOf(*stick)}});
+  }
+  nlohmann::json buttons = nlohmann::json::array();
+  for (const Button* button : world.FindObjectsOfType<Button>()) {
+    buttons.push_back({{"name", button->gameObject().name()}, {"rect", RectOf(*button)}});
+  }
+  nlohmann::json inputFields = nlohmann::json::array();
+  for (const InputField* field : world.FindObjectsOfType<InputField>()) {
+    inputFields.push_back({{"name", field->gameObject().name()},
+                           {"text", field->text()},
+                           {"focused", field->isFocused()},
+                           {"rect", RectOf(*field)}});
+  }
+  TrimWebDebugTrace();
+  const nlohmann::json snapshot = {
+      {"frame", Time::frameCount()},
+      {"scene", world.activeSceneIndex()},
+      {"screen", {Screen::width(), Screen::height()}},
+      {"visible", AppEvents::isVisible()},
+      {"joysticks", joysticks},
+      {"buttons", buttons},
+      {"inputFields", inputFields},
+      {"trace", TraceWindow()},
+  };
+  // Player names may carry bytes that are not UTF-8: replace them rather than throw.
+  text = snapshot.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return text.c_str();
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+
+// Module.raceDebug() on the page: a snapshot of what the game is doing, for end-to-end
+// tests and for a developer's console on a phone. It returns an object with the frame,
+// the scene's build index, the drawable size, the app's visibility, every joystick's
+// axes ({name, horizontal, vertical, held, rect}), every button ({name, rect}), every
+// input field ({name, text, focused, rect}), the audio context's state and the last
+// trace lines. Rects are [x, y, width, height] in drawable pixels from the top left. Installing it keeps those lines in memory (bounded) from then on.
+void InstallWebDebugHook();
+
+// Drops trace lines beyond the kept window; the front end calls it once a frame.
+void TrimWebDebugTrace();
+
+}  // namespace engine
