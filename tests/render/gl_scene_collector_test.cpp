@@ -6,6 +6,7 @@
 #include "core/world_fixture.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/level_of_detail.h"
 #include "platform/render/gl/scene_collector.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -89,10 +90,13 @@ TEST_F(SceneCollectorTest, ACrowdOfJointedFiguresCostsOneBatchPerPartMesh) {
     renderer->blobShadow = true;
   }
   Collect();
-  EXPECT_EQ(BatchesOf(ShaderKind::Toon), 3);
-  EXPECT_EQ(BatchesOf(ShaderKind::Outline), 3);
+  // Three part meshes, each at up to three levels of detail, body and outline.
+  EXPECT_LE(BatchesOf(ShaderKind::Toon), 9);
+  EXPECT_EQ(BatchesOf(ShaderKind::Toon), BatchesOf(ShaderKind::Outline));
   EXPECT_EQ(BatchesOf(ShaderKind::Shadow), 1);
-  EXPECT_EQ(batcher_.batches().size(), 7u);
+  const auto& batches = batcher_.batches();
+  for (size_t a = 0; a < batches.size(); ++a)
+    for (size_t b = a + 1; b < batches.size(); ++b) EXPECT_FALSE(batches[a].key == batches[b].key) << a << " " << b;
   EXPECT_EQ(batcher_.instances().size(), 300u * 3 * 2 + 300u);
 }
 
@@ -102,6 +106,7 @@ TEST_F(SceneCollectorTest, PartShadeDarkensTheMaterialColourOfItsPart) {
   renderer->SetModel(Figure());
   renderer->SetSharedMaterial(Toon({0.8f, 0.6f, 0.4f, 1}));
   Collect();
+  // Boxes have no coarser versions, so the box batch is the foot's whatever its size.
   const std::shared_ptr<const Mesh> box = Mesh::Primitive("box");
   for (const auto& batch : batcher_.batches()) {
     const Color color = batcher_.instances()[batch.firstInstance].color;
@@ -172,7 +177,9 @@ TEST_P(SceneCollectorOutlineTest, OutlineWidthComesFromTheMaterial) {
   AddBox({0, 0, 0}, Toon({1, 1, 1, GetParam().alpha}, GetParam().width));
   Collect();
   ASSERT_EQ(BatchesOf(ShaderKind::Outline), GetParam().outlined ? 1 : 0);
-  if (GetParam().outlined) EXPECT_FLOAT_EQ(OnlyInstanceOf(ShaderKind::Outline).params.x, GetParam().width);
+  if (GetParam().outlined) {
+    EXPECT_FLOAT_EQ(OnlyInstanceOf(ShaderKind::Outline).params.x, GetParam().width);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SceneCollectorOutlineTest,
@@ -219,8 +226,8 @@ TEST_F(SceneCollectorTest, BlobShadowLiesUnderTheFeetAsWideAsItsRadius) {
 TEST_F(SceneCollectorTest, EveryLivingParticleIsOneInstance) {
   GameObject& effect = world().CreateObject("Effect");
   auto* particles = effect.AddComponent<ParticleSystem>();
-  particles->playOnAwake = false;
   particles->SetSharedMaterial(Material::Create("particle"));
+  particles->Stop(true);
   particles->Emit(25);
   Collect();
   ASSERT_EQ(BatchesOf(ShaderKind::Particle), 1);
@@ -250,6 +257,34 @@ TEST_F(SceneCollectorTest, TheSceneLightSetsTheLightDirectionAndColour) {
   EXPECT_NEAR(look.lightDirection.y, -1, 1e-5f);
   EXPECT_FLOAT_EQ(look.lightColor.r, 2);
   EXPECT_FLOAT_EQ(look.lightColor.b, 0.5f);
+}
+
+}  // namespace
+}  // namespace engine::gl
+
+namespace engine::gl {
+namespace {
+
+TEST_F(SceneCollectorTest, FiguresFarAwayDrawWithCoarserMeshes) {
+  auto rig = Figure();
+  auto material = Toon({1, 1, 1, 1});
+  for (float z : {0.f, 400.f}) {
+    GameObject& human = world().CreateObject("Human");
+    human.transform().SetPosition({0, 0, z});
+    auto* renderer = human.AddComponent<SkinnedMeshRenderer>();
+    renderer->SetModel(rig);
+    renderer->SetSharedMaterial(material);
+  }
+  Collect();
+  const Mesh* sphere = Mesh::Primitive("sphere").get();
+  const Mesh* farSphere = AtDetail(sphere, Detail::Low);
+  int near = 0, far = 0;
+  for (const auto& batch : batcher_.batches()) {
+    near += batch.key.mesh == sphere ? static_cast<int>(batch.instanceCount) : 0;
+    far += batch.key.mesh == farSphere ? static_cast<int>(batch.instanceCount) : 0;
+  }
+  EXPECT_EQ(near, 1);
+  EXPECT_EQ(far, 1);
 }
 
 }  // namespace

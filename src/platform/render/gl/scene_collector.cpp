@@ -1,11 +1,14 @@
 #include "platform/render/gl/scene_collector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/input/screen.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/level_of_detail.h"
 #include "platform/render/light.h"
 #include "platform/render/lighting_setup.h"
 #include "platform/render/mesh_renderer.h"
@@ -29,6 +32,9 @@ const Color kDefaultOutlineColor{0.08f, 0.09f, 0.16f, 1};
 constexpr float kTextLayoutPixels = 64;
 // A scale this small on any axis means the object is shrunk away (popping in or out).
 constexpr float kVanishedScaleSquared = 1e-10f;
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+// Depths closer than this count as this close when sizing a part on screen.
+constexpr float kNearestSizingDepth = 0.01f;
 
 void CopyMatrix(const Matrix4x4& from, InstanceData& to) { std::memcpy(to.model, from.m, sizeof(to.model)); }
 
@@ -41,6 +47,16 @@ bool Vanished(const Matrix4x4& m) {
 }
 
 float DepthOf(const CameraView& view, Vector3 point) { return Vector3::Dot(point - view.position, view.forward); }
+
+// How many pixels the unit shape under model spans at its depth.
+float PixelsSpanned(const CameraView& view, const Matrix4x4& model, float depth) {
+  float longest = 0;
+  for (int column = 0; column < 3; ++column) {
+    const float* c = &model.m[column * 4];
+    longest = std::max(longest, c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  }
+  return std::sqrt(longest) * view.pixelsPerUnit / std::max(depth, kNearestSizingDepth);
+}
 
 Color Rgb(Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
 
@@ -58,6 +74,7 @@ void AddLitMesh(const CameraView& view, const Mesh* mesh, const Material& materi
   InstanceData instance;
   CopyMatrix(model, instance);
   const float depth = DepthOf(view, model.GetPosition());
+  mesh = AtDetail(mesh, DetailForPixels(PixelsSpanned(view, model, depth)));
   if (shader == ShaderKind::Wall) {
     instance.color = material.GetColor(MaterialProperty::kLightPositiveZ) * tint;
     instance.colorX = material.GetColor(MaterialProperty::kLightPositiveX) * tint;
@@ -176,6 +193,7 @@ CameraView ViewOf(const Camera& camera) {
   view.position = camera.transform().position();
   view.rotation = camera.transform().rotation();
   view.forward = camera.transform().forward();
+  view.pixelsPerUnit = static_cast<float>(Screen::height()) / (2 * std::tan(camera.fieldOfView * 0.5f * kDegreesToRadians));
   return view;
 }
 

@@ -39,6 +39,8 @@ struct CameraView {
   Vector3 position;
   Vector3 forward;
   Quaternion rotation;
+  // Screen pixels spanned by one world unit one unit in front of the camera.
+  float pixelsPerUnit = 1;
 };
 CameraView ViewOf(const Camera& camera);
 
