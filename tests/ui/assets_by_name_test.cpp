@@ -49,10 +49,17 @@ TEST_F(AssetsByNameTest, TextAssetIsItsNonBlankLines) {
   EXPECT_EQ(Assets::Text("botNames"), (std::vector<std::string>{"Ann", "Bo Li", "\tZed", "last"}));
 }
 
+TEST_F(AssetsByNameTest, WholeTextAssetIsKeptByteForByte) {
+  const std::string stored = "Ann\r\n\nBo\n";
+  Write("text/botNames.txt", stored);
+  EXPECT_EQ(Assets::TextAsset("botNames"), stored);
+}
+
 TEST_F(AssetsByNameTest, MissingTextAssetIsEmptyAndNamesTheFile) {
   engine::Debug::ScopedLogCapture log;
+  EXPECT_FALSE(Assets::TextAsset("nobody").has_value());
   EXPECT_TRUE(Assets::Text("nobody").empty());
-  ASSERT_EQ(log.Count(engine::Debug::Level::Error), 1u);
+  ASSERT_EQ(log.Count(engine::Debug::Level::Error), 2u);
   EXPECT_NE(log.Lines()[0].text.find("text/nobody.txt"), std::string::npos) << log.Lines()[0].text;
 }
 

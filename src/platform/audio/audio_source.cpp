@@ -113,6 +113,9 @@ void AudioSource::PlayClipAtPoint(std::shared_ptr<const AudioClip> shot, Vector3
 }
 
 void AudioSource::Awake() {
+  // Scene data sets the fields directly; hold them to the setters' ranges.
+  volume_ = std::clamp(volume_, 0.f, 1.f);
+  pitch_ = std::clamp(pitch_, kMinPitch, kMaxPitch);
   if (playOnAwake) Play();
 }
 

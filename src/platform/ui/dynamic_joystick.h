@@ -18,8 +18,9 @@ struct JoystickSettings {
 };
 
 // The axes for a handle pulled offset pixels (x right, y up) from the centre of a stick
-// of the given radius: each in [-1, 1], the vector no longer than 1. Snapping reads the
-// direction in eight sectors: an axis is 0 within 22.5 degrees of the other axis' line.
+// of the given radius: each in [-1, 1], the vector no longer than 1 unless snapped (a
+// snapped diagonal reads (1, 1)). Snapping reads the direction in eight sectors: an
+// axis is 0 within 22.5 degrees of the other axis' line.
 Vector2 JoystickAxes(Vector2 offset, float radius, const JoystickSettings& settings);
 
 // A virtual stick that appears where the finger lands inside its own rectangle: the

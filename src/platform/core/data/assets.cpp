@@ -181,16 +181,22 @@ void Assets::SetRoot(std::string directory) {
 
 const std::string& Assets::Root() { return Store().root; }
 
-std::vector<std::string> Assets::Text(std::string_view name) {
+std::optional<std::string> Assets::TextAsset(std::string_view name) {
   const std::string file = Store().root + "/text/" + std::string(name) + ".txt";
   bool ok = false;
-  const std::string text = ReadLines(file, &ok);
-  std::vector<std::string> lines;
+  std::string text = ReadLines(file, &ok);
   if (!ok) {
     Debug::LogError(file + ": cannot be read");
-    return lines;
+    return std::nullopt;
   }
-  std::istringstream in(text);
+  return text;
+}
+
+std::vector<std::string> Assets::Text(std::string_view name) {
+  const std::optional<std::string> text = TextAsset(name);
+  std::vector<std::string> lines;
+  if (!text) return lines;
+  std::istringstream in(*text);
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(line);

@@ -17,6 +17,8 @@ class Assets {
   static void SetRoot(std::string directory);
   static const std::string& Root();
 
+  // The whole of assets/text/<name>.txt as it is stored; nullopt (and an error logged) if missing.
+  static std::optional<std::string> TextAsset(std::string_view name);
   // Lines of assets/text/<name>.txt, blank lines dropped; empty (and an error logged) if missing.
   static std::vector<std::string> Text(std::string_view name);
   // File names (not paths) in assets/<subfolder>, sorted.
