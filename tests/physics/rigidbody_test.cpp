@@ -233,3 +233,43 @@ TEST_F(DeterminismTest, SameInputsGiveTheSameResults) {
 }
 
 }  // namespace
+
+namespace {
+
+using MoveTest = PhysicsTest;
+
+TEST_F(MoveTest, MoveRotationTurnsABodyWhoseRotationIsFrozen) {
+  engine::Physics::SetGravity({0, 0, 0});
+  engine::Rigidbody& body = SphereBody("Follower", {0, 0, 0});
+  body.SetConstraints(engine::RigidbodyConstraints::FreezeRotation | engine::RigidbodyConstraints::FreezePositionY);
+  const engine::Quaternion facing = engine::Quaternion::Euler(0, 90, 0);
+  body.MoveRotation(facing);
+  EXPECT_GT(engine::Quaternion::Angle(body.rotation(), facing), 89.0f);  // not before the step
+  Steps(1);
+  EXPECT_LT(engine::Quaternion::Angle(body.rotation(), facing), 0.01f);
+}
+
+TEST_F(MoveTest, MovePositionPlacesADynamicBodyAtTheNextStepAndKeepsItsVelocity) {
+  engine::Physics::SetGravity({0, 0, 0});
+  engine::Rigidbody& body = SphereBody("Body", {0, 0, 0});
+  body.SetVelocity({1, 0, 0});
+  body.MovePosition({5, 0, 0});
+  EXPECT_EQ(body.position(), (engine::Vector3{0, 0, 0}));
+  Steps(1);
+  EXPECT_NEAR(body.position().x, 5 + 1 * kStep, 1e-5f);
+  EXPECT_EQ(body.velocity(), (engine::Vector3{1, 0, 0}));
+}
+
+TEST_F(MoveTest, FrozenBodyMovedByItsTransformStaysWhereItIsPut) {
+  // Humans frozen in a tower are moved by tweens; the step must not pull them back.
+  Floor();
+  engine::Rigidbody& body = CapsuleBody("Stacked", {0, 0, 0});
+  body.SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+  for (int i = 1; i <= 10; ++i) {
+    body.transform().SetPosition({0, 1 + 0.3f * i, 0});
+    Steps(1);
+    EXPECT_EQ(body.position(), (engine::Vector3{0, 1 + 0.3f * i, 0}));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "physics/physics_fixture.h"
+#include "platform/core/data/scene_loader.h"
+#include "platform/core/debug_log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+
+namespace {
+
+using engine::Rigidbody;
+using engine::Vector3;
+
+const float kNaN = std::nanf("");
+
+// A setter given a value it must refuse: one error line, and the collider keeps working.
+struct SetterCase {
+  std::string name;
+  std::function<void(engine::GameObject&)> addAndBreak;
+};
+
+class BadSetterTest : public PhysicsTest, public ::testing::WithParamInterface<SetterCase> {};
+
+TEST_P(BadSetterTest, IsRefusedWithOneLineAndTheShapeStillStopsABall) {
+  engine::GameObject& slab = Object("Slab", {0, 0, 0});
+  engine::Debug::ScopedLogCapture log;
+  GetParam().addAndBreak(slab);
+  EXPECT_EQ(log.Count(engine::Debug::Level::Error), 1u);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("'Slab'"), std::string::npos) << log.Lines()[0].text;
+  Rigidbody& ball = SphereBody("Ball", {0, 3, 0});
+  Steps(100);
+  EXPECT_GT(ball.position().y, 0.5f);
+  EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadSetterTest,
+    ::testing::Values(
+        SetterCase{"BoxZeroSize", [](engine::GameObject& o) { o.AddComponent<engine::BoxCollider>()->SetSize({2, 0, 2}); }},
+        SetterCase{"BoxNaNSize",
+                   [](engine::GameObject& o) { o.AddComponent<engine::BoxCollider>()->SetSize({kNaN, 1, 1}); }},
+        SetterCase{"SphereZeroRadius",
+                   [](engine::GameObject& o) { o.AddComponent<engine::SphereCollider>()->SetRadius(0); }},
+        SetterCase{"SphereInfiniteRadius",
+                   [](engine::GameObject& o) { o.AddComponent<engine::SphereCollider>()->SetRadius(INFINITY); }},
+        SetterCase{"CapsuleNegativeRadius",
+                   [](engine::GameObject& o) { o.AddComponent<engine::CapsuleCollider>()->SetRadius(-0.5f); }},
+        SetterCase{"CapsuleZeroHeight",
+                   [](engine::GameObject& o) { o.AddComponent<engine::CapsuleCollider>()->SetHeight(0); }},
+        SetterCase{"CenterNaN",
+                   [](engine::GameObject& o) { o.AddComponent<engine::SphereCollider>()->SetCenter({0, kNaN, 0}); }}),
+    [](const auto& info) { return info.param.name; });
+
+// Values from a scene file skip the setters: the step refuses the shape once and leaves it out.
+struct FileCase {
+  std::string name;
+  std::string component;
+};
+
+class BadFileValueTest : public PhysicsTest, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(BadFileValueTest, ShapeIsLeftOutWithOneLineAndNeighboursCarryOn) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("physics_bad_" + GetParam().name + ".json");
+  {
+    std::ofstream out(file);
+    out << R"({"objects": [{"name": "Broken", "position": [0, 0, 0], "components": [)" << GetParam().component
+        << "]}]}";
+  }
+  ASSERT_EQ(engine::LoadSceneFile(file.string()), std::nullopt);
+  std::filesystem::remove(file);
+  StaticBox("Slab", {10, 0, 0}, {2, 1, 2});
+  Rigidbody& fallsThrough = SphereBody("OverBroken", {0, 3, 0});
+  Rigidbody& lands = SphereBody("OverSlab", {10, 3, 0});
+  engine::Debug::ScopedLogCapture log;
+  Steps(100);
+  EXPECT_EQ(log.Count(engine::Debug::Level::Error), 1u);
+  ASSERT_FALSE(log.Lines().empty());
+  EXPECT_NE(log.Lines()[0].text.find("'Broken'"), std::string::npos) << log.Lines()[0].text;
+  EXPECT_LT(fallsThrough.position().y, -1.0f);
+  EXPECT_NEAR(lands.position().y, 1.0f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFileValueTest,
+    ::testing::Values(FileCase{"BoxNegativeSize", R"({"type": "BoxCollider", "fields": {"size": [2, -1, 2]}})"},
+                      FileCase{"SphereZeroRadius", R"({"type": "SphereCollider", "fields": {"radius": 0}})"},
+                      FileCase{"CapsuleZeroHeight", R"({"type": "CapsuleCollider", "fields": {"height": 0}})"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(PhysicsTest, BadRotationsAreRefusedAndThePoseKept) {
+  Rigidbody& body = SphereBody("Body", {0, 1, 0});
+  const engine::Quaternion start = body.rotation();
+  engine::Debug::ScopedLogCapture log;
+  body.SetRotation({0, 0, 0, 0});
+  body.MoveRotation({kNaN, 0, 0, 1});
+  body.SetAngularVelocity({0, INFINITY, 0});
+  EXPECT_EQ(log.Count(engine::Debug::Level::Error), 3u);
+  Steps(2);
+  EXPECT_EQ(body.rotation(), start);
+}
+
+}  // namespace
