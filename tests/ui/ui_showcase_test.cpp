@@ -10,6 +10,7 @@
 #include "platform/ui/dynamic_joystick.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -31,6 +32,10 @@ class UiShowcaseScene : public UiTest, public testing::WithParamInterface<std::p
   void TearDown() override {
     engine::AudioClips::Clear();
     UiTest::TearDown();
+  }
+  static std::string Shown(const char* objectName) {
+    engine::GameObject* object = world().Find(objectName);
+    return object && object->GetComponent<engine::Text>() ? object->GetComponent<engine::Text>()->text : "<none>";
   }
   template <class T>
   engine::Vector2 PointIn(T* control, float fx = 0.5f, float fy = 0.5f) {
@@ -58,6 +63,7 @@ TEST_P(UiShowcaseScene, SliderFollowsThePointer) {
   Down(p.x, p.y);
   Up(p.x, p.y);
   EXPECT_NEAR(slider->value(), 0.8f, 0.01f);
+  EXPECT_EQ(Shown("SliderCaption"), "Slide me: 0.80");
 }
 
 TEST_P(UiShowcaseScene, NameFieldTakesTypingUpToItsLimit) {
@@ -69,6 +75,7 @@ TEST_P(UiShowcaseScene, NameFieldTakesTypingUpToItsLimit) {
   engine::Input::FeedText("Alexander the Great");
   Frame();
   EXPECT_EQ(field->text(), "Alexander th");
+  EXPECT_EQ(Shown("NameReadout"), "Hello, Alexander th");
 }
 
 TEST_P(UiShowcaseScene, JoystickAppearsUnderTheFingerInTheLowerHalf) {
@@ -80,8 +87,10 @@ TEST_P(UiShowcaseScene, JoystickAppearsUnderTheFingerInTheLowerHalf) {
   EXPECT_TRUE(stick->isHeld());
   EXPECT_NEAR(stick->Horizontal(), 1, 1e-3f);
   EXPECT_NEAR(stick->Vertical(), 0, 1e-3f);
+  EXPECT_EQ(Shown("StickReadout"), "Stick: 1.00, 0.00");
   Up(p.x + 400, p.y);
   EXPECT_EQ(stick->Direction(), (engine::Vector2{0, 0}));
+  EXPECT_EQ(Shown("StickReadout"), "Stick: 0.00, 0.00");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UiShowcaseScene,
