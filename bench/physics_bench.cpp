@@ -127,6 +127,7 @@ class OurCrowd {
       capsule->SetHeight(kHeight);
       auto* body = o.AddComponent<engine::Rigidbody>();
       body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+      bodies_.push_back(body);
       auto* steer = o.AddComponent<CrowdSteer>();
       steer->scene = &scene_;
       steer->clock = &clock_;
@@ -140,6 +141,17 @@ class OurCrowd {
     engine::World::Current().Tick(kStep);
     ++clock_.step;
   }
+  // The crowd's mean height and speed: both engines must show humans walking on the floor
+  // for their times to compare.
+  void Report(benchmark::State& state) const {
+    double height = 0, speed = 0;
+    for (const engine::Rigidbody* body : bodies_) {
+      height += body->position().y;
+      speed += body->velocity().magnitude();
+    }
+    state.counters["mean_height"] = height / bodies_.size();
+    state.counters["mean_speed"] = speed / bodies_.size();
+  }
 
  private:
   static void AddBox(const Box& b, bool trigger) {
@@ -152,6 +164,7 @@ class OurCrowd {
 
   const CrowdScene& scene_;
   StepClock clock_;
+  std::vector<engine::Rigidbody*> bodies_;
 };
 
 void Ours(benchmark::State& state) {
@@ -160,6 +173,7 @@ void Ours(benchmark::State& state) {
   OurCrowd crowd(scene, bodies);
   for (auto _ : state) crowd.Step();
   state.SetItemsProcessed(state.iterations() * bodies);
+  crowd.Report(state);
 }
 BENCHMARK(Ours)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
@@ -213,6 +227,15 @@ class BulletCrowd {
     benchmark::DoNotOptimize(touching);
     ++step_;
   }
+  void Report(benchmark::State& state) const {
+    double height = 0, speed = 0;
+    for (const auto& body : bodies_) {
+      height += body->getWorldTransform().getOrigin().y();
+      speed += body->getLinearVelocity().length();
+    }
+    state.counters["mean_height"] = height / bodies_.size();
+    state.counters["mean_speed"] = speed / bodies_.size();
+  }
 
  private:
   void AddBox(const Box& b, bool trigger) {
@@ -249,6 +272,7 @@ void Bullet(benchmark::State& state) {
   BulletCrowd crowd(scene, bodies);
   for (auto _ : state) crowd.Step();
   state.SetItemsProcessed(state.iterations() * bodies);
+  crowd.Report(state);
 }
 BENCHMARK(Bullet)->Arg(100)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
