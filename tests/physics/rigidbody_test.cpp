@@ -273,3 +273,31 @@ TEST_F(MoveTest, FrozenBodyMovedByItsTransformStaysWhereItIsPut) {
 }
 
 }  // namespace
+
+namespace {
+
+using StaticMoveTest = PhysicsTest;
+
+TEST_F(StaticMoveTest, ColliderWithoutABodyMovedByItsTransformPushesBodiesAndTriggersFollowIt) {
+  Floor();
+  engine::BoxCollider& pushObject = StaticBox("PushObject", {-2, 1, 0}, {1, 2, 4});
+  engine::BoxCollider& zone = StaticBox("Zone", {10, 1, 0}, {1, 2, 1});
+  zone.SetTrigger(true);
+  std::vector<std::string> lines;
+  zone.gameObject().AddComponent<ContactLog>()->lines = &lines;
+  Rigidbody& human = CapsuleBody("Human", {0, 0, 0});
+  human.SetConstraints(RigidbodyConstraints::FreezeRotation);
+  Steps(10);
+  for (int i = 1; i <= 40; ++i) {
+    pushObject.transform().SetPosition({-2 + 0.05f * i, 1, 0});
+    Steps(1);
+    // The human stays ahead of the box's face, give or take the solver's slop.
+    EXPECT_GT(human.position().x - pushObject.transform().position().x, 0.5f + 0.5f - 0.06f) << "step " << i;
+  }
+  EXPECT_GT(human.position().x, 0.9f);
+  zone.transform().SetPosition({human.position().x, 1, 0});
+  Steps(1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Zone:trigger-enter:Human"}));
+}
+
+}  // namespace
