@@ -1,6 +1,7 @@
 // A tween whose target goes away stops at once and silently: no callback, no write to
 // the freed object (the address sanitizer build checks the latter), no slot left behind.
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/core/component.h"
@@ -27,6 +28,7 @@ struct TargetCase {
   std::string name;
   std::function<Tween(Victim&, Transform& bystander)> start;  // 1 s
 };
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
 
 class DestroyedTarget : public TweenTest, public ::testing::WithParamInterface<TargetCase> {
  protected:

@@ -1,6 +1,7 @@
 // Jump arcs rise and land where they should; rotations take the short way round.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "platform/core/math/quaternion.h"
@@ -14,6 +15,7 @@ struct JumpCase {
   int jumps;
   float height;
 };
+void PrintTo(const JumpCase& c, std::ostream* out) { *out << c.name; }
 
 class JumpArc : public TweenTest, public ::testing::WithParamInterface<JumpCase> {};
 
@@ -95,6 +97,7 @@ struct TurnCase {
   Vector3 to;
   Vector3 halfway;
 };
+void PrintTo(const TurnCase& c, std::ostream* out) { *out << c.name; }
 
 class ShortestTurn : public TweenTest, public ::testing::WithParamInterface<TurnCase> {
  protected:

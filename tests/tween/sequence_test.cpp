@@ -2,6 +2,7 @@
 // completion callback for the whole.
 #include <cmath>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,7 @@ struct LongStepCase {
   std::string name;
   bool completeAtOnce;
 };
+void PrintTo(const LongStepCase& c, std::ostream* out) { *out << c.name; }
 
 class SequenceLongStep : public SequenceTest, public ::testing::WithParamInterface<LongStepCase> {};
 

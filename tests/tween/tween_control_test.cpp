@@ -1,6 +1,7 @@
 // When tweens read their start, which clock drives them, and what pausing, killing and
 // completing do to the value and the completion callback.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ struct DelayCase {
   std::function<void(Transform&, MeshRenderer&, float&)> changeTo4;
   std::function<float(Transform&, MeshRenderer&, float&)> read;
 };
+void PrintTo(const DelayCase& c, std::ostream* out) { *out << c.name; }
 
 class DelayedStart : public TweenTest, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -96,6 +98,7 @@ struct ClockCase {
   float expectedX;
   bool completes;
 };
+void PrintTo(const ClockCase& c, std::ostream* out) { *out << c.name; }
 
 class TweenClock : public TweenTest, public ::testing::WithParamInterface<ClockCase> {};
 
@@ -148,6 +151,7 @@ struct StopCase {
   float expectedX;
   bool callbackRuns;
 };
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 
 class StoppingATween : public TweenTest, public ::testing::WithParamInterface<StopCase> {};
 
@@ -244,6 +248,7 @@ struct KillAllCase {
   int expectedStopped;
   std::vector<std::string> stillRunning;
 };
+void PrintTo(const KillAllCase& c, std::ostream* out) { *out << c.name; }
 
 class KillByTarget : public TweenTest, public ::testing::WithParamInterface<KillAllCase> {};
 

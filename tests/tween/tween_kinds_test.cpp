@@ -2,6 +2,7 @@
 // given, along the ease, and leaves everything else alone.
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/render/material.h"
@@ -31,6 +32,7 @@ struct KindCase {
   Values from;
   Values to;
 };
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
 class TweenKinds : public TweenTest, public ::testing::WithParamInterface<KindCase> {
  protected:

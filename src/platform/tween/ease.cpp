@@ -61,7 +61,9 @@ float InOutPower(float t, int exponent) {
                   : 1 - Power(-2 * t + 2, exponent) / 2;
 }
 
-float Interior(Ease ease, float t) {
+}  // namespace
+
+float ease_detail::Curve(Ease ease, float t) {
   switch (ease) {
     case Ease::Linear: return t;
     case Ease::InSine: return 1 - std::cos(t * kPi / 2);
@@ -118,6 +120,8 @@ float Interior(Ease ease, float t) {
   return t;
 }
 
+namespace {
+
 constexpr std::array<std::pair<Ease, std::string_view>, 35> kNames = {{
     {Ease::Linear, "Linear"},
     {Ease::InSine, "InSine"}, {Ease::OutSine, "OutSine"}, {Ease::InOutSine, "InOutSine"},
@@ -135,13 +139,6 @@ constexpr std::array<std::pair<Ease, std::string_view>, 35> kNames = {{
 }};
 
 }  // namespace
-
-float EvaluateEase(Ease ease, float t) {
-  // Pinned ends: tweens must land exactly on their end value whatever the curve's rounding.
-  if (!(t > 0)) return 0;
-  if (t >= 1) return 1;
-  return Interior(ease, t);
-}
 
 std::optional<Ease> EaseFromName(std::string_view name) {
   for (const auto& [ease, easeName] : kNames)

@@ -26,8 +26,23 @@ enum class Ease {
 // What a tween uses when none is set.
 inline constexpr Ease kDefaultEase = Ease::OutQuad;
 
-// Eased progress for a linear progress t; t is clamped to [0, 1].
-float EvaluateEase(Ease ease, float t);
+namespace ease_detail {
+// Any curve at 0 < t < 1.
+float Curve(Ease ease, float t);
+}  // namespace ease_detail
+
+// Eased progress for a linear progress t; t is clamped to [0, 1]. Inline because every
+// running tween evaluates one each frame and most use the default curve.
+inline float EvaluateEase(Ease ease, float t) {
+  // Pinned ends: tweens must land exactly on their end value whatever the curve's rounding.
+  if (!(t > 0)) return 0;
+  if (t >= 1) return 1;
+  if (ease == Ease::OutQuad) {
+    const float remaining = 1 - t;
+    return 1 - remaining * remaining;
+  }
+  return ease_detail::Curve(ease, t);
+}
 
 // "OutQuad", "InOutElastic", ... as written in the enum; nullopt for an unknown name.
 std::optional<Ease> EaseFromName(std::string_view name);

@@ -135,6 +135,7 @@ Tween TweenManager::Create(TweenRecipe recipe) {
   slot.kind = recipe.kind;
   slot.target = recipe.target;
   slot.duration = NonNegative(recipe.duration);
+  slot.inverseDuration = slot.duration > 0 ? 1 / slot.duration : 0;
   slot.to = recipe.end;
   slot.axis = recipe.axis;
   slot.jumps = std::max(1, recipe.jumps);
@@ -269,9 +270,9 @@ bool TweenManager::Apply(uint32_t index, float eased) {
       Transform* transform = TransformOf(slot.target);
       if (!transform) return false;
       const Vector3 value = Vector3::LerpUnclamped(AsVector(slot.from), AsVector(slot.to), eased);
-      if (slot.kind == TweenKind::Position)
+      if (slot.kind == TweenKind::Position && transform->parent())
         transform->SetPosition(value);
-      else if (slot.kind == TweenKind::LocalPosition)
+      else if (slot.kind == TweenKind::Position || slot.kind == TweenKind::LocalPosition)
         transform->SetLocalPosition(value);
       else
         transform->SetLocalScale(value);
@@ -372,8 +373,12 @@ bool TweenManager::Apply(uint32_t index, float eased) {
 // inside (getters, setters, callbacks), so slots are looked up again after each call.
 TweenManager::Status TweenManager::Seek(uint32_t index, float time) {
   const uint32_t generation = slots_[index].generation;
-  if (Lost(index)) return Status::TargetLost;
-  if (time < slots_[index].delay) return Status::Running;
+  // A plain tween finds a lost target when it writes; only one that is not writing yet,
+  // or that depends on more than its target, looks first.
+  const Slot& looked = slots_[index];
+  const bool writesOnlyItsTarget = looked.kind != TweenKind::Sequence && looked.link.index == 0;
+  if ((!writesOnlyItsTarget || time < looked.delay) && Lost(index)) return Status::TargetLost;
+  if (time < looked.delay) return Status::Running;
   if (!slots_[index].started) {
     const bool started = Start(index);
     if (!Alive(index, generation)) return Status::Gone;
@@ -485,12 +490,46 @@ void TweenManager::Step(uint32_t index, float gameDelta, float realDelta) {
   slot.updated = true;
   slot.clockTime += slot.clock == UpdateClock::Game ? gameDelta : realDelta;
   const uint32_t generation = slot.generation;
+  // Most tweens, most frames, are plain ones in mid-flight: straight to the write.
+  if (slot.started && slot.kind != TweenKind::Sequence && slot.link.index == 0) {
+    const float run = slot.clockTime - slot.delay;
+    if (run >= 0 && run < slot.duration) {
+      if (Apply(index, EvaluateEase(slot.ease, run * slot.inverseDuration))) return;
+      if (Alive(index, generation)) Release(index);
+      return;
+    }
+  }
   const Status status = Seek(index, slot.clockTime);
   if (!Alive(index, generation)) return;
   if (status == Status::Done)
     Finish(index);
   else if (status == Status::TargetLost)
     Release(index);
+}
+
+// The bulk of a busy frame: a position or scale tween in mid-flight, written straight
+// to its transform. Anything else (starts, ends, delays, lost targets) goes the long way.
+[[gnu::always_inline]] inline bool TweenManager::StepInFlight(Slot& slot, float gameDelta, float realDelta) {
+  if (slot.paused || !slot.started || slot.link.index != 0) return false;
+  if (slot.kind != TweenKind::Position && slot.kind != TweenKind::LocalPosition && slot.kind != TweenKind::Scale)
+    return false;
+  const float clockTime = slot.clockTime + (slot.clock == UpdateClock::Game ? gameDelta : realDelta);
+  const float run = clockTime - slot.delay;
+  if (!(run >= 0 && run < slot.duration)) return false;
+  Transform* transform = TransformOf(slot.target);
+  if (!transform) return false;
+  slot.clockTime = clockTime;
+  slot.updated = true;
+  const float eased = EvaluateEase(slot.ease, run * slot.inverseDuration);
+  const Vector3 value{Blend(slot.from[0], slot.to[0], eased), Blend(slot.from[1], slot.to[1], eased),
+                      Blend(slot.from[2], slot.to[2], eased)};
+  if (slot.kind == TweenKind::Scale)
+    transform->SetLocalScale(value);
+  else if (slot.kind == TweenKind::Position && transform->parent())
+    transform->SetPosition(value);
+  else
+    transform->SetLocalPosition(value);
+  return true;
 }
 
 void TweenManager::Update(float gameDelta, float realDelta) {
@@ -500,7 +539,12 @@ void TweenManager::Update(float gameDelta, float realDelta) {
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
     const Entry entry = order_[i];
-    if (!Alive(entry.index, entry.generation) || slots_[entry.index].parent != kNone) continue;
+    Slot& slot = slots_[entry.index];
+    if (!slot.inUse || slot.generation != entry.generation || slot.parent != kNone) continue;
+    if (StepInFlight(slot, gameDelta, realDelta)) {
+      order_[kept++] = entry;
+      continue;
+    }
     Step(entry.index, gameDelta, realDelta);
     if (Alive(entry.index, entry.generation) && slots_[entry.index].parent == kNone) order_[kept++] = entry;
   }

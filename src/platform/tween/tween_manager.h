@@ -116,6 +116,7 @@ class TweenManager {
     float jumpHeight = 0;
     float delay = 0;
     float duration = 0;
+    float inverseDuration = 0;  // 0 for no duration
     float clockTime = 0;  // since creation, delay included
     ObjectId target;
     ObjectId link;
@@ -156,6 +157,7 @@ class TweenManager {
   void Rearm(uint32_t index);
   bool Start(uint32_t index);
   bool Apply(uint32_t index, float eased);
+  bool StepInFlight(Slot& slot, float gameDelta, float realDelta);
   void Step(uint32_t index, float gameDelta, float realDelta);
   Status Seek(uint32_t index, float time);
   Status SeekSequence(uint32_t index, float run);
