@@ -94,11 +94,13 @@ TEST_F(DrawBatcherTest, QueuesDrawOpaqueThenShadowsThenSeeThrough) {
   EXPECT_EQ(Tags(batcher_), (std::vector<float>{0, 1, 2}));
 }
 
-TEST_F(DrawBatcherTest, OutlinesDrawBeforeTheBodiesTheySurround) {
-  batcher_.Add({&box_, ShaderKind::Toon}, Tagged(1), 1);
-  batcher_.Add({&box_, ShaderKind::Outline}, Tagged(0), 1);
+TEST_F(DrawBatcherTest, OutlinesDrawAfterEveryOpaqueBody) {
+  batcher_.Add({&box_, ShaderKind::Outline}, Tagged(2), 1);
+  batcher_.Add({&box_, ShaderKind::Toon}, Tagged(0), 1);
+  batcher_.Add({&sphere_, ShaderKind::Wall}, Tagged(1), 1);
+  batcher_.Add({&box_, ShaderKind::Shadow, nullptr, RenderQueue::Shadow}, Tagged(3), 1);
   batcher_.Build();
-  EXPECT_EQ(Tags(batcher_), (std::vector<float>{0, 1}));
+  EXPECT_EQ(Tags(batcher_), (std::vector<float>{0, 1, 2, 3}));
 }
 
 TEST_F(DrawBatcherTest, SeeThroughWorkDrawsBackToFront) {

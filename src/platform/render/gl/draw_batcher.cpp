@@ -7,8 +7,9 @@ namespace engine::gl {
 
 namespace {
 
-// Opaque outlines go before the bodies they surround so the bodies win the depth ties.
-int ShaderOrder(ShaderKind kind) { return kind == ShaderKind::Outline ? -1 : static_cast<int>(kind); }
+// Outlines go after the bodies they surround: most of a hull lies behind its body and
+// then fails the depth test instead of being shaded and painted over.
+int ShaderOrder(ShaderKind kind) { return kind == ShaderKind::Outline ? kShaderKindCount : static_cast<int>(kind); }
 
 bool DrawsBefore(const DrawKey& a, float depthA, uint32_t indexA, const DrawKey& b, float depthB, uint32_t indexB) {
   if (a.queue != b.queue) return a.queue < b.queue;

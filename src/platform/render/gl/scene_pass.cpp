@@ -69,7 +69,6 @@ void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool f
   if (first) {
     glClearColor(look.skyHorizon.r, look.skyHorizon.g, look.skyHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(view, look, stats);
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
@@ -78,7 +77,13 @@ void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool f
   collector_.Collect(view, batcher_);
   batcher_.Build();
   const auto& instances = batcher_.instances();
-  if (instances.empty()) return;
+  // The sky fills what the opaque work left empty, so it is drawn after it: covered
+  // pixels fail the depth test instead of being shaded twice.
+  bool skyDrawn = !first;
+  if (instances.empty()) {
+    if (!skyDrawn) DrawSky(view, look, stats);
+    return;
+  }
 
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t bytes = instances.size() * sizeof(InstanceData);
@@ -93,6 +98,11 @@ void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool f
   glActiveTexture(GL_TEXTURE0);
   for (const DrawBatch& batch : batcher_.batches()) {
     if (!batch.key.mesh || batch.key.mesh->indices.empty()) continue;
+    if (!skyDrawn && batch.key.queue != RenderQueue::Opaque) {
+      DrawSky(view, look, stats);
+      skyDrawn = true;
+      current = ShaderKind::Sky;
+    }
     if (batch.key.shader != current) {
       current = batch.key.shader;
       UseProgram(current, view, look);
@@ -109,6 +119,7 @@ void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool f
     ++stats.batches;
     stats.instances += static_cast<int>(batch.instanceCount);
   }
+  if (!skyDrawn) DrawSky(view, look, stats);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -122,7 +133,9 @@ void ScenePass::DrawSky(const CameraView& view, const SceneLook& look, RenderSta
   glUniform3f(sky.location(Uniform::CameraPosition), view.position.x, view.position.y, view.position.z);
   SetColor3(sky.location(Uniform::SkyTop), look.skyTop);
   SetColor3(sky.location(Uniform::SkyHorizon), look.skyHorizon);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVertexArray_);
