@@ -63,12 +63,8 @@ class InputLockTest : public InputTest {
 };
 
 TEST_F(InputLockTest, WinOrLossLocksAndPressesNoLongerChangeTheState) {
-  struct Case {
-    const char* name;
-    void (LevelManager::*outcome)();
-  };
-  for (const Case& c : {Case{"won", &LevelManager::WinGame}, Case{"lost", &LevelManager::LoseGame}}) {
-    SCOPED_TRACE(c.name);
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
     TearDown();
     SetUp();
     BuildMatch();
@@ -77,7 +73,10 @@ TEST_F(InputLockTest, WinOrLossLocksAndPressesNoLongerChangeTheState) {
     Frame();
     ASSERT_EQ(input_->state, State::Holding);
 
-    (level_->*c.outcome)();
+    if (won)
+      level_->WinGame();
+    else
+      level_->LoseGame();
     EXPECT_EQ(input_->state, State::Locked);
     Release();
     Frame();

@@ -351,14 +351,14 @@ TEST_F(SoundTest, FirstLiveManagerIsTheInstanceAndASecondOneStaysWithoutTakingOv
 TEST_F(SoundTest, OnlyInTheGameSceneTheManagerStartsTheMusicOnTheOutcome) {
   struct Case {
     int scene;
-    void (LevelManager::*outcome)();
+    bool won;
     const char* clip;
     size_t starts;
   };
-  for (const Case& c : {Case{GameManager::kGameScene, &LevelManager::WinGame, "winMusic", 2},
-                        Case{GameManager::kGameScene, &LevelManager::LoseGame, "loseMusic", 2},
-                        Case{GameManager::kFindingPlayersScene, &LevelManager::WinGame, "winMusic", 1},
-                        Case{GameManager::kFindingPlayersScene, &LevelManager::LoseGame, "loseMusic", 1}}) {
+  for (const Case& c : {Case{GameManager::kGameScene, true, "winMusic", 2},
+                        Case{GameManager::kGameScene, false, "loseMusic", 2},
+                        Case{GameManager::kFindingPlayersScene, true, "winMusic", 1},
+                        Case{GameManager::kFindingPlayersScene, false, "loseMusic", 1}}) {
     SCOPED_TRACE(std::to_string(c.scene) + " " + c.clip);
     TearDown();
     SetUp();
@@ -370,7 +370,10 @@ TEST_F(SoundTest, OnlyInTheGameSceneTheManagerStartsTheMusicOnTheOutcome) {
     ASSERT_EQ(world().LoadSceneNow(c.scene), std::nullopt);
     Frame();
     ClearTrace();
-    (LevelManager::Instance().*c.outcome)();
+    if (c.won)
+      LevelManager::Instance().WinGame();
+    else
+      LevelManager::Instance().LoseGame();
     EXPECT_EQ(Traced("sound", "clip", c.clip).size(), c.starts);
     EXPECT_TRUE(SoundManager::Instance()->audioSource->isPlaying());
   }
