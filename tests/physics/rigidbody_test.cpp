@@ -63,7 +63,9 @@ TEST_P(ConstraintTest, FrozenAxesNeitherMoveNorTurn) {
   EXPECT_EQ(std::fabs(moved.y) > 0.1f, c.movesY);
   EXPECT_EQ(std::fabs(moved.z) > 0.1f, c.movesZ);
   EXPECT_EQ(Quaternion::Angle(startRotation, body.rotation()) > 1.0f, c.turns);
-  if (!c.movesY) EXPECT_EQ(body.velocity().y, 0.0f);
+  if (!c.movesY) {
+    EXPECT_EQ(body.velocity().y, 0.0f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
