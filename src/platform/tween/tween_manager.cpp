@@ -665,8 +665,13 @@ void TweenManager::Append(const Sequence& sequence, const Tween& tween) {
 }
 
 void TweenManager::AppendInterval(const Sequence& sequence, float seconds) {
-  if (const Slot* slot = Resolve(sequence); slot && slot->kind == TweenKind::Sequence && !slot->updated)
-    extras_[sequence.index_].sequenceEnd += NonNegative(seconds);
+  const Slot* slot = Resolve(sequence);
+  if (!slot || slot->kind != TweenKind::Sequence) return;
+  if (slot->updated) {
+    Debug::LogWarning("an interval was added to a sequence after it began playing; ignored");
+    return;
+  }
+  extras_[sequence.index_].sequenceEnd += NonNegative(seconds);
 }
 
 void TweenManager::InsertCallback(const Sequence& sequence, std::optional<float> at, std::function<void()> callback) {
