@@ -75,11 +75,33 @@ function(race_web_fonts target)
   target_link_options(${target} PRIVATE "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/*.ttf")
 endfunction()
 
+# The app's home-screen icons, drawn at build time next to the page.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(RACE_ICON_SIZES 192 512)
+
+function(race_web_icons target)
+  set(site "${CMAKE_BINARY_DIR}/site")
+  set(outputs "")
+  foreach(size ${RACE_ICON_SIZES})
+    list(APPEND outputs "${site}/icon-${size}.png")
+  endforeach()
+  set(script "${CMAKE_SOURCE_DIR}/cmake/make_web_icons.py")
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${site}"
+    COMMAND "${Python3_EXECUTABLE}" "${script}" "${site}" ${RACE_ICON_SIZES}
+    DEPENDS "${script}"
+    COMMENT "Drawing the web app icons")
+  add_custom_target(${target}_icons DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_icons)
+endfunction()
+
 # Turns an executable target into <name>.js + .wasm (+ .data with the assets)
-# with our HTML shell next to it as index.html. emcc's own HTML output is not
-# used: its minifier is broken in this release.
+# with our HTML shell next to it as index.html, all in the build's site/ folder:
+# what a server hands out, without the build's own files. emcc's own HTML output
+# is not used: its minifier is broken in this release.
 function(race_web_executable target)
-  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js"
+                        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
   target_link_options(${target} PRIVATE
     -sUSE_GLFW=3 -sUSE_WEBGL2=1 -sFULL_ES3=1 -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_RUNTIME_METHODS=callMain -lopenal)
@@ -89,6 +111,7 @@ function(race_web_executable target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files})
   endif()
   race_web_fonts(${target})
+  race_web_icons(${target})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "$<TARGET_FILE_DIR:${target}>"
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/shell.html"

@@ -14,10 +14,11 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { decodePng } from './lib/png.mjs';
 import { colourStats, countNear, expectRendered } from './lib/frame_check.mjs';
+import { expectMatchColours, expectShowcaseHumans } from './lib/scene_colours.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = resolve(here, '../..');
-const webDir = process.env.RACE_WEB_DIR || join(repo, 'build/web');
+const webDir = process.env.RACE_WEB_DIR || join(repo, 'build/web/site');
 const desktopBinary = process.env.RACE_DESKTOP_BINARY || join(repo, 'build/desktop/race');
 
 // Debian's chromium, never a downloaded one; SwiftShader gives WebGL2 without a GPU.
@@ -81,7 +82,10 @@ class Harness {
     this.expectRendered = expectRendered;
     this.colourStats = colourStats;
     this.countNear = countNear;
+    this.expectMatchColours = expectMatchColours;
+    this.expectShowcaseHumans = expectShowcaseHumans;
     this.repo = repo;
+    this.webDir = webDir;
     this.rendererWired = existsSync(SUBSYSTEMS_SOURCE) && /InstallGlRenderer/.test(readFileSync(SUBSYSTEMS_SOURCE, 'utf8'));
   }
 
@@ -184,10 +188,13 @@ class Harness {
   async desktopScreenshot({ args = [], frames = 60 } = {}) {
     if (process.env.RACE_E2E_NO_DESKTOP) this.skip(process.env.RACE_E2E_NO_DESKTOP);
     const file = join(this.scratch, `desktop-${Date.now()}.png`);
-    await promisify(execFile)('xvfb-run', [
+    const { stdout, stderr } = await promisify(execFile)('xvfb-run', [
       '-a', '-s', '-screen 0 1280x1024x24', desktopBinary,
       '--frames', String(frames), '--screenshot', file, '--prefs', join(this.scratch, 'prefs.json'), ...args,
     ], { timeout: START_TIMEOUT_MS });
+    if (!stdout.includes('race: desktop run')) throw new Error(`the desktop build did not open its window:\n${stdout}${stderr}`);
+    const errors = stderr.split('\n').filter((line) => line.startsWith('error: '));
+    if (errors.length) throw new Error('the desktop run logged errors:\n  ' + errors.join('\n  '));
     return decodePng(readFileSync(file));
   }
 

@@ -1,13 +1,21 @@
-// The desktop build under Xvfb saves the frame it drew with --screenshot.
+// The desktop build under Xvfb opens its portrait window and saves the frame it drew
+// with --screenshot: the first match (fresh settings), and the showcase's humans.
 export const name = 'desktop build writes a drawn screenshot';
 
 const DEFAULT_WIDTH = 540;
 const DEFAULT_HEIGHT = 960;
+const SHOWCASE = 'showcase';
 
 export async function run(t) {
   const image = await t.desktopScreenshot({ frames: 60 });
   if (image.width !== DEFAULT_WIDTH || image.height !== DEFAULT_HEIGHT) {
     throw new Error(`screenshot is ${image.width}x${image.height}, expected the default window ${DEFAULT_WIDTH}x${DEFAULT_HEIGHT}`);
   }
-  t.expectRendered(image, 'desktop screenshot');
+  if (t.rendererWired) {
+    t.expectRendered(image, 'desktop screenshot');
+    t.expectMatchColours(image, 'desktop screenshot of the first match');
+  }
+  if (t.rendererWired && t.sceneNames().includes(SHOWCASE)) {
+    t.expectShowcaseHumans(await t.desktopScreenshot({ frames: 60, args: ['--scene', SHOWCASE] }), 'desktop showcase');
+  }
 }

@@ -1,5 +1,6 @@
 // The web build starts on a phone, fills the screen at the device pixel ratio, keeps the
-// browser's own gestures off the game and draws.
+// browser's own gestures off the game and draws the first match (a fresh browser has no
+// stored level, so the game goes straight into level 1).
 export const name = 'web build loads on a phone, owns its touches and draws a frame';
 
 const FRAMES_TO_SETTLE = 30;
@@ -43,5 +44,9 @@ export async function run(t) {
     throw new Error(`touch events reached the browser unhandled (defaultPrevented per event: ${outcomes.join(', ')})`);
   }
 
-  if (t.rendererWired) t.expectRendered(await t.screenshot(game), 'web frame');
+  if (t.rendererWired) {
+    const image = await t.screenshot(game);
+    t.expectRendered(image, 'web frame');
+    t.expectMatchColours(image, 'web frame of the first match');
+  }
 }

@@ -1,0 +1,14 @@
+// The showcase on a phone: the two little humans stand where the scene puts them, in
+// their own colours.
+export const name = 'web showcase draws its humans in place';
+
+const SCENE = 'showcase';
+const FRAMES_TO_SETTLE = 30;
+
+export async function run(t) {
+  t.needScene(SCENE);
+  if (!t.rendererWired) t.skip('the renderer is not installed in src/app/subsystems.cpp yet');
+  const game = await t.openGame({ args: ['--scene', SCENE] });
+  await t.frames(game, FRAMES_TO_SETTLE);
+  t.expectShowcaseHumans(await t.screenshot(game), 'web showcase');
+}
