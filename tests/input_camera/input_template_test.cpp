@@ -2,7 +2,11 @@
 #include "match/level_manager.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/core/prefs/stored_settings.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_system.h"
+#include "presentation/sound_manager.h"
 #include "presentation/assets_fixture.h"
 
 namespace game {
@@ -46,6 +50,28 @@ TEST_F(InputTemplateTest, HubHoldsAJoystickThatADragAnywhereOnTheScreenSteers) {
   Frame();
   EXPECT_EQ(hub.state, InputManager::InputState::Idle);
   EXPECT_EQ(hub.dynamicJoystick->Horizontal(), 0.0f);
+}
+
+TEST_F(InputTemplateTest, SwitchOnAHudAboveTheJoystickTakesItsTapAndLeavesTheStickAtRest) {
+  world().CreateObject("LevelManager").AddComponent<LevelManager>();
+  ASSERT_NE(Place("InputManager"), nullptr);
+  engine::GameObject& hud = world().CreateObject("Canvas");
+  hud.AddComponent<engine::Canvas>()->sortingOrder = 10;
+  engine::GameObject* button = engine::Instantiate(engine::TemplateRef("SoundButton"), &hud.transform(),
+                                                   engine::Vector3::zero(), engine::Quaternion::Identity());
+  ASSERT_NE(button, nullptr);
+  Frame();
+
+  const engine::UiRect rect = button->GetComponent<engine::RectLayout>()->screenRect();
+  ASSERT_GT(rect.width, 0);
+  const double x = rect.x + rect.width / 2, y = rect.y + rect.height / 2;
+  engine::Input::FeedPointer({engine::PointerPhase::Down, x, y});
+  Frame();
+  EXPECT_FALSE(InputManager::Instance().dynamicJoystick->isHeld());
+  engine::Input::FeedPointer({engine::PointerPhase::Up, x, y});
+  Frame();
+  EXPECT_FALSE(SoundManager::IsSoundOn());
+  EXPECT_EQ(engine::StoredSettings::GetInt(SoundManager::kSoundKey, -1), 0);
 }
 
 }  // namespace
