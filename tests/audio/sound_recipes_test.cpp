@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "platform/audio/audio_clips.h"
@@ -41,9 +42,17 @@ class GameSoundRecipes : public testing::TestWithParam<ClipExpectation> {
   static inline std::vector<std::string> errors_;
 };
 
-TEST(GameSoundRecipesFolder, EveryRecipeBuilds) {
+TEST(GameSoundRecipesFolder, EveryRecipeBuildsAndIsAudible) {
   const auto errors = engine::AudioClips::LoadFolder(std::filesystem::path(RACE_DEFAULT_ASSETS_DIR) / "sounds");
   for (const auto& error : errors) ADD_FAILURE() << error;
+  EXPECT_GE(engine::AudioClips::Names().size(), std::size(kGameClips));
+  for (const std::string& name : engine::AudioClips::Names()) {
+    const auto clip = engine::AudioClips::Find(name);
+    float peak = 0;
+    for (float s : clip->samples()) peak = std::max(peak, std::abs(s));
+    EXPECT_GT(peak, 0.05f) << name << " is silent";
+    EXPECT_GT(clip->length(), 0.02f) << name;
+  }
   engine::AudioClips::Clear();
 }
 

@@ -16,6 +16,12 @@ struct TapCounter : engine::Component {
 };
 ENGINE_METHOD(TapCounter, Count);
 
+// A button whose own call removes it, as a button that leaves a screen may.
+struct SelfDestroyer : engine::Component {
+  void Boom() { engine::World::Current().DestroyImmediate(gameObject()); }
+};
+ENGINE_METHOD(SelfDestroyer, Boom);
+
 // The button fills 400x200 pixels with its top-left corner at (100, 100).
 constexpr float kInsideX = 300, kInsideY = 200;
 constexpr float kOutsideX = 900, kOutsideY = 1500;
@@ -113,10 +119,6 @@ TEST_F(ButtonTest, CodeListenersHearTheClickAfterTheScenesCalls) {
 }
 
 TEST_F(ButtonTest, ButtonDestroyedByItsOwnCallIsSafe) {
-  struct SelfDestroyer : engine::Component {
-    void Boom() { engine::World::Current().DestroyImmediate(gameObject()); }
-  };
-  engine::Methods::Register<SelfDestroyer>("Boom", &SelfDestroyer::Boom);
   button_->gameObject().AddComponent<SelfDestroyer>();
   button_->onClick.insert(button_->onClick.begin(), {engine::Handle<engine::GameObject>(button_->gameObject()), "Boom"});
   Tap(kInsideX, kInsideY);
