@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/core/math/quaternion.h"
 #include "platform/render/material.h"
 #include "tween/tween_fixture.h"
 
@@ -154,6 +155,94 @@ const KindCase kKinds[] = {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TweenKinds, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+
+// A start value given with From is shown at once and the tween runs from it, whatever
+// the target held.
+struct FromCase {
+  std::string name;
+  std::function<Tween(Stage&)> start;  // linear, 1 s, its start given
+  std::function<Values(Stage&)> read;
+  Values given;
+  Values to;
+};
+void PrintTo(const FromCase& c, std::ostream* out) { *out << c.name; }
+
+class TweenFrom : public TweenTest, public ::testing::WithParamInterface<FromCase> {
+ protected:
+  Stage stage;
+  void SetUp() override {
+    TweenTest::SetUp();
+    stage.child = &Thing({12, 2, 2}, "Child");
+    stage.renderer = stage.child->gameObject().AddComponent<MeshRenderer>();
+    stage.plain = 2;
+  }
+  void ExpectValues(const Values& expected, const char* when) {
+    const Values actual = GetParam().read(stage);
+    for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-3f) << when << " [" << i << "]";
+  }
+};
+
+TEST_P(TweenFrom, ShowsTheGivenStartAtOnceAndRunsFromIt) {
+  GetParam().start(stage);
+  ExpectValues(GetParam().given, "at once");
+  Seconds(0.5f);
+  Values half;
+  for (size_t i = 0; i < half.size(); ++i) half[i] = (GetParam().given[i] + GetParam().to[i]) / 2;
+  ExpectValues(half, "halfway");
+  Seconds(0.5f);
+  ExpectValues(GetParam().to, "at the end");
+}
+
+TEST_P(TweenFrom, GivenStartHoldsThroughTheDelay) {
+  GetParam().start(stage).SetDelay(0.5f);
+  ExpectValues(GetParam().given, "at once");
+  Seconds(0.5f);
+  ExpectValues(GetParam().given, "when the delay ends");
+  Seconds(1);
+  ExpectValues(GetParam().to, "at the end");
+}
+
+const FromCase kFromCases[] = {
+    {"PopInFromScaleZero", [](Stage& s) { return Tweens::Scale(*s.child, 1.0f, 1).SetEase(Ease::Linear).From(0.0f); },
+     [](Stage& s) { return Of(s.child->localScale()); }, {0, 0, 0, 0}, {1, 1, 1, 0}},
+    {"ScaleYFromANumber", [](Stage& s) { return Tweens::ScaleY(*s.child, 2, 1).SetEase(Ease::Linear).From(0.5f); },
+     [](Stage& s) { return Of(s.child->localScale()); }, {1, 0.5f, 1, 0}, {1, 2, 1, 0}},
+    {"MoveXFromANumber", [](Stage& s) { return Tweens::MoveX(*s.child, 20, 1).SetEase(Ease::Linear).From(10.0f); },
+     [](Stage& s) { return Of(s.child->position()); }, {10, 2, 2, 0}, {20, 2, 2, 0}},
+    {"MoveFromAVector",
+     [](Stage& s) { return Tweens::Move(*s.child, {0, 0, 0}, 1).SetEase(Ease::Linear).From(Vector3{4, 4, 4}); },
+     [](Stage& s) { return Of(s.child->position()); }, {4, 4, 4, 0}, {0, 0, 0, 0}},
+    {"FloatField", [](Stage& s) { return Tweens::To(*s.renderer, s.plain, 60, 1).SetEase(Ease::Linear).From(10.0f); },
+     [](Stage& s) { return Of(s.plain); }, {10, 0, 0, 0}, {60, 0, 0, 0}},
+    {"MaterialColor",
+     [](Stage& s) {
+       return Tweens::Color(*s.renderer, MaterialProperty::kColor, {1, 1, 0, 1}, 1).SetEase(Ease::Linear).From(Color{0, 0, 1, 1});
+     },
+     [](Stage& s) { return Of(s.renderer->material().GetColor(MaterialProperty::kColor)); }, {0, 0, 1, 1}, {1, 1, 0, 1}},
+    {"MaterialFloat",
+     [](Stage& s) { return Tweens::Float(*s.renderer, MaterialProperty::kOutline, 1, 1).SetEase(Ease::Linear).From(7.0f); },
+     [](Stage& s) { return Of(s.renderer->material().GetFloat(MaterialProperty::kOutline)); }, {7, 0, 0, 0}, {1, 0, 0, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TweenFrom, ::testing::ValuesIn(kFromCases),
+                         [](const ::testing::TestParamInfo<FromCase>& info) { return info.param.name; });
+
+TEST_F(TweenTest, GivenRotationStartTurnsTheShortWayFromIt) {
+  Transform& camera = Thing();
+  Tweens::Rotate(camera, Vector3{0, 10, 0}, 1).SetEase(Ease::Linear).From(Vector3{0, 350, 0});
+  EXPECT_LT(Quaternion::Angle(camera.rotation(), Quaternion::Euler(0, 350, 0)), 0.01f);
+  Seconds(0.5f);
+  EXPECT_LT(Quaternion::Angle(camera.rotation(), Quaternion::Identity()), 0.05f);
+}
+
+TEST_F(TweenTest, StartValueOfTheWrongKindIsIgnored) {
+  MeshRenderer& painted = Painted();
+  painted.material().SetColor(MaterialProperty::kColor, Color::black());
+  Tweens::Color(painted, MaterialProperty::kColor, Color::white(), 1).SetEase(Ease::Linear).From(0.5f);
+  EXPECT_EQ(painted.material().GetColor(MaterialProperty::kColor), Color::black());
+  Seconds(0.5f);
+  EXPECT_NEAR(painted.material().GetColor(MaterialProperty::kColor).r, 0.5f, kNear);
+}
 
 // Single-axis tweens drive only their axis: the game keeps control of the others.
 TEST_F(TweenTest, SingleAxisTweenLeavesOtherAxesToTheGame) {

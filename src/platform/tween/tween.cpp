@@ -21,6 +21,24 @@ Tween Tween::OnComplete(std::function<void()> callback) const {
   return *this;
 }
 
+Tween Tween::From(Vector3 value) const {
+  if (TweenManager* manager = TweenRunner::ManagerOf(pool_))
+    manager->SetStart(*this, {value.x, value.y, value.z, 0}, TweenManager::StartForm::Vector);
+  return *this;
+}
+
+Tween Tween::From(float value) const {
+  if (TweenManager* manager = TweenRunner::ManagerOf(pool_))
+    manager->SetStart(*this, {value, value, value, 0}, TweenManager::StartForm::Number);
+  return *this;
+}
+
+Tween Tween::From(Color value) const {
+  if (TweenManager* manager = TweenRunner::ManagerOf(pool_))
+    manager->SetStart(*this, {value.r, value.g, value.b, value.a}, TweenManager::StartForm::Colour);
+  return *this;
+}
+
 Tween Tween::SetUpdate(UpdateClock clock) const {
   if (TweenManager* manager = TweenRunner::ManagerOf(pool_)) manager->SetClock(*this, clock);
   return *this;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/core/math/color.h"
+#include "platform/core/math/vector.h"
 #include "platform/core/object.h"
 #include "platform/tween/ease.h"
 
@@ -26,6 +28,13 @@ class Tween {
   // Runs once when the tween reaches its end (or is completed); never when it is killed
   // or its target is destroyed.
   Tween OnComplete(std::function<void()> callback) const;
+  // Starts from this value instead of reading one, and shows it at once (a pop-in from
+  // scale 0 is one line). A vector is a position or scale, or Euler angles for a
+  // rotation; a number is a uniform scale, the driven axis, or a float; a colour is a
+  // material colour. A value that does not fit the tween's kind is ignored.
+  Tween From(Vector3 value) const;
+  Tween From(float value) const;
+  Tween From(Color value) const;
   Tween SetUpdate(UpdateClock clock) const;
   // Also stops silently when `owner` is destroyed. Link a tween to the component whose
   // members its callback, getter or setter use when that is not its target.
@@ -70,7 +79,7 @@ class Sequence : public Tween {
   Sequence Append(Tween tween) const;
   // Lengthens the timeline by a pause.
   Sequence AppendInterval(float seconds) const;
-  // At the same time as the tween added last by Append or Join.
+  // At the same time as the tween added last (by Append, Join or Insert).
   Sequence Join(Tween tween) const;
   // At an absolute time on the timeline.
   Sequence Insert(float atSeconds, Tween tween) const;

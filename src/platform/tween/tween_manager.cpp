@@ -196,6 +196,10 @@ bool TweenManager::Start(uint32_t index) {
   Slot& slot = slots_[index];
   Extra& extra = extras_[index];
   slot.started = true;
+  if (slot.fixedStart) {
+    if (slot.kind == TweenKind::Path) MeasurePath(index);
+    return Object::Resolve(slot.target) != nullptr || slot.target.index == 0;
+  }
   switch (slot.kind) {
     case TweenKind::Position:
     case TweenKind::PositionAxis:
@@ -203,17 +207,8 @@ bool TweenManager::Start(uint32_t index) {
     case TweenKind::Path: {
       Transform* transform = TransformOf(slot.target);
       if (!transform) return false;
-      const Vector3 start = transform->position();
-      slot.from = FromVector(start);
-      if (slot.kind == TweenKind::Path) {
-        extra.pathDistances.clear();
-        extra.pathDistances.push_back(0);
-        Vector3 previous = start;
-        for (const Vector3& point : extra.path) {
-          extra.pathDistances.push_back(extra.pathDistances.back() + Vector3::Distance(previous, point));
-          previous = point;
-        }
-      }
+      slot.from = FromVector(transform->position());
+      if (slot.kind == TweenKind::Path) MeasurePath(index);
       return true;
     }
     case TweenKind::LocalPosition:
@@ -258,6 +253,17 @@ bool TweenManager::Start(uint32_t index) {
       return true;
   }
   return true;
+}
+
+void TweenManager::MeasurePath(uint32_t index) {
+  Extra& extra = extras_[index];
+  extra.pathDistances.clear();
+  extra.pathDistances.push_back(0);
+  Vector3 previous = AsVector(slots_[index].from);
+  for (const Vector3& point : extra.path) {
+    extra.pathDistances.push_back(extra.pathDistances.back() + Vector3::Distance(previous, point));
+    previous = point;
+  }
 }
 
 bool TweenManager::Apply(uint32_t index, float eased) {
@@ -585,6 +591,50 @@ void TweenManager::SetPaused(const Tween& tween, bool paused) {
 
 void TweenManager::SetLink(const Tween& tween, ObjectId owner) {
   if (Slot* slot = Resolve(tween)) slot->link = owner;
+}
+
+void TweenManager::SetStart(const Tween& tween, std::array<float, 4> value, StartForm form) {
+  Slot* slot = Resolve(tween);
+  if (!slot) return;
+  if (slot->updated) {
+    Debug::LogWarning("a tween's start value was set after it began playing; ignored");
+    return;
+  }
+  const bool vectorKind = slot->kind == TweenKind::Position || slot->kind == TweenKind::LocalPosition ||
+                          slot->kind == TweenKind::Scale || slot->kind == TweenKind::Jump ||
+                          slot->kind == TweenKind::Path || slot->kind == TweenKind::PositionAxis ||
+                          slot->kind == TweenKind::LocalPositionAxis || slot->kind == TweenKind::ScaleAxis;
+  const bool rotationKind = slot->kind == TweenKind::Rotation || slot->kind == TweenKind::LocalRotation;
+  const bool numberKind = slot->kind == TweenKind::Scale || slot->kind == TweenKind::PositionAxis ||
+                          slot->kind == TweenKind::LocalPositionAxis || slot->kind == TweenKind::ScaleAxis ||
+                          slot->kind == TweenKind::Float || slot->kind == TweenKind::MaterialFloat;
+  if (form == StartForm::Vector && vectorKind) {
+    slot->from = value;
+  } else if (form == StartForm::Vector && rotationKind) {
+    slot->from = FromRotation(Quaternion::Euler(AsVector(value)));
+  } else if (form == StartForm::Number && numberKind) {
+    slot->from = value;
+  } else if (form == StartForm::Colour && slot->kind == TweenKind::MaterialColor) {
+    slot->from = value;
+  } else {
+    Debug::LogWarning("a start value that does not fit the tween was ignored");
+    return;
+  }
+  slot->fixedStart = true;
+  slot->endApplied = false;
+  // Shown at once, whatever the delay: the object is at its start from this moment on.
+  const uint32_t index = tween.index_;
+  const uint32_t generation = tween.generation_;
+  const bool wasStarted = slot->started;
+  if (!Start(index) || !Alive(index, generation)) return;
+  Apply(index, 0);
+  if (!Alive(index, generation)) return;
+  slots_[index].started = wasStarted;
+  if (wasStarted && slots_[index].duration <= 0 && slots_[index].parent == kNone) {
+    // A zero-duration tween had already shown its end; it shows it again now.
+    Apply(index, 1);
+    if (Alive(index, generation)) slots_[index].endApplied = true;
+  }
 }
 
 void TweenManager::Kill(const Tween& tween, bool complete) {

@@ -69,6 +69,8 @@ class TweenManager {
   void SetClock(const Tween& tween, UpdateClock clock);
   void SetPaused(const Tween& tween, bool paused);
   void SetLink(const Tween& tween, ObjectId owner);
+  enum class StartForm { Vector, Number, Colour };
+  void SetStart(const Tween& tween, std::array<float, 4> value, StartForm form);
   void Kill(const Tween& tween, bool complete);
   bool IsPlaying(const Tween& tween) const;
   bool IsActive(const Tween& tween) const;
@@ -111,6 +113,7 @@ class TweenManager {
     bool started = false;     // start value read
     bool endApplied = false;  // a zero-duration tween already showing its end value
     bool updated = false;     // seen by an update (its delay can no longer change)
+    bool fixedStart = false;  // given by the game, not read from the target
     uint8_t axis = 0;
     int jumps = 0;
     float jumpHeight = 0;
@@ -157,6 +160,7 @@ class TweenManager {
   void Rearm(uint32_t index);
   bool Start(uint32_t index);
   bool Apply(uint32_t index, float eased);
+  void MeasurePath(uint32_t index);
   bool StepInFlight(Slot& slot, float gameDelta, float realDelta);
   void Step(uint32_t index, float gameDelta, float realDelta);
   Status Seek(uint32_t index, float time);
