@@ -149,10 +149,18 @@ class Harness {
   }
 
   // Opens the game in a fresh phone context and waits for its first scene. `args` are
-  // game flags (e.g. ['--scene', 'showcase']).
-  async openGame({ args = [], context = PHONE } = {}) {
+  // game flags (e.g. ['--scene', 'showcase']); `beforeStart(...beforeStartArgs)` runs in
+  // the page before the game's own scripts, on the first load only.
+  async openGame({ args = [], context = PHONE, beforeStart, beforeStartArgs = [] } = {}) {
     if (!this.browser) this.skip(this.noBrowserReason);
     const browserContext = await this.browser.newContext(context);
+    if (beforeStart) {
+      await browserContext.addInitScript(([source, values]) => {
+        if (sessionStorage.getItem('race-e2e-started')) return;
+        sessionStorage.setItem('race-e2e-started', '1');
+        (0, eval)(`(${source})`)(...values);
+      }, [beforeStart.toString(), beforeStartArgs]);
+    }
     const page = await browserContext.newPage();
     const game = { page, context: browserContext, errors: [], console: [] };
     page.on('console', (message) => {
@@ -162,14 +170,23 @@ class Harness {
     page.on('pageerror', (error) => game.errors.push(String(error)));
     this.pages.push(game);
     const query = args.map((arg) => 'arg=' + encodeURIComponent(arg)).join('&');
-    const sceneLoaded = page.waitForEvent('console', {
+    await this.started(game, () => page.goto(`${this.origin}/${query ? '?' + query : ''}`));
+    return game;
+  }
+
+  // Reloads the page and waits for the game to start again.
+  async reload(game) {
+    await this.started(game, () => game.page.reload());
+  }
+
+  async started(game, navigate) {
+    const sceneLoaded = game.page.waitForEvent('console', {
       predicate: (message) => message.text().includes('race: loaded scene'), timeout: START_TIMEOUT_MS,
     });
-    await page.goto(`${this.origin}/${query ? '?' + query : ''}`);
+    await navigate();
     await sceneLoaded;
-    await page.waitForFunction(() => typeof Module !== 'undefined' && typeof Module.raceDebug === 'function',
-                               null, { timeout: START_TIMEOUT_MS });
-    return game;
+    await game.page.waitForFunction(() => typeof Module !== 'undefined' && typeof Module.raceDebug === 'function',
+                                    null, { timeout: START_TIMEOUT_MS });
   }
 
   // Lets the page draw `count` more animation frames.
