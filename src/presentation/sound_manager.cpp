@@ -58,13 +58,17 @@ void SoundManager::OnDestroy() { engine::Singleton<SoundManager>::Release(*this)
 
 bool SoundManager::EffectsBusy() const { return audioSource && audioSource->isPlaying(); }
 
+void SoundManager::StartOn(engine::AudioSource& source, const Clip& clip, bool looping, float volume, float pitch) {
+  source.clip = clip;
+  source.loop = looping;
+  source.SetVolume(volume);
+  source.SetPitch(pitch);
+  source.Play();
+}
+
 void SoundManager::Play(const Clip& clip, bool looping, engine::AudioSource* source, float volume, float pitch) {
   if (!IsSoundOn() || EffectsBusy() || !clip || !source) return;
-  source->clip = clip;
-  source->loop = looping;
-  source->SetVolume(volume);
-  source->SetPitch(pitch);
-  source->Play();
+  StartOn(*source, clip, looping, volume, pitch);
 }
 
 engine::Routine SoundManager::PlayWithQueue(Clip clip, bool looping, engine::Handle<engine::AudioSource> source,
@@ -72,18 +76,12 @@ engine::Routine SoundManager::PlayWithQueue(Clip clip, bool looping, engine::Han
   bridge.push_back(pitch);
   if (!IsSoundOn() || !clip) co_return;
   while (EffectsBusy()) co_await engine::EndOfFrame{};
-  std::sort(bridge.begin(), bridge.end());
-  const float smallest = bridge.front();
   // Sound may have been switched off (which silences the effects source) while this pop
   // waited its turn: it must not sound then.
-  if (IsSoundOn() && source) {
-    source->clip = clip;
-    source->loop = looping;
-    source->SetVolume(volume);
-    source->SetPitch(pitch);
-    source->Play();
-  }
-  bridge.erase(std::find(bridge.begin(), bridge.end(), smallest));
+  if (IsSoundOn() && source) StartOn(*source, clip, looping, volume, pitch);
+  // The list keeps the pitches still waiting; this request's turn is over.
+  std::sort(bridge.begin(), bridge.end());
+  if (!bridge.empty()) bridge.erase(bridge.begin());
 }
 
 void SoundManager::PlaySingleAudioShot(const Clip& clip, float volume) {
@@ -120,10 +118,7 @@ void SoundManager::Lose() { PlayLoseMusic(); }
 
 void SoundManager::PlayMusicOnLoop() {
   if (!IsSoundOn() || !backgroundMusic || !background) return;
-  background->clip = backgroundMusic;
-  background->loop = true;
-  background->SetVolume(kBackgroundMusicVolume);
-  background->Play();
+  StartOn(*background, backgroundMusic, true, kBackgroundMusicVolume, kNormalPitch);
 }
 
 void SoundManager::StopAllSounds() {

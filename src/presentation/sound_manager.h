@@ -99,6 +99,7 @@ class SoundManager : public engine::Component {
   engine::Routine PlayWithQueue(Clip clip, bool looping, engine::Handle<engine::AudioSource> source, float volume,
                                 float pitch);
   void PlaySingleAudioShot(const Clip& clip, float volume);
+  static void StartOn(engine::AudioSource& source, const Clip& clip, bool looping, float volume, float pitch);
   bool EffectsBusy() const;
 };
 
