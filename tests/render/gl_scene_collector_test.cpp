@@ -210,17 +210,33 @@ TEST_F(SceneCollectorTest, WallFacesTakeTheirAxisColours) {
   EXPECT_EQ(instance.color, (Color{0, 0, 1, 1}));
 }
 
-TEST_F(SceneCollectorTest, BlobShadowLiesUnderTheFeetAsWideAsItsRadius) {
+TEST_F(SceneCollectorTest, BlobShadowLiesUnderAMeshAsWideAsItsRadius) {
   MeshRenderer& renderer = AddBox({3, 1, 5}, Toon({1, 1, 1, 1}));
+  renderer.transform().SetLocalScale({1, 3, 1});
   renderer.blobShadow = true;
   renderer.blobShadowRadius = 0.75f;
   Collect();
   const InstanceData& shadow = OnlyInstanceOf(ShaderKind::Shadow);
   EXPECT_FLOAT_EQ(shadow.model[12], 3);
-  EXPECT_NEAR(shadow.model[13], 1, 0.05f);
+  // The bottom of a unit box three units tall centred at y = 1.
+  EXPECT_NEAR(shadow.model[13], -0.5f, 0.05f);
   EXPECT_FLOAT_EQ(shadow.model[14], 5);
   EXPECT_FLOAT_EQ(shadow.model[0], 1.5f);
   EXPECT_FLOAT_EQ(shadow.model[10], 1.5f);
+}
+
+TEST_F(SceneCollectorTest, BlobShadowLiesAtTheFeetOfAFigure) {
+  GameObject& human = world().CreateObject("Human");
+  human.transform().SetPosition({2, 4, 1});
+  auto* renderer = human.AddComponent<SkinnedMeshRenderer>();
+  renderer->SetModel(Figure());
+  renderer->SetSharedMaterial(Toon({1, 1, 1, 1}));
+  renderer->blobShadow = true;
+  Collect();
+  const InstanceData& shadow = OnlyInstanceOf(ShaderKind::Shadow);
+  EXPECT_FLOAT_EQ(shadow.model[12], 2);
+  EXPECT_NEAR(shadow.model[13], 4, 0.05f);
+  EXPECT_FLOAT_EQ(shadow.model[14], 1);
 }
 
 TEST_F(SceneCollectorTest, EveryLivingParticleIsOneInstance) {

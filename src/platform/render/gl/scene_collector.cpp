@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
@@ -97,9 +98,23 @@ void AddLitMesh(const CameraView& view, const Mesh* mesh, const Material& materi
   }
 }
 
-void AddBlobShadow(const CameraView& view, const Renderer& renderer, DrawBatcher& out) {
+// Where the shadow lies: figures stand on their object's origin; a plain mesh rests on
+// the lowest point of its box.
+Vector3 GroundPointOf(const Renderer& renderer, const Mesh* mesh, Vector3 boundsMin, Vector3 boundsMax) {
+  const Vector3 origin = renderer.transform().position();
+  if (!mesh) return origin;
+  const Matrix4x4& model = renderer.transform().localToWorldMatrix();
+  float lowest = std::numeric_limits<float>::max();
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 local{corner & 1 ? boundsMax.x : boundsMin.x, corner & 2 ? boundsMax.y : boundsMin.y,
+                        corner & 4 ? boundsMax.z : boundsMin.z};
+    lowest = std::min(lowest, model.MultiplyPoint3x4(local).y);
+  }
+  return {origin.x, lowest, origin.z};
+}
+
+void AddBlobShadow(const CameraView& view, const Renderer& renderer, Vector3 feet, DrawBatcher& out) {
   static const std::shared_ptr<const Mesh> plane = Mesh::Primitive("plane");
-  const Vector3 feet = renderer.transform().position();
   const float diameter = renderer.blobShadowRadius * 2;
   InstanceData instance;
   CopyMatrix(Matrix4x4::TRS(feet + Vector3{0, kShadowLift, 0}, Quaternion::Identity(), {diameter, 1, diameter}),
@@ -215,6 +230,16 @@ const std::vector<std::shared_ptr<const Mesh>>& SceneCollector::PartMeshes(const
   return meshes;
 }
 
+void SceneCollector::BoundsOf(const Mesh& mesh, Vector3& min, Vector3& max) {
+  // Meshes are shared and rarely change: their boxes are worked out once per version.
+  Bounds& bounds = bounds_[&mesh];
+  if (bounds.version != mesh.version || bounds.vertexCount != mesh.vertices.size()) {
+    bounds = {mesh.version, mesh.vertices.size(), mesh.boundsMin(), mesh.boundsMax()};
+  }
+  min = bounds.min;
+  max = bounds.max;
+}
+
 void SceneCollector::Collect(const CameraView& view, DrawBatcher& out) {
   for (Renderer* renderer : World::Current().FindObjectsOfType<Renderer>()) {
     if (!renderer->enabled()) continue;
@@ -238,7 +263,12 @@ void SceneCollector::Collect(const CameraView& view, DrawBatcher& out) {
     } else if (auto* particles = dynamic_cast<ParticleSystem*>(renderer)) {
       AddParticles(view, *particles, out);
     }
-    if (renderer->blobShadow) AddBlobShadow(view, *renderer, out);
+    if (!renderer->blobShadow) continue;
+    const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(renderer);
+    const Mesh* mesh = meshRenderer ? meshRenderer->mesh.asset.get() : nullptr;
+    Vector3 boundsMin, boundsMax;
+    if (mesh) BoundsOf(*mesh, boundsMin, boundsMax);
+    AddBlobShadow(view, *renderer, GroundPointOf(*renderer, mesh, boundsMin, boundsMax), out);
   }
 }
 

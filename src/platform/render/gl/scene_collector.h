@@ -54,6 +54,14 @@ class SceneCollector {
 
  private:
   const std::vector<std::shared_ptr<const Mesh>>& PartMeshes(const Rig& rig);
+  void BoundsOf(const Mesh& mesh, Vector3& min, Vector3& max);
+
+  struct Bounds {
+    uint64_t version = 0;
+    size_t vertexCount = 0;
+    Vector3 min, max;
+  };
+  std::unordered_map<const Mesh*, Bounds> bounds_;
 
   std::unordered_map<const Rig*, std::vector<std::shared_ptr<const Mesh>>> partMeshes_;
   std::vector<Matrix4x4> partMatrices_;
