@@ -48,7 +48,7 @@ class Tween {
 
   // Alive and not paused (waiting out a delay counts as playing).
   bool IsPlaying() const;
-  // Neither finished nor killed.
+  // Neither finished nor killed, and its target (and link) still there.
   bool IsActive() const;
 
   friend bool operator==(const Tween&, const Tween&) = default;

@@ -496,7 +496,7 @@ void TweenManager::Step(uint32_t index, float gameDelta, float realDelta) {
   slot.updated = true;
   slot.clockTime += slot.clock == UpdateClock::Game ? gameDelta : realDelta;
   const uint32_t generation = slot.generation;
-  // Most tweens, most frames, are plain ones in mid-flight: straight to the write.
+  // The other kinds in mid-flight go straight to their write as well.
   if (slot.started && slot.kind != TweenKind::Sequence && slot.link.index == 0) {
     const float run = slot.clockTime - slot.delay;
     if (run >= 0 && run < slot.duration) {
