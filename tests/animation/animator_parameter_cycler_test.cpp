@@ -103,6 +103,22 @@ TEST_F(AnimatorParameterCyclerTest, WithoutLoopItStopsOnTheLastBeat) {
   EXPECT_EQ(animator_->currentStateName(), "Run");
 }
 
+TEST_F(AnimatorParameterCyclerTest, FirstStepStartsTheCycleLaterInTheList) {
+  cycler_->firstStep = 1;
+  Step(0.5f);
+  EXPECT_EQ(cycler_->currentStep(), 1);
+  EXPECT_EQ(animator_->currentStateName(), "Dance");
+  Step(0.5f);
+  Step(1.0f);
+  EXPECT_EQ(cycler_->currentStep(), 0);
+}
+
+TEST_F(AnimatorParameterCyclerTest, AFirstStepPastTheEndStartsOnTheLast) {
+  cycler_->firstStep = 9;
+  Step(0.5f);
+  EXPECT_EQ(cycler_->currentStep(), 2);
+}
+
 TEST_F(AnimatorParameterCyclerTest, ALongFrameCatchesUpEveryBeatInOrder) {
   cycler_->startDelay = 0;
   cycler_->steps = {SetStep("isRunning", true, 0.1f), SetStep("isRunning", false, 0.1f),

@@ -23,6 +23,7 @@ void AnimatorParameterCycler::Advance(float dt) {
   if (!armed_) {
     armed_ = true;
     untilNext_ = std::max(0.0f, startDelay);
+    current_ = std::clamp(firstStep, 0, static_cast<int>(steps.size()) - 1) - 1;
   }
   untilNext_ -= dt;
   while (untilNext_ <= 0) {

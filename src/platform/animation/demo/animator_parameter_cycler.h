@@ -33,11 +33,13 @@ class AnimatorParameterCycler : public Component {
  public:
   std::vector<AnimatorCycleStep> steps;
   float startDelay = 0;  // seconds before the first beat, so a crowd does not move in step
+  int firstStep = 0;     // where in the list a looping cycle starts, so neighbours differ
   bool loop = true;
 
   static void Describe(Fields<AnimatorParameterCycler>& f) {
     f.Add("steps", &AnimatorParameterCycler::steps)
         .Add("startDelay", &AnimatorParameterCycler::startDelay)
+        .Add("firstStep", &AnimatorParameterCycler::firstStep)
         .Add("loop", &AnimatorParameterCycler::loop);
   }
 
