@@ -6,14 +6,8 @@
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/dynamic_joystick.h"
-#include "platform/ui/input_field.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_element.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 namespace engine {
 namespace {
@@ -108,27 +102,6 @@ void DispatchPointer() {
   }
 }
 
-#ifdef __EMSCRIPTEN__
-// A small window for browser tests: window.raceDebug.joystick and .inputFields.
-EM_JS(void, PublishJoystick, (float horizontal, float vertical, int held), {
-  window.raceDebug = window.raceDebug || {};
-  window.raceDebug.joystick = {horizontal: horizontal, vertical: vertical, held: !!held};
-});
-EM_JS(void, PublishInputField, (const char* name, const char* text, int focused), {
-  window.raceDebug = window.raceDebug || {};
-  window.raceDebug.inputFields = window.raceDebug.inputFields || {};
-  window.raceDebug.inputFields[UTF8ToString(name)] = {text: UTF8ToString(text), focused: !!focused};
-});
-
-void PublishForBrowserTests() {
-  World& world = World::Current();
-  if (auto* stick = world.FindObjectOfType<DynamicJoystick>())
-    PublishJoystick(stick->Horizontal(), stick->Vertical(), stick->isHeld() ? 1 : 0);
-  for (InputField* field : world.FindObjectsOfType<InputField>())
-    PublishInputField(field->gameObject().name().c_str(), field->text().c_str(), field->isFocused() ? 1 : 0);
-}
-#endif
-
 void BuildDrawList() {
   UiDrawList& list = state().drawList;
   list.Clear(Screen::width(), Screen::height());
@@ -144,9 +117,6 @@ void BuildDrawList() {
     }
   };
   WalkCanvases(draw);
-#ifdef __EMSCRIPTEN__
-  PublishForBrowserTests();
-#endif
 }
 
 }  // namespace
