@@ -89,6 +89,9 @@ TEST_F(SceneCollectorTest, ACrowdOfJointedFiguresCostsOneBatchPerPartMesh) {
     renderer->SetSharedMaterial(material);
     renderer->blobShadow = true;
   }
+  // High above the crowd, so all of it is in view.
+  camera_->transform().SetPosition({9.5f, 45, -20});
+  camera_->transform().LookAt(Vector3{9.5f, 0, 7});
   Collect();
   // Three part meshes, each at up to three levels of detail, body and outline.
   EXPECT_LE(BatchesOf(ShaderKind::Toon), 9);
@@ -301,6 +304,45 @@ TEST_F(SceneCollectorTest, FiguresFarAwayDrawWithCoarserMeshes) {
   }
   EXPECT_EQ(near, 1);
   EXPECT_EQ(far, 1);
+}
+
+}  // namespace
+}  // namespace engine::gl
+
+namespace engine::gl {
+namespace {
+
+struct ViewCase {
+  std::string name;
+  Vector3 centre;
+  float radius;
+  bool visible;
+};
+
+class SphereInViewTest : public SceneCollectorTest, public ::testing::WithParamInterface<ViewCase> {};
+
+// The camera stands at (0, 2, -10) looking along +z with a 60 degree vertical view.
+TEST_P(SphereInViewTest, OnlySpheresWhollyOutsideTheViewAreDropped) {
+  EXPECT_EQ(SphereInView(ViewOf(*camera_), GetParam().centre, GetParam().radius), GetParam().visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SphereInViewTest,
+                         ::testing::Values(ViewCase{"Ahead", {0, 2, 0}, 0.5f, true},
+                                           ViewCase{"Behind", {0, 2, -20}, 0.5f, false},
+                                           ViewCase{"BehindButLargeEnoughToReach", {0, 2, -11}, 2, true},
+                                           ViewCase{"FarLeft", {-100, 2, 0}, 1, false},
+                                           ViewCase{"JustLeftWithAnEdgeInside", {-3.8f, 2, 0}, 1, true},
+                                           ViewCase{"HighAbove", {0, 50, 0}, 1, false},
+                                           ViewCase{"PastTheFarPlane", {0, 2, 2000}, 1, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SceneCollectorTest, ObjectsOutOfViewAreNotDrawn) {
+  MeshRenderer& behind = AddBox({0, 2, -30}, Toon({1, 1, 1, 1}, 0.05f));
+  behind.blobShadow = true;
+  AddBox({0, 0, 0}, Toon({1, 0, 0, 1}));
+  Collect();
+  ASSERT_EQ(batcher_.instances().size(), 1u);
+  EXPECT_EQ(batcher_.instances()[0].color, (Color{1, 0, 0, 1}));
 }
 
 }  // namespace

@@ -49,14 +49,11 @@ bool Vanished(const Matrix4x4& m) {
 
 float DepthOf(const CameraView& view, Vector3 point) { return Vector3::Dot(point - view.position, view.forward); }
 
+float LargestScale(const Matrix4x4& model);
+
 // How many pixels the unit shape under model spans at its depth.
 float PixelsSpanned(const CameraView& view, const Matrix4x4& model, float depth) {
-  float longest = 0;
-  for (int column = 0; column < 3; ++column) {
-    const float* c = &model.m[column * 4];
-    longest = std::max(longest, c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-  }
-  return std::sqrt(longest) * view.pixelsPerUnit / std::max(depth, kNearestSizingDepth);
+  return LargestScale(model) * view.pixelsPerUnit / std::max(depth, kNearestSizingDepth);
 }
 
 Color Rgb(Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
@@ -68,9 +65,20 @@ RenderQueue QueueFor(ShaderKind shader, float alpha) {
 }
 
 // The body, its outline (when the material asks for one) and, for walls, the face colours.
-void AddLitMesh(const CameraView& view, const Mesh* mesh, const Material& material, const Matrix4x4& model,
-                Color tint, DrawBatcher& out) {
+// The longest axis of model's scale.
+float LargestScale(const Matrix4x4& model) {
+  float longest = 0;
+  for (int column = 0; column < 3; ++column) {
+    const float* c = &model.m[column * 4];
+    longest = std::max(longest, c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  }
+  return std::sqrt(longest);
+}
+
+void AddLitMesh(const CameraView& view, const Mesh* mesh, const MeshSphere& bounds, const Material& material,
+                const Matrix4x4& model, Color tint, DrawBatcher& out) {
   if (!mesh || Vanished(model)) return;
+  if (!SphereInView(view, model.MultiplyPoint3x4(bounds.centre), bounds.radius * LargestScale(model))) return;
   const ShaderKind shader = ShaderKindForMaterial(material.shader());
   InstanceData instance;
   CopyMatrix(model, instance);
@@ -100,9 +108,9 @@ void AddLitMesh(const CameraView& view, const Mesh* mesh, const Material& materi
 
 // Where the shadow lies: figures stand on their object's origin; a plain mesh rests on
 // the lowest point of its box.
-Vector3 GroundPointOf(const Renderer& renderer, const Mesh* mesh, Vector3 boundsMin, Vector3 boundsMax) {
+Vector3 GroundPointOf(const Renderer& renderer, const MeshSphere& bounds) {
   const Vector3 origin = renderer.transform().position();
-  if (!mesh) return origin;
+  const Vector3 boundsMin = bounds.min, boundsMax = bounds.max;
   const Matrix4x4& model = renderer.transform().localToWorldMatrix();
   float lowest = std::numeric_limits<float>::max();
   for (int corner = 0; corner < 8; ++corner) {
@@ -116,6 +124,7 @@ Vector3 GroundPointOf(const Renderer& renderer, const Mesh* mesh, Vector3 bounds
 void AddBlobShadow(const CameraView& view, const Renderer& renderer, Vector3 feet, DrawBatcher& out) {
   static const std::shared_ptr<const Mesh> plane = Mesh::Primitive("plane");
   const float diameter = renderer.blobShadowRadius * 2;
+  if (!SphereInView(view, feet, diameter)) return;
   InstanceData instance;
   CopyMatrix(Matrix4x4::TRS(feet + Vector3{0, kShadowLift, 0}, Quaternion::Identity(), {diameter, 1, diameter}),
              instance);
@@ -169,7 +178,7 @@ void AddParticles(const CameraView& view, const ParticleSystem& system, DrawBatc
   const Color tint = system.sharedMaterial().color();
   for (const auto& particle : system.particles()) {
     const float size = system.SizeAt(particle);
-    if (size <= 0) continue;
+    if (size <= 0 || !SphereInView(view, particle.position, size)) continue;
     InstanceData instance;
     // Facing the camera: the quad's front looks back along the camera's forward axis.
     CopyMatrix(Matrix4x4::TRS(particle.position, view.rotation, {size, size, size}), instance);
@@ -209,7 +218,25 @@ CameraView ViewOf(const Camera& camera) {
   view.rotation = camera.transform().rotation();
   view.forward = camera.transform().forward();
   view.pixelsPerUnit = static_cast<float>(Screen::height()) / (2 * std::tan(camera.fieldOfView * 0.5f * kDegreesToRadians));
+  // Planes straight from the clip matrix's rows: w + x, w - x, w + y, w - y, w + z, w - z.
+  const Matrix4x4& m = view.viewProjection;
+  const Vector4 w = m.GetRow(3);
+  for (int axis = 0; axis < 3; ++axis) {
+    const Vector4 row = m.GetRow(axis);
+    view.frustum[static_cast<size_t>(axis * 2)] = {w.x + row.x, w.y + row.y, w.z + row.z, w.w + row.w};
+    view.frustum[static_cast<size_t>(axis * 2 + 1)] = {w.x - row.x, w.y - row.y, w.z - row.z, w.w - row.w};
+  }
+  for (Vector4& plane : view.frustum) {
+    const float length = std::sqrt(plane.x * plane.x + plane.y * plane.y + plane.z * plane.z);
+    if (length > 0) plane = {plane.x / length, plane.y / length, plane.z / length, plane.w / length};
+  }
   return view;
+}
+
+bool SphereInView(const CameraView& view, Vector3 centre, float radius) {
+  for (const Vector4& plane : view.frustum)
+    if (plane.x * centre.x + plane.y * centre.y + plane.z * centre.z + plane.w < -radius) return false;
+  return true;
 }
 
 std::vector<Camera*> CamerasInDrawOrder() {
@@ -230,21 +257,23 @@ const std::vector<std::shared_ptr<const Mesh>>& SceneCollector::PartMeshes(const
   return meshes;
 }
 
-void SceneCollector::BoundsOf(const Mesh& mesh, Vector3& min, Vector3& max) {
-  // Meshes are shared and rarely change: their boxes are worked out once per version.
-  Bounds& bounds = bounds_[&mesh];
-  if (bounds.version != mesh.version || bounds.vertexCount != mesh.vertices.size()) {
-    bounds = {mesh.version, mesh.vertices.size(), mesh.boundsMin(), mesh.boundsMax()};
+const MeshSphere& SceneCollector::BoundsOf(const Mesh& mesh) {
+  // Meshes are shared and rarely change: their bounds are worked out once per version.
+  CachedBounds& cached = bounds_[&mesh];
+  if (cached.version != mesh.version || cached.vertexCount != mesh.vertices.size()) {
+    const Vector3 min = mesh.boundsMin(), max = mesh.boundsMax();
+    cached = {mesh.version, mesh.vertices.size(), {min, max, (min + max) * 0.5f, (max - min).magnitude() * 0.5f}};
   }
-  min = bounds.min;
-  max = bounds.max;
+  return cached.bounds;
 }
 
 void SceneCollector::Collect(const CameraView& view, DrawBatcher& out) {
   for (Renderer* renderer : World::Current().FindObjectsOfType<Renderer>()) {
     if (!renderer->enabled()) continue;
     if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
-      AddLitMesh(view, meshRenderer->mesh.asset.get(), *meshRenderer->drawnMaterial(),
+      const Mesh* mesh = meshRenderer->mesh.asset.get();
+      if (!mesh) continue;
+      AddLitMesh(view, mesh, BoundsOf(*mesh), *meshRenderer->drawnMaterial(),
                  meshRenderer->transform().localToWorldMatrix(), Color::white(), out);
     } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
       const Rig* rig = skinned->rig();
@@ -254,7 +283,9 @@ void SceneCollector::Collect(const CameraView& view, DrawBatcher& out) {
       const Material& material = *skinned->drawnMaterial();
       for (size_t i = 0; i < partMatrices_.size() && i < meshes.size(); ++i) {
         const float shade = rig->parts[i].shade;
-        AddLitMesh(view, meshes[i].get(), material, partMatrices_[i], {shade, shade, shade, 1}, out);
+        if (!meshes[i]) continue;
+        AddLitMesh(view, meshes[i].get(), BoundsOf(*meshes[i]), material, partMatrices_[i], {shade, shade, shade, 1},
+                   out);
       }
     } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(renderer)) {
       AddSprite(view, *sprite, out);
@@ -266,9 +297,8 @@ void SceneCollector::Collect(const CameraView& view, DrawBatcher& out) {
     if (!renderer->blobShadow) continue;
     const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(renderer);
     const Mesh* mesh = meshRenderer ? meshRenderer->mesh.asset.get() : nullptr;
-    Vector3 boundsMin, boundsMax;
-    if (mesh) BoundsOf(*mesh, boundsMin, boundsMax);
-    AddBlobShadow(view, *renderer, GroundPointOf(*renderer, mesh, boundsMin, boundsMax), out);
+    AddBlobShadow(view, *renderer, mesh ? GroundPointOf(*renderer, BoundsOf(*mesh)) : renderer->transform().position(),
+                  out);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Turns the world's renderers into instanced draws for one camera. No GL: it reads the
 // scene side only, so what gets drawn (and how it groups) can be checked without a context.
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -41,11 +42,22 @@ struct CameraView {
   Quaternion rotation;
   // Screen pixels spanned by one world unit one unit in front of the camera.
   float pixelsPerUnit = 1;
+  // The six sides of the view volume as planes (normal xyz pointing inwards, w offset).
+  std::array<Vector4, 6> frustum{};
 };
 CameraView ViewOf(const Camera& camera);
+// False when the sphere lies wholly outside the view volume.
+bool SphereInView(const CameraView& view, Vector3 centre, float radius);
 
 // Camera::main first, then every other enabled camera in scene order.
 std::vector<Camera*> CamerasInDrawOrder();
+
+// A mesh's box and the sphere around it, in its own space.
+struct MeshSphere {
+  Vector3 min, max;
+  Vector3 centre;
+  float radius = 0;
+};
 
 class SceneCollector {
  public:
@@ -54,14 +66,14 @@ class SceneCollector {
 
  private:
   const std::vector<std::shared_ptr<const Mesh>>& PartMeshes(const Rig& rig);
-  void BoundsOf(const Mesh& mesh, Vector3& min, Vector3& max);
+  const MeshSphere& BoundsOf(const Mesh& mesh);
 
-  struct Bounds {
+  struct CachedBounds {
     uint64_t version = 0;
     size_t vertexCount = 0;
-    Vector3 min, max;
+    MeshSphere bounds;
   };
-  std::unordered_map<const Mesh*, Bounds> bounds_;
+  std::unordered_map<const Mesh*, CachedBounds> bounds_;
 
   std::unordered_map<const Rig*, std::vector<std::shared_ptr<const Mesh>>> partMeshes_;
   std::vector<Matrix4x4> partMatrices_;
