@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -8,7 +9,7 @@ namespace engine {
 // back curves overshoot in between. The flash curves blink between start and end: Flash
 // evenly, InFlash growing towards the end, OutFlash fading from the start, InOutFlash
 // strongest halfway.
-enum class Ease {
+enum class Ease : uint8_t {
   Linear,
   InSine, OutSine, InOutSine,
   InQuad, OutQuad, InOutQuad,

@@ -10,7 +10,7 @@
 namespace engine {
 
 // Which clock drives a tween: game time (scaled, the default) or real time.
-enum class UpdateClock { Game, Real };
+enum class UpdateClock : uint8_t { Game, Real };
 
 // A running tween, held by value. The tween itself lives in the engine's tween pool; this
 // is only its id, so copies all refer to the same tween and a default-constructed one is

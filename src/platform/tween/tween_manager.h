@@ -100,10 +100,9 @@ class TweenManager {
     bool done = false;
   };
 
-  // Read every update: kept small and together.
+  // Read every update: kept small, with what a running tween reads first.
   struct Slot {
     uint32_t generation = 1;
-    uint32_t nextFree = kNone;
     uint32_t parent = kNone;  // the sequence driving it
     TweenKind kind = TweenKind::Position;
     Ease ease = kDefaultEase;
@@ -115,16 +114,17 @@ class TweenManager {
     bool updated = false;     // seen by an update (its delay can no longer change)
     bool fixedStart = false;  // given by the game, not read from the target
     uint8_t axis = 0;
-    int jumps = 0;
-    float jumpHeight = 0;
     float delay = 0;
     float duration = 0;
     float inverseDuration = 0;  // 0 for no duration
-    float clockTime = 0;  // since creation, delay included
+    float clockTime = 0;        // since creation, delay included
     ObjectId target;
     ObjectId link;
     std::array<float, 4> from{};
     std::array<float, 4> to{};
+    uint32_t nextFree = kNone;
+    int jumps = 0;
+    float jumpHeight = 0;
   };
 
   // Only some kinds use these. Kept in a deque so a getter, setter or callback running
