@@ -81,12 +81,12 @@ TEST_P(TextAlignment, GlyphsSitOnTheRequestedSideOfTheBox) {
   EXPECT_LE(b.right, kBox.xMax() + 1);
   EXPECT_GE(b.top, kBox.y - 1);
   EXPECT_LE(b.bottom, kBox.yMax() + 1);
-  if (c.column == 0) EXPECT_LT(b.left - kBox.x, slack);
-  if (c.column == 1) EXPECT_NEAR(b.centreX(), kBox.x + kBox.width / 2, slack);
-  if (c.column == 2) EXPECT_LT(kBox.xMax() - b.right, slack);
-  if (c.row == 0) EXPECT_LT(b.top - kBox.y, kPixels * 0.5f);
-  if (c.row == 1) EXPECT_NEAR(b.centreY(), kBox.y + kBox.height / 2, kPixels * 0.3f);
-  if (c.row == 2) EXPECT_LT(kBox.yMax() - b.bottom, kPixels * 0.5f);
+  if (c.column == 0) { EXPECT_LT(b.left - kBox.x, slack); }
+  if (c.column == 1) { EXPECT_NEAR(b.centreX(), kBox.x + kBox.width / 2, slack); }
+  if (c.column == 2) { EXPECT_LT(kBox.xMax() - b.right, slack); }
+  if (c.row == 0) { EXPECT_LT(b.top - kBox.y, kPixels * 0.5f); }
+  if (c.row == 1) { EXPECT_NEAR(b.centreY(), kBox.y + kBox.height / 2, kPixels * 0.3f); }
+  if (c.row == 2) { EXPECT_LT(kBox.yMax() - b.bottom, kPixels * 0.5f); }
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignment, testing::ValuesIn(kAlignCases),
