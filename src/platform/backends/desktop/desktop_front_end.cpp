@@ -47,6 +47,13 @@ class DesktopFrontEnd final : public FrontEnd {
       AppendUtf8(typed, codePoint);
       Input::FeedText(typed);
     });
+    // The editing keys a text field needs; held keys repeat like typed characters do.
+    glfwSetKeyCallback(window_, [](GLFWwindow*, int key, int, int action, int) {
+      if (action == GLFW_RELEASE) return;
+      if (key == GLFW_KEY_BACKSPACE) Input::FeedKey(KeyCode::Backspace);
+      if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) Input::FeedKey(KeyCode::Enter);
+      if (key == GLFW_KEY_ESCAPE) Input::FeedKey(KeyCode::Escape);
+    });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) {
       Self(w).focused_ = focused == GLFW_TRUE;
       Self(w).UpdateVisibility();
