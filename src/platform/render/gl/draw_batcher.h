@@ -57,7 +57,6 @@ class DrawBatcher {
 
   const std::vector<DrawBatch>& batches() const { return batches_; }
   const std::vector<InstanceData>& instances() const { return sorted_; }
-  size_t addedCount() const { return items_.size(); }
 
  private:
   struct Item {

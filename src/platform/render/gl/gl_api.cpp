@@ -9,7 +9,6 @@ namespace engine::gl {
 #if defined(__EMSCRIPTEN__)
 
 bool LoadApi(ProcLoader, std::string&) { return true; }
-bool ApiLoaded() { return true; }
 
 #else
 
@@ -20,7 +19,6 @@ RACE_GL_FUNCTIONS(RACE_GL_DEFINE)
 namespace {
 
 constexpr const char* kLibraryNames[] = {"libGLESv2.so.2", "libGLESv2.so"};
-bool loaded = false;
 
 void* SystemLibrary() {
   static void* library = [] {
@@ -50,11 +48,8 @@ bool LoadApi(ProcLoader loader, std::string& error) {
     error = "the OpenGL ES library lacks " + missing;
     return false;
   }
-  loaded = true;
   return true;
 }
-
-bool ApiLoaded() { return loaded; }
 
 #endif
 

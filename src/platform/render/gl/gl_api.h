@@ -15,9 +15,7 @@
 #define RACE_GL_FUNCTIONS(X)                                        \
   X(glActiveTexture, PFNGLACTIVETEXTUREPROC)                        \
   X(glAttachShader, PFNGLATTACHSHADERPROC)                          \
-  X(glBindAttribLocation, PFNGLBINDATTRIBLOCATIONPROC)              \
   X(glBindBuffer, PFNGLBINDBUFFERPROC)                              \
-  X(glBindFramebuffer, PFNGLBINDFRAMEBUFFERPROC)                    \
   X(glBindTexture, PFNGLBINDTEXTUREPROC)                            \
   X(glBindVertexArray, PFNGLBINDVERTEXARRAYPROC)                    \
   X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)                \
@@ -26,7 +24,6 @@
   X(glClear, PFNGLCLEARPROC)                                        \
   X(glClearColor, PFNGLCLEARCOLORPROC)                              \
   X(glClearDepthf, PFNGLCLEARDEPTHFPROC)                            \
-  X(glColorMask, PFNGLCOLORMASKPROC)                                \
   X(glCompileShader, PFNGLCOMPILESHADERPROC)                        \
   X(glCreateProgram, PFNGLCREATEPROGRAMPROC)                        \
   X(glCreateShader, PFNGLCREATESHADERPROC)                          \
@@ -39,7 +36,6 @@
   X(glDepthFunc, PFNGLDEPTHFUNCPROC)                                \
   X(glDepthMask, PFNGLDEPTHMASKPROC)                                \
   X(glDisable, PFNGLDISABLEPROC)                                    \
-  X(glDisableVertexAttribArray, PFNGLDISABLEVERTEXATTRIBARRAYPROC)  \
   X(glDrawArrays, PFNGLDRAWARRAYSPROC)                              \
   X(glDrawElementsInstanced, PFNGLDRAWELEMENTSINSTANCEDPROC)        \
   X(glEnable, PFNGLENABLEPROC)                                      \
@@ -49,7 +45,6 @@
   X(glGenBuffers, PFNGLGENBUFFERSPROC)                              \
   X(glGenTextures, PFNGLGENTEXTURESPROC)                            \
   X(glGenVertexArrays, PFNGLGENVERTEXARRAYSPROC)                    \
-  X(glGetError, PFNGLGETERRORPROC)                                  \
   X(glGetProgramInfoLog, PFNGLGETPROGRAMINFOLOGPROC)                \
   X(glGetProgramiv, PFNGLGETPROGRAMIVPROC)                          \
   X(glGetShaderInfoLog, PFNGLGETSHADERINFOLOGPROC)                  \
@@ -64,7 +59,6 @@
   X(glUniform1i, PFNGLUNIFORM1IPROC)                                \
   X(glUniform2f, PFNGLUNIFORM2FPROC)                                \
   X(glUniform3f, PFNGLUNIFORM3FPROC)                                \
-  X(glUniform4f, PFNGLUNIFORM4FPROC)                                \
   X(glUniformMatrix4fv, PFNGLUNIFORMMATRIX4FVPROC)                  \
   X(glUseProgram, PFNGLUSEPROGRAMPROC)                              \
   X(glVertexAttribDivisor, PFNGLVERTEXATTRIBDIVISORPROC)            \
@@ -86,6 +80,5 @@ using ProcLoader = void* (*)(const char* name);
 // Fills the entry points with loader, or from the system's GLES library when loader is
 // null. False with error naming what is missing; always true on the web.
 bool LoadApi(ProcLoader loader, std::string& error);
-bool ApiLoaded();
 
 }  // namespace engine::gl

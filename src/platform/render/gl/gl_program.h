@@ -31,7 +31,6 @@ class Program {
   bool Build(ShaderKind kind, std::string& error);
   void Use() const { glUseProgram(id_); }
   GLint location(Uniform uniform) const { return locations_[static_cast<size_t>(uniform)]; }
-  bool built() const { return id_ != 0; }
 
  private:
   GLuint id_ = 0;

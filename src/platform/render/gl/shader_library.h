@@ -45,7 +45,6 @@ inline constexpr int kUv = 1;
 inline constexpr int kColor = 2;
 inline constexpr int kShape = 3;  // offset from the quad's centre (xy), half size (zw)
 inline constexpr int kRadius = 4;
-inline constexpr int kCount = 5;
 }  // namespace UiAttribute
 
 std::string VertexShaderSource(ShaderKind kind);
