@@ -224,6 +224,31 @@ TEST_F(TweenTest, CompletionCallbackCanChainTheNextTween) {
   EXPECT_EQ(log, (std::vector<std::string>{"gone"}));
 }
 
+// Game code inside the update may kill tweens the update has not reached yet, and may
+// start new ones, which wait for the next frame.
+TEST_F(TweenTest, CallbackKillingALaterTweenStopsItBeforeItWrites) {
+  Transform& first = Thing({}, "First");
+  Transform& second = Thing({}, "Second");
+  Tween later;
+  Tweens::MoveX(first, 1, 0.25f).OnComplete([&] { later.Kill(); });
+  later = Tweens::MoveX(second, 16, 1).SetEase(Ease::Linear).OnComplete(Note("later"));
+  Seconds(0.1875f);
+  EXPECT_NEAR(second.position().x, 3, kNear);
+  Frame(kFrame);
+  EXPECT_NEAR(second.position().x, 3, kNear) << "killed in the same update, before its turn";
+  Seconds(1);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TweenTest, TweenMadeByACallbackStartsOnTheNextFrame) {
+  Transform& coin = Thing();
+  Tweens::MoveX(coin, 1, 0.25f).OnComplete([&] { Tweens::MoveY(coin, 16, 1).SetEase(Ease::Linear); });
+  Seconds(0.25f);
+  EXPECT_EQ(coin.position().y, 0);
+  Frame(kFrame);
+  EXPECT_NEAR(coin.position().y, 1, kNear);
+}
+
 // Of two tweens on one property, the one made last has the last word in every frame.
 TEST_F(TweenTest, NewerTweenOnTheSamePropertyWins) {
   Transform& camera = Thing();
