@@ -208,6 +208,26 @@ TEST_F(AnimatorTest, CrossFadeGoesToANamedStateAndRefusesUnknownOnes) {
   EXPECT_EQ(animator().currentStateName(), "Wave");
 }
 
+TEST_F(AnimatorTest, AFadeThatCutsAnotherShortStartsFromThePoseOnScreen) {
+  animator().SetBool("isRunning", true);
+  animator().Advance(0.1f);
+  ASSERT_NEAR(probeX(), 0.5f, 1e-4f);  // half way from Idle (0) to Run (1)
+
+  ASSERT_TRUE(animator().CrossFade("Wave", 0.4f));
+  animator().Advance(0);
+  EXPECT_NEAR(probeX(), 0.5f, 1e-4f);
+  animator().Advance(0.2f);
+  EXPECT_NEAR(probeX(), 0.5f + (4 - 0.5f) * 0.5f, 1e-4f);
+  animator().Advance(0.2f);
+  EXPECT_FLOAT_EQ(probeX(), 4);
+
+  // Once settled, the next fade blends the two clips again.
+  animator().SetBool("isRunning", false);
+  animator().CrossFade("Idle", 0.4f);
+  animator().Advance(0.1f);
+  EXPECT_NEAR(probeX(), 3, 1e-4f);
+}
+
 TEST_F(AnimatorTest, WithoutAControllerEverythingIsHarmless) {
   animator().SetController(nullptr);
   animator().SetBool("isRunning", true);

@@ -20,6 +20,7 @@ void Animator::EnsureReady() {
   values_.assign(wanted ? wanted->parameters.size() : 0, false);
   current_ = {wanted ? wanted->entry : -1, 0};
   fading_ = {};
+  fadeFromSnapshot_ = false;
   fadeDuration_ = fadeElapsed_ = 0;
 }
 
@@ -75,11 +76,17 @@ bool Animator::CrossFade(std::string_view stateName, float fadeSeconds) {
 }
 
 void Animator::StartState(int state, float fadeSeconds) {
+  const bool interrupting = fading_.state >= 0;
+  if (interrupting && fadeSeconds > 0) binding_.Snapshot();
+  fadeFromSnapshot_ = interrupting;
   fading_ = current_;
   current_ = {state, 0};
   fadeDuration_ = fadeSeconds;
   fadeElapsed_ = 0;
-  if (fadeDuration_ <= 0) fading_ = {};
+  if (fadeDuration_ <= 0) {
+    fading_ = {};
+    fadeFromSnapshot_ = false;
+  }
 }
 
 std::string_view Animator::currentStateName() const {
@@ -140,10 +147,15 @@ void Animator::Advance(float dt) {
   if (fading_.state >= 0) {
     fading_.time += step * ready_->states[static_cast<size_t>(fading_.state)].speed;
     fadeElapsed_ += step;
-    if (fadeElapsed_ >= fadeDuration_) fading_ = {};
+    if (fadeElapsed_ >= fadeDuration_) {
+      fading_ = {};
+      fadeFromSnapshot_ = false;
+    }
   }
   const AnimationClip* currentClip = ready_->states[static_cast<size_t>(current_.state)].clip.get();
-  if (fading_.state >= 0) {
+  if (fading_.state >= 0 && fadeFromSnapshot_) {
+    binding_.ApplyFromSnapshot(*this, {currentClip, current_.time}, currentStateWeight());
+  } else if (fading_.state >= 0) {
     const AnimationClip* fadingClip = ready_->states[static_cast<size_t>(fading_.state)].clip.get();
     binding_.Apply(*this, {fadingClip, fading_.time}, {currentClip, current_.time}, currentStateWeight());
   } else {

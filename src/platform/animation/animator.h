@@ -71,6 +71,8 @@ class Animator : public Component {
   Playing fading_;
   float fadeDuration_ = 0;
   float fadeElapsed_ = 0;
+  // The running fade was cut short: the new one starts from the pose on screen.
+  bool fadeFromSnapshot_ = false;
   PoseBinding binding_;
 };
 

@@ -96,14 +96,31 @@ void PoseBinding::Sample(const Layer& layer, float weight) {
 }
 
 void PoseBinding::Apply(Component& owner, const Layer& from, const Layer& to, float toWeight) {
+  Blend(owner, &from, to, toWeight);
+}
+
+void PoseBinding::Snapshot() {
+  for (auto& c : channels_) {
+    c.hasSnapshot = true;
+    c.snapshotVector = c.vector;
+    c.snapshotRotation = c.rotation;
+  }
+}
+
+void PoseBinding::ApplyFromSnapshot(Component& owner, const Layer& to, float toWeight) {
+  Blend(owner, nullptr, to, toWeight);
+}
+
+void PoseBinding::Blend(Component& owner, const Layer* from, const Layer& to, float toWeight) {
   if (!bound_) Bind(owner);
-  if (from.clip) ChannelsOf(*from.clip);
+  if (from && from->clip) ChannelsOf(*from->clip);
   if (to.clip) ChannelsOf(*to.clip);
   for (auto& c : channels_) {
-    c.vector = c.restVector;
-    c.rotation = c.restRotation;
+    const bool snapshotStart = !from && c.hasSnapshot;
+    c.vector = snapshotStart ? c.snapshotVector : c.restVector;
+    c.rotation = snapshotStart ? c.snapshotRotation : c.restRotation;
   }
-  Sample(from, 1);
+  if (from) Sample(*from, 1);
   if (to.clip && toWeight > 0) {
     // What the incoming clip leaves alone fades back to rest, so the outgoing clip ends
     // without a jump.
@@ -117,6 +134,10 @@ void PoseBinding::Apply(Component& owner, const Layer& from, const Layer& to, fl
     }
   }
   Sample(to, toWeight);
+  Write();
+}
+
+void PoseBinding::Write() {
   SkinnedMeshRenderer* model = model_.Get();
   std::vector<BonePose>* pose = model ? &model->pose() : nullptr;
   for (const auto& c : channels_) {

@@ -24,6 +24,12 @@ class PoseBinding {
   void Apply(Component& owner, const Layer& from, const Layer& to, float toWeight);
   void Apply(Component& owner, const Layer& only) { Apply(owner, only, {}, 0); }
 
+  // Keeps the pose written last, so a fade that interrupts another starts from what is on
+  // screen instead of jumping to one of the two clips.
+  void Snapshot();
+  // Writes the blend of the snapshot and to.
+  void ApplyFromSnapshot(Component& owner, const Layer& to, float toWeight);
+
  private:
   struct Channel {
     int bone = -1;
@@ -33,12 +39,18 @@ class PoseBinding {
     Quaternion restRotation;
     Vector3 vector;
     Quaternion rotation;
+    bool hasSnapshot = false;
+    Vector3 snapshotVector;
+    Quaternion snapshotRotation;
   };
 
   void Bind(Component& owner);
   const std::vector<int>& ChannelsOf(const AnimationClip& clip);
   int ChannelFor(const AnimationCurve& curve);
   void Sample(const Layer& layer, float weight);
+  // The shared steps of both blends; from is null when the snapshot is the start.
+  void Blend(Component& owner, const Layer* from, const Layer& to, float toWeight);
+  void Write();
 
   Handle<SkinnedMeshRenderer> model_;
   Handle<Transform> root_;
