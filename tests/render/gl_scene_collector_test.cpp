@@ -13,6 +13,8 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/rig.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/ui/font.h"
 
 namespace engine::gl {
 namespace {
@@ -343,6 +345,57 @@ TEST_F(SceneCollectorTest, ObjectsOutOfViewAreNotDrawn) {
   Collect();
   ASSERT_EQ(batcher_.instances().size(), 1u);
   EXPECT_EQ(batcher_.instances()[0].color, (Color{1, 0, 0, 1}));
+}
+
+}  // namespace
+}  // namespace engine::gl
+
+namespace engine::gl {
+namespace {
+
+TEST_F(SceneCollectorTest, AMaterialWithFaceColoursDrawsAsAWallWhateverItsShaderName) {
+  auto material = Toon({1, 1, 1, 1});
+  material->SetColor(MaterialProperty::kLightPositiveZ, {0, 0, 1, 1});
+  AddBox({0, 0, 0}, material);
+  Collect();
+  EXPECT_EQ(BatchesOf(ShaderKind::Wall), 1);
+  EXPECT_EQ(BatchesOf(ShaderKind::Toon), 0);
+}
+
+TEST_F(SceneCollectorTest, TextIsOneInstancePerVisibleGlyphOnItsObjectsPlane) {
+  if (!Font::Default(false)) GTEST_SKIP() << "no font to lay text out with";
+  GameObject& label = world().CreateObject("Label");
+  label.transform().SetPosition({0, 2, 0});
+  auto* text = label.AddComponent<TextMesh>();
+  text->SetText("x3 GO");
+  text->SetColor({1, 1, 0, 1});
+  text->fontSize = 0.5f;
+  Collect();
+  ASSERT_EQ(BatchesOf(ShaderKind::Text), 1);
+  const auto& glyphs = batcher_.instances();
+  EXPECT_EQ(glyphs.size(), 4u);
+  float left = 1e9f, right = -1e9f;
+  for (const InstanceData& glyph : glyphs) {
+    EXPECT_EQ(glyph.color, (Color{1, 1, 0, 1}));
+    EXPECT_FLOAT_EQ(glyph.model[14], 0);
+    EXPECT_NEAR(glyph.model[13], 2, 0.5f);
+    left = std::min(left, glyph.model[12]);
+    right = std::max(right, glyph.model[12]);
+    EXPECT_LT(glyph.params.x, glyph.params.z);
+  }
+  // Centred on the object.
+  EXPECT_NEAR(left + right, 0, 0.3f);
+}
+
+TEST_F(SceneCollectorTest, EmptyOrSwitchedOffTextAddsNothing) {
+  GameObject& label = world().CreateObject("Label");
+  auto* text = label.AddComponent<TextMesh>();
+  Collect();
+  EXPECT_TRUE(batcher_.batches().empty());
+  text->SetText("hidden");
+  text->SetEnabled(false);
+  Collect();
+  EXPECT_TRUE(batcher_.batches().empty());
 }
 
 }  // namespace

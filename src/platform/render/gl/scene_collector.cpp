@@ -29,8 +29,10 @@ constexpr float kShadowOpacity = 0.35f;
 const Color kShadowColor{0.05f, 0.07f, 0.15f, kShadowOpacity};
 // Outlines of materials that name no colour: a dark blue-grey reads softer than black.
 const Color kDefaultOutlineColor{0.08f, 0.09f, 0.16f, 1};
-// 3D text is laid out at this pixel size and scaled to its world size.
-constexpr float kTextLayoutPixels = 64;
+// 3D text is laid out near the pixel size it shows at, within these bounds, so it stays
+// crisp up close and cheap far away.
+constexpr float kSmallestTextPixels = 16;
+constexpr float kLargestTextPixels = 128;
 // A scale this small on any axis means the object is shrunk away (popping in or out).
 constexpr float kVanishedScaleSquared = 1e-10f;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
@@ -49,7 +51,15 @@ bool Vanished(const Matrix4x4& m) {
 
 float DepthOf(const CameraView& view, Vector3 point) { return Vector3::Dot(point - view.position, view.forward); }
 
-float LargestScale(const Matrix4x4& model);
+// The longest axis of model's scale.
+float LargestScale(const Matrix4x4& model) {
+  float longest = 0;
+  for (int column = 0; column < 3; ++column) {
+    const float* c = &model.m[column * 4];
+    longest = std::max(longest, c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  }
+  return std::sqrt(longest);
+}
 
 // How many pixels the unit shape under model spans at its depth.
 float PixelsSpanned(const CameraView& view, const Matrix4x4& model, float depth) {
@@ -65,21 +75,13 @@ RenderQueue QueueFor(ShaderKind shader, float alpha) {
 }
 
 // The body, its outline (when the material asks for one) and, for walls, the face colours.
-// The longest axis of model's scale.
-float LargestScale(const Matrix4x4& model) {
-  float longest = 0;
-  for (int column = 0; column < 3; ++column) {
-    const float* c = &model.m[column * 4];
-    longest = std::max(longest, c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-  }
-  return std::sqrt(longest);
-}
-
 void AddLitMesh(const CameraView& view, const Mesh* mesh, const MeshSphere& bounds, const Material& material,
                 const Matrix4x4& model, Color tint, DrawBatcher& out) {
   if (!mesh || Vanished(model)) return;
   if (!SphereInView(view, model.MultiplyPoint3x4(bounds.centre), bounds.radius * LargestScale(model))) return;
-  const ShaderKind shader = ShaderKindForMaterial(material.shader());
+  ShaderKind shader = ShaderKindForMaterial(material.shader());
+  // A material carrying face colours is a wall's, whatever shader name its file gave.
+  if (shader == ShaderKind::Toon && material.HasProperty(MaterialProperty::kLightPositiveZ)) shader = ShaderKind::Wall;
   InstanceData instance;
   CopyMatrix(model, instance);
   const float depth = DepthOf(view, model.GetPosition());
@@ -150,15 +152,17 @@ void AddText(const CameraView& view, const TextMesh& text, DrawBatcher& out) {
   if (text.text.empty() || text.fontSize <= 0) return;
   Font* font = Font::Default(false);
   if (!font) return;
-  const Font::Layout layout = font->LayOut(text.text, kTextLayoutPixels, UiRect{}, TextAnchor::MiddleCenter, false);
+  const Matrix4x4& object = text.transform().localToWorldMatrix();
+  if (Vanished(object)) return;
+  const float depth = DepthOf(view, object.GetPosition());
+  const float onScreen = text.fontSize * LargestScale(object) * view.pixelsPerUnit / std::max(depth, kNearestSizingDepth);
+  const float layoutPixels = std::clamp(onScreen, kSmallestTextPixels, kLargestTextPixels);
+  const Font::Layout layout = font->LayOut(text.text, layoutPixels, UiRect{}, TextAnchor::MiddleCenter, false);
   if (!layout.atlas || layout.glyphs.empty()) return;
   const size_t lines = static_cast<size_t>(std::count(text.text.begin(), text.text.end(), '\n')) + 1;
   const float lineHeight = layout.height / static_cast<float>(lines);
   if (lineHeight <= 0) return;
   const float scale = text.fontSize / lineHeight;
-  const Matrix4x4& object = text.transform().localToWorldMatrix();
-  if (Vanished(object)) return;
-  const float depth = DepthOf(view, object.GetPosition());
   const Color color = text.color * text.sharedMaterial().color();
   for (const GlyphQuad& glyph : layout.glyphs) {
     // Layout pixels run y down; the text's plane runs y up.
