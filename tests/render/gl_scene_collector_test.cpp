@@ -95,14 +95,16 @@ TEST_F(SceneCollectorTest, ACrowdOfJointedFiguresCostsOneBatchPerPartMesh) {
   camera_->transform().SetPosition({9.5f, 45, -20});
   camera_->transform().LookAt(Vector3{9.5f, 0, 7});
   Collect();
-  // Three part meshes, each at up to three levels of detail, body and outline.
+  // Three part meshes, each at up to three levels of detail, bodies and outlines.
   EXPECT_LE(BatchesOf(ShaderKind::Toon), 9);
-  EXPECT_EQ(BatchesOf(ShaderKind::Toon), BatchesOf(ShaderKind::Outline));
+  EXPECT_LE(BatchesOf(ShaderKind::Outline), 9);
   EXPECT_EQ(BatchesOf(ShaderKind::Shadow), 1);
   const auto& batches = batcher_.batches();
   for (size_t a = 0; a < batches.size(); ++a)
     for (size_t b = a + 1; b < batches.size(); ++b) EXPECT_FALSE(batches[a].key == batches[b].key) << a << " " << b;
-  EXPECT_EQ(batcher_.instances().size(), 300u * 3 * 2 + 300u);
+  uint32_t bodies = 0;
+  for (const auto& batch : batches) bodies += batch.key.shader == ShaderKind::Toon ? batch.instanceCount : 0;
+  EXPECT_EQ(bodies, 300u * 3);
 }
 
 TEST_F(SceneCollectorTest, PartShadeDarkensTheMaterialColourOfItsPart) {
@@ -396,6 +398,32 @@ TEST_F(SceneCollectorTest, EmptyOrSwitchedOffTextAddsNothing) {
   text->SetEnabled(false);
   Collect();
   EXPECT_TRUE(batcher_.batches().empty());
+}
+
+}  // namespace
+}  // namespace engine::gl
+
+namespace engine::gl {
+namespace {
+
+TEST_F(SceneCollectorTest, SmallRoundPartsInkTheirEdgeInsteadOfDrawingAHull) {
+  for (float z : {0.f, 400.f}) {
+    GameObject& ball = world().CreateObject("Ball");
+    ball.transform().SetPosition({0, 2, z});
+    auto* renderer = ball.AddComponent<MeshRenderer>();
+    renderer->SetMesh(Mesh::Primitive("sphere"));
+    renderer->SetSharedMaterial(Toon({1, 1, 1, 1}, 0.05f));
+  }
+  AddBox({0, 2, 400}, Toon({1, 1, 1, 1}, 0.05f));
+  Collect();
+  // The near ball and the far box keep their hulls; the far ball inks its edge.
+  EXPECT_EQ(BatchesOf(ShaderKind::Outline), 2);
+  const Mesh* farBall = AtDetail(Mesh::Primitive("sphere").get(), Detail::Low);
+  for (const auto& batch : batcher_.batches()) {
+    if (batch.key.shader != ShaderKind::Toon) continue;
+    const InstanceData& body = batcher_.instances()[batch.firstInstance];
+    EXPECT_FLOAT_EQ(body.params.y, batch.key.mesh == farBall ? 1.f : 0.f);
+  }
 }
 
 }  // namespace

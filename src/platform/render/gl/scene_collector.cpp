@@ -85,7 +85,11 @@ void AddLitMesh(const CameraView& view, const Mesh* mesh, const MeshSphere& boun
   InstanceData instance;
   CopyMatrix(model, instance);
   const float depth = DepthOf(view, model.GetPosition());
-  mesh = AtDetail(mesh, DetailForPixels(PixelsSpanned(view, model, depth)));
+  const Detail detail = DetailForPixels(PixelsSpanned(view, model, depth));
+  const Mesh* coarse = AtDetail(mesh, detail);
+  // Round shapes only: on a flat face seen edge-on the ink would cover the whole face.
+  const bool inkedEdge = detail == Detail::Low && coarse != mesh;
+  mesh = coarse;
   if (shader == ShaderKind::Wall) {
     instance.color = material.GetColor(MaterialProperty::kLightPositiveZ) * tint;
     instance.colorX = material.GetColor(MaterialProperty::kLightPositiveX) * tint;
@@ -95,17 +99,27 @@ void AddLitMesh(const CameraView& view, const Mesh* mesh, const MeshSphere& boun
   }
   const RenderQueue queue = QueueFor(shader, instance.color.a);
   DrawKey key{mesh, shader, shader == ShaderKind::Unlit ? material.mainTexture().get() : nullptr, queue};
-  if (shader == ShaderKind::Unlit) instance.params = {0, 0, 1, 1};
-  out.Add(key, instance, depth);
+  instance.params = shader == ShaderKind::Unlit ? Vector4{0, 0, 1, 1} : Vector4{0, 0, 0, 0};
 
   const float outline = material.GetFloat(MaterialProperty::kOutline);
-  if (outline > 0 && queue == RenderQueue::Opaque) {
-    InstanceData hull = instance;
-    hull.color = material.HasProperty(MaterialProperty::kOutlineColor) ? material.GetColor(MaterialProperty::kOutlineColor)
-                                                                      : kDefaultOutlineColor;
-    hull.params = {outline, 0, 0, 0};
-    out.Add({mesh, ShaderKind::Outline, nullptr, RenderQueue::Opaque}, hull, depth);
+  if (outline <= 0 || queue != RenderQueue::Opaque) {
+    out.Add(key, instance, depth);
+    return;
   }
+  const Color outlineColor = material.HasProperty(MaterialProperty::kOutlineColor)
+                                 ? material.GetColor(MaterialProperty::kOutlineColor)
+                                 : kDefaultOutlineColor;
+  if (inkedEdge && shader == ShaderKind::Toon) {
+    instance.colorX = outlineColor;
+    instance.params = {0, 1, 0, 0};
+    out.Add(key, instance, depth);
+    return;
+  }
+  out.Add(key, instance, depth);
+  InstanceData hull = instance;
+  hull.color = outlineColor;
+  hull.params = {outline, 0, 0, 0};
+  out.Add({mesh, ShaderKind::Outline, nullptr, RenderQueue::Opaque}, hull, depth);
 }
 
 // Where the shadow lies: figures stand on their object's origin; a plain mesh rests on

@@ -41,6 +41,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vColorX;
 out vec4 vColorY;
+out vec4 vParams;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   // Exact normals for rotate-and-scale matrices without an inverse per vertex.
@@ -62,6 +63,7 @@ void main() {
   vColor = aColor;
   vColorX = aColorX;
   vColorY = aColorY;
+  vParams = aParams;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -73,6 +75,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vColorX;
 in vec4 vColorY;
+in vec4 vParams;
 out vec4 outColor;
 uniform sampler2D uTexture;
 vec3 ApplyFog(vec3 color) {
@@ -93,6 +96,9 @@ void main() {
   // Bright but never blown out: the lit side stays under white for pale materials.
   vec3 light = mix(uAmbient * 0.85 + vec3(0.15), uLightColor, lit);
   vec3 color = vColor.rgb * light + uLightColor * rim * 0.2 * lit;
+  // Small far figures draw no hull: inking their silhouette edge reads as the outline.
+  float ink = vParams.y * smoothstep(0.45, 0.8, 1.0 - abs(dot(normal, toEye)));
+  color = mix(color, vColorX.rgb, ink);
   outColor = vec4(ApplyFog(color), vColor.a);
 }
 )";
