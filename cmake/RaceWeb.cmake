@@ -17,7 +17,9 @@ target_include_directories(race_web_headers SYSTEM INTERFACE
   "${RACE_WEB_INCLUDE_DIR}" "${RACE_WEB_INCLUDE_DIR}/stb")
 # Timed routines hand control between coroutines by symmetric transfer, which clang
 # lowers to guaranteed tail calls: wasm needs its tail-call feature for them.
-target_compile_options(race_web_headers INTERFACE -fexceptions -mtail-call)
+# clang 14 only has the coroutines TS header and warns on every coroutine for using it.
+target_compile_options(race_web_headers INTERFACE -fexceptions -mtail-call
+                       -Wno-deprecated-experimental-coroutine)
 target_link_options(race_web_headers INTERFACE -fexceptions -mtail-call)
 
 # emcc's link step runs node scripts that need Debian's node modules; the preset sets

@@ -97,6 +97,11 @@ class Harness {
     return (project.scenes || []).map((file) => file.replace(/\.json$/, ''));
   }
 
+  // A scene's file, parsed: what a spec expects to see is read from the scene itself.
+  sceneFile(scene) {
+    return JSON.parse(readFileSync(join(repo, 'assets/scenes', `${scene}.json`), 'utf8'));
+  }
+
   // Skips the spec unless the scene is in the project's scene list.
   needScene(scene) {
     if (!this.sceneNames().includes(scene)) {
@@ -199,6 +204,21 @@ class Harness {
 
   async screenshot(game) {
     return decodePng(await game.page.screenshot());
+  }
+
+  // Runs the desktop build as it is, with `unset` taken out of its environment; returns
+  // its exit code and output.
+  async runDesktop({ args = [], unset = [] } = {}) {
+    if (!existsSync(desktopBinary)) this.skip(`no desktop build at ${desktopBinary}`);
+    const env = { ...process.env };
+    for (const name of unset) delete env[name];
+    try {
+      const { stdout, stderr } = await promisify(execFile)(desktopBinary, args, { env, timeout: START_TIMEOUT_MS });
+      return { code: 0, stdout, stderr };
+    } catch (error) {
+      if (typeof error.code !== 'number') throw error;
+      return { code: error.code, stdout: error.stdout, stderr: error.stderr };
+    }
   }
 
   // Runs the desktop build under Xvfb; returns the decoded screenshot of frame `frames`.

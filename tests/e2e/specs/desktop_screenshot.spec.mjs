@@ -16,6 +16,7 @@ export async function run(t) {
     t.expectMatchColours(image, 'desktop screenshot of the first match');
   }
   if (t.rendererWired && t.sceneNames().includes(SHOWCASE)) {
-    t.expectShowcaseHumans(await t.desktopScreenshot({ frames: 60, args: ['--scene', SHOWCASE] }), 'desktop showcase');
+    const image = await t.desktopScreenshot({ frames: 60, args: ['--scene', SHOWCASE] });
+    t.expectShowcaseHumans(image, 'desktop showcase', t.sceneFile(SHOWCASE));
   }
 }

@@ -1,5 +1,5 @@
-// The showcase on a phone: the two little humans stand where the scene puts them, in
-// their own colours.
+// The showcase on a phone: each little human is seen where the scene puts it, in its
+// own colour.
 export const name = 'web showcase draws its humans in place';
 
 const SCENE = 'showcase';
@@ -10,5 +10,5 @@ export async function run(t) {
   if (!t.rendererWired) t.skip('the renderer is not installed in src/app/subsystems.cpp yet');
   const game = await t.openGame({ args: ['--scene', SCENE] });
   await t.frames(game, FRAMES_TO_SETTLE);
-  t.expectShowcaseHumans(await t.screenshot(game), 'web showcase');
+  t.expectShowcaseHumans(await t.screenshot(game), 'web showcase', t.sceneFile(SCENE));
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/app_events.h"
+#include "platform/core/debug_actions.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -27,6 +28,11 @@ constexpr std::size_t kKeptTraceLines = 64;
 std::vector<nlohmann::json>& TraceWindow() {
   static std::vector<nlohmann::json> lines;
   return lines;
+}
+
+std::vector<std::string>& QueuedActions() {
+  static std::vector<std::string> names;
+  return names;
 }
 
 // Where a control lands on the screen, [x, y, width, height] in drawable pixels from
@@ -51,6 +57,13 @@ EM_JS(void, RaceInstallDebugFunction, (), {
     }
     return state;
   };
+  Module.raceAction = (name) => {
+    const size = lengthBytesUTF8(name) + 1;
+    const text = _malloc(size);
+    stringToUTF8(name, text, size);
+    Module._race_debug_queue_action(text);
+    _free(text);
+  };
 });
 
 }  // namespace
@@ -67,7 +80,18 @@ void TrimWebDebugTrace() {
   if (lines.size() > kKeptTraceLines) lines.erase(lines.begin(), lines.end() - kKeptTraceLines);
 }
 
+void RunQueuedWebDebugActions() {
+  // An action may queue another; that one waits for the next frame.
+  std::vector<std::string> names = std::move(QueuedActions());
+  QueuedActions().clear();
+  for (const std::string& name : names) DebugActions::Run(name);
+}
+
 }  // namespace engine
+
+extern "C" EMSCRIPTEN_KEEPALIVE void race_debug_queue_action(const char* name) {
+  engine::QueuedActions().emplace_back(name);
+}
 
 // Called from Module.raceDebug(); the text stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* race_debug_snapshot() {

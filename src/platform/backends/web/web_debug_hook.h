@@ -13,4 +13,9 @@ void InstallWebDebugHook();
 // Drops trace lines beyond the kept window; the front end calls it once a frame.
 void TrimWebDebugTrace();
 
+// Module.raceAction(name) queues a named debug action (as an input script's action
+// step); the front end runs the queue before each frame. Each one shows in the trace as
+// a "debug_action" line saying whether anything handled it.
+void RunQueuedWebDebugActions();
+
 }  // namespace engine

@@ -75,6 +75,7 @@ class WebFrontEnd final : public FrontEnd {
     const double now = emscripten_get_now();
     const double delta = (now - previous_) / kMillisecondsPerSecond;
     previous_ = now;
+    RunQueuedWebDebugActions();
     if (!frame_(delta)) emscripten_cancel_main_loop();
     TrimWebDebugTrace();
   }
