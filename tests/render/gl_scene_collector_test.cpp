@@ -428,3 +428,24 @@ TEST_F(SceneCollectorTest, SmallRoundPartsInkTheirEdgeInsteadOfDrawingAHull) {
 
 }  // namespace
 }  // namespace engine::gl
+
+namespace engine::gl {
+namespace {
+
+TEST_F(SceneCollectorTest, AMeshMadeWhereAFreedOneWasIsSizedAfresh) {
+  // The same collector sees a small mesh, then a big one that may reuse its memory.
+  GameObject& object = world().CreateObject("Shape");
+  object.transform().SetPosition({0, 5, 0});
+  auto* renderer = object.AddComponent<MeshRenderer>();
+  renderer->SetSharedMaterial(Toon({1, 1, 1, 1}));
+  renderer->blobShadow = true;
+  renderer->SetMesh(Mesh::Box({1, 1, 1}));
+  Collect();
+  renderer->SetMesh(nullptr);
+  renderer->SetMesh(Mesh::Box({1, 8, 1}));
+  Collect();
+  EXPECT_NEAR(OnlyInstanceOf(ShaderKind::Shadow).model[13], 1, 0.05f);
+}
+
+}  // namespace
+}  // namespace engine::gl

@@ -266,43 +266,50 @@ std::vector<Camera*> CamerasInDrawOrder() {
   return cameras;
 }
 
-const std::vector<std::shared_ptr<const Mesh>>& SceneCollector::PartMeshes(const Rig& rig) {
-  auto& meshes = partMeshes_[&rig];
-  if (meshes.size() != rig.parts.size()) {
-    meshes.clear();
-    for (const RigPart& part : rig.parts) meshes.push_back(Mesh::Primitive(part.mesh));
+const std::vector<std::shared_ptr<const Mesh>>& SceneCollector::PartMeshes(const std::shared_ptr<const Rig>& rig) {
+  CachedParts& cached = partMeshes_[rig.get()];
+  if (cached.rig.lock() != rig || cached.meshes.size() != rig->parts.size()) {
+    cached.rig = rig;
+    cached.meshes.clear();
+    for (const RigPart& part : rig->parts) cached.meshes.push_back(Mesh::Primitive(part.mesh));
   }
-  return meshes;
+  return cached.meshes;
 }
 
-const MeshSphere& SceneCollector::BoundsOf(const Mesh& mesh) {
-  // Meshes are shared and rarely change: their bounds are worked out once per version.
-  CachedBounds& cached = bounds_[&mesh];
-  if (cached.version != mesh.version || cached.vertexCount != mesh.vertices.size()) {
-    const Vector3 min = mesh.boundsMin(), max = mesh.boundsMax();
-    cached = {mesh.version, mesh.vertices.size(), {min, max, (min + max) * 0.5f, (max - min).magnitude() * 0.5f}};
+const MeshSphere& SceneCollector::BoundsOf(const std::shared_ptr<const Mesh>& mesh) {
+  CachedBounds& cached = bounds_[mesh.get()];
+  if (cached.mesh.lock() != mesh || cached.version != mesh->version || cached.vertexCount != mesh->vertices.size()) {
+    const Vector3 min = mesh->boundsMin(), max = mesh->boundsMax();
+    cached = {mesh, mesh->version, mesh->vertices.size(), {min, max, (min + max) * 0.5f, (max - min).magnitude() * 0.5f}};
   }
   return cached.bounds;
+}
+
+void SceneCollector::Prune() {
+  if (bounds_.size() + partMeshes_.size() < pruneAt_) return;
+  std::erase_if(bounds_, [](const auto& entry) { return entry.second.mesh.expired(); });
+  std::erase_if(partMeshes_, [](const auto& entry) { return entry.second.rig.expired(); });
+  pruneAt_ = std::max(kFirstPruneSize, 2 * (bounds_.size() + partMeshes_.size()));
 }
 
 void SceneCollector::Collect(const CameraView& view, DrawBatcher& out) {
   for (Renderer* renderer : World::Current().FindObjectsOfType<Renderer>()) {
     if (!renderer->enabled()) continue;
     if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
-      const Mesh* mesh = meshRenderer->mesh.asset.get();
+      const std::shared_ptr<const Mesh>& mesh = meshRenderer->mesh.asset;
       if (!mesh) continue;
-      AddLitMesh(view, mesh, BoundsOf(*mesh), *meshRenderer->drawnMaterial(),
+      AddLitMesh(view, mesh.get(), BoundsOf(mesh), *meshRenderer->drawnMaterial(),
                  meshRenderer->transform().localToWorldMatrix(), Color::white(), out);
     } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
-      const Rig* rig = skinned->rig();
+      const std::shared_ptr<const Rig>& rig = skinned->model.asset;
       if (!rig) continue;
-      const auto& meshes = PartMeshes(*rig);
+      const auto& meshes = PartMeshes(rig);
       skinned->ComputePartMatrices(partMatrices_);
       const Material& material = *skinned->drawnMaterial();
       for (size_t i = 0; i < partMatrices_.size() && i < meshes.size(); ++i) {
         const float shade = rig->parts[i].shade;
         if (!meshes[i]) continue;
-        AddLitMesh(view, meshes[i].get(), BoundsOf(*meshes[i]), material, partMatrices_[i], {shade, shade, shade, 1},
+        AddLitMesh(view, meshes[i].get(), BoundsOf(meshes[i]), material, partMatrices_[i], {shade, shade, shade, 1},
                    out);
       }
     } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(renderer)) {
@@ -314,10 +321,11 @@ void SceneCollector::Collect(const CameraView& view, DrawBatcher& out) {
     }
     if (!renderer->blobShadow) continue;
     const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(renderer);
-    const Mesh* mesh = meshRenderer ? meshRenderer->mesh.asset.get() : nullptr;
-    AddBlobShadow(view, *renderer, mesh ? GroundPointOf(*renderer, BoundsOf(*mesh)) : renderer->transform().position(),
+    const std::shared_ptr<const Mesh> mesh = meshRenderer ? meshRenderer->mesh.asset : nullptr;
+    AddBlobShadow(view, *renderer, mesh ? GroundPointOf(*renderer, BoundsOf(mesh)) : renderer->transform().position(),
                   out);
   }
+  Prune();
 }
 
 }  // namespace engine::gl

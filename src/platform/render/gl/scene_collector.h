@@ -65,17 +65,28 @@ class SceneCollector {
   void Collect(const CameraView& view, DrawBatcher& out);
 
  private:
-  const std::vector<std::shared_ptr<const Mesh>>& PartMeshes(const Rig& rig);
-  const MeshSphere& BoundsOf(const Mesh& mesh);
+  // Both caches hold a weak reference to what they describe, so an asset freed and a new
+  // one made at its address is never mistaken for the old one.
+  const std::vector<std::shared_ptr<const Mesh>>& PartMeshes(const std::shared_ptr<const Rig>& rig);
+  const MeshSphere& BoundsOf(const std::shared_ptr<const Mesh>& mesh);
+  // Forgets entries whose asset is gone once the caches have grown.
+  void Prune();
 
   struct CachedBounds {
+    std::weak_ptr<const Mesh> mesh;
     uint64_t version = 0;
     size_t vertexCount = 0;
     MeshSphere bounds;
   };
+  struct CachedParts {
+    std::weak_ptr<const Rig> rig;
+    std::vector<std::shared_ptr<const Mesh>> meshes;
+  };
   std::unordered_map<const Mesh*, CachedBounds> bounds_;
+  std::unordered_map<const Rig*, CachedParts> partMeshes_;
+  size_t pruneAt_ = kFirstPruneSize;
+  static constexpr size_t kFirstPruneSize = 256;
 
-  std::unordered_map<const Rig*, std::vector<std::shared_ptr<const Mesh>>> partMeshes_;
   std::vector<Matrix4x4> partMatrices_;
 };
 
