@@ -5,16 +5,11 @@
 namespace engine {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using object_table::Slot;
 
-// Slot 0 stays empty so a default ObjectId never resolves.
-// Never destroyed, so objects torn down at exit can still unregister.
 std::vector<Slot>& Slots() {
-  static auto* slots = new std::vector<Slot>(1);
-  return *slots;
+  if (!object_table::slots) object_table::slots = new std::vector<Slot>(1);
+  return *object_table::slots;
 }
 std::vector<uint32_t>& FreeSlots() {
   static auto* free = new std::vector<uint32_t>();
@@ -47,13 +42,4 @@ void Object::Retire() {
   FreeSlots().push_back(id_.index);
   id_.index = 0;
 }
-
-Object* Object::Resolve(ObjectId id) {
-  if (id.index == 0) return nullptr;
-  const auto& slots = Slots();
-  if (id.index >= slots.size()) return nullptr;
-  const Slot& slot = slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
-}
-
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -11,6 +12,20 @@ struct ObjectId {
   friend bool operator==(ObjectId, ObjectId) = default;
 };
 
+class Object;
+
+namespace object_table {
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+// The process-wide table of live objects; slot 0 stays empty so a default id never resolves.
+// Created with the first object and never destroyed, so objects torn down at exit can still
+// unregister. Visible here only so that resolving a handle inlines: it runs for every tween,
+// renderer and physics body each frame.
+inline std::vector<Slot>* slots = nullptr;
+}  // namespace object_table
+
 // Base of scene objects and components: registers itself in the world's object table.
 class Object {
  public:
@@ -21,7 +36,12 @@ class Object {
 
   ObjectId id() const { return id_; }
 
-  static Object* Resolve(ObjectId id);
+  static Object* Resolve(ObjectId id) {
+    const std::vector<object_table::Slot>* slots = object_table::slots;
+    if (!slots || id.index >= slots->size()) return nullptr;
+    const object_table::Slot& slot = (*slots)[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
 
  protected:
   friend class World;

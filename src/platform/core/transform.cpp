@@ -11,11 +11,6 @@ namespace {
 
 constexpr float kMinimumLookDistanceSquared = 1e-10f;
 
-uint64_t NextStamp() {
-  static uint64_t stamp = 1;
-  return ++stamp;
-}
-
 float SafeDivide(float a, float b) { return b == 0 ? a : a / b; }
 
 }  // namespace
@@ -85,10 +80,6 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
 
-void Transform::SetLocalPosition(const Vector3& p) {
-  localPosition_ = p;
-  MarkDirty();
-}
 void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = q.normalized();
   MarkDirty();
@@ -118,9 +109,7 @@ Vector3 Transform::lossyScale() const {
   return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-void Transform::SetPosition(const Vector3& p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+Vector3 Transform::ParentInverseTransformPoint(const Vector3& world) const { return parent_->InverseTransformPoint(world); }
 
 void Transform::SetRotation(const Quaternion& q) {
   SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
@@ -163,9 +152,7 @@ Vector3 Transform::InverseTransformVector(const Vector3& world) const {
 
 uint64_t Transform::changeStamp() const { return stamp_; }
 
-void Transform::MarkDirty() {
-  worldDirty_ = true;
-  stamp_ = NextStamp();
+void Transform::MarkChildrenDirty() {
   for (Transform* child : children_) child->MarkDirty();
 }
 

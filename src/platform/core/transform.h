@@ -30,7 +30,10 @@ class Transform final : public Component {
   const Vector3& localPosition() const { return localPosition_; }
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vector3& p);
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    MarkDirty();
+  }
   void SetLocalRotation(const Quaternion& q);
   void SetLocalScale(const Vector3& s);
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
@@ -39,7 +42,7 @@ class Transform final : public Component {
   Vector3 position() const;
   Quaternion rotation() const;
   Vector3 lossyScale() const;
-  void SetPosition(const Vector3& p);
+  void SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? ParentInverseTransformPoint(p) : p); }
   void SetRotation(const Quaternion& q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
@@ -74,18 +77,27 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class World;
-  void MarkDirty();
+  // Inline for the common leaf case: tweens and bodies move thousands of leaves a frame.
+  void MarkDirty() {
+    worldDirty_ = true;
+    stamp_ = ++lastStamp_;
+    if (!children_.empty()) MarkChildrenDirty();
+  }
+  void MarkChildrenDirty();
+  Vector3 ParentInverseTransformPoint(const Vector3& world) const;
   void DetachFromParent();
   std::vector<Transform*>& SiblingList() const;
 
+  // What a position write touches comes first, together, ahead of the cached matrix.
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable uint64_t stamp_ = 1;
+  mutable bool worldDirty_ = true;
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
-  mutable bool worldDirty_ = true;
-  mutable uint64_t stamp_ = 1;
+  static inline uint64_t lastStamp_ = 1;
 };
 
 }  // namespace engine
