@@ -68,6 +68,14 @@ TEST_F(PointerInputTest, PositionHasItsOriginAtTheBottomLeft) {
   EXPECT_FLOAT_EQ(p.z, 0);
 }
 
+TEST_F(PointerInputTest, BeforeAnyPointerEventThePositionIsTheMiddleOfTheScreen) {
+  Frame();
+  EXPECT_EQ(Input::mousePosition(), (engine::Vector3{540, kScreenHeight / 2, 0}));
+  Feed(PointerPhase::Move, 0, 0);
+  Frame();
+  EXPECT_EQ(Input::mousePosition(), (engine::Vector3{0, kScreenHeight, 0})) << "a real corner is a corner";
+}
+
 TEST_F(PointerInputTest, OnlyOtherButtonsReadFalse) {
   Feed(PointerPhase::Down, 1, 1);
   Frame();

@@ -22,6 +22,9 @@ struct PointerState {
   std::vector<KeyCode> frameKeys;
   bool down = false, up = false, held = false;
   Vector2 position;  // top-left origin
+  // Until the first pointer event the position is unknown (a phone before its first touch);
+  // it then reads as the middle of the screen, not as a corner.
+  bool positionKnown = false;
 };
 
 PointerState& state() {
@@ -40,6 +43,7 @@ void Latch() {
   s.down = s.up = false;
   for (const PointerStep& step : s.frame) {
     s.position = {static_cast<float>(step.x), static_cast<float>(step.y)};
+    s.positionKnown = true;
     if (step.phase == PointerPhase::Down && !s.held) {
       s.held = true;
       s.down = true;
@@ -57,8 +61,10 @@ bool Input::GetMouseButtonUp(int button) { return button == 0 && state().up; }
 bool Input::GetMouseButton(int button) { return button == 0 && state().held; }
 
 Vector3 Input::mousePosition() {
+  const float width = static_cast<float>(Screen::width()), height = static_cast<float>(Screen::height());
+  if (!state().positionKnown) return {width / 2, height / 2, 0};
   const Vector2 p = state().position;
-  return {p.x, static_cast<float>(Screen::height()) - p.y, 0};
+  return {p.x, height - p.y, 0};
 }
 
 const std::string& Input::inputString() { return state().frameText; }
