@@ -16,8 +16,15 @@ export async function run(t) {
   const found = await t.waitFor(game, `field ${FIELD}`, (r) => r.inputFields.some((f) => f.name === FIELD));
   const field = found.inputFields.find((f) => f.name === FIELD);
   const [x, y] = await t.centreOf(game, field.rect);
+  // Phones open the keyboard only for a focus given inside the touch event itself.
+  await game.page.evaluate(() => window.addEventListener('touchend', () => {
+    window.focusedInTouch = document.activeElement && document.activeElement.tagName === 'INPUT';
+  }));
   await game.page.touchscreen.tap(x, y);
   await t.waitFor(game, `${FIELD} to take focus`, (r) => r.inputFields.find((f) => f.name === FIELD).focused);
+  if (!(await game.page.evaluate(() => window.focusedInTouch))) {
+    throw new Error('the HTML input took focus after the touch event, where a phone opens no keyboard');
+  }
 
   const input = await game.page.evaluate(() => {
     const element = document.activeElement;

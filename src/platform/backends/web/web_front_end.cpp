@@ -71,12 +71,16 @@ class WebFrontEnd final : public FrontEnd {
   static void Step(void* self) { static_cast<WebFrontEnd*>(self)->StepFrame(); }
 
   void StepFrame() {
+    if (!frame_ || stopped_) return;
     FitCanvas();
     const double now = emscripten_get_now();
     const double delta = (now - previous_) / kMillisecondsPerSecond;
     previous_ = now;
     RunQueuedWebDebugActions();
-    if (!frame_(delta)) emscripten_cancel_main_loop();
+    if (!frame_(delta)) {
+      stopped_ = true;
+      emscripten_cancel_main_loop();
+    }
     TrimWebDebugTrace();
   }
 
@@ -99,6 +103,7 @@ class WebFrontEnd final : public FrontEnd {
 
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
     auto& front = *static_cast<WebFrontEnd*>(self);
+    bool released = false;
     for (int i = 0; i < event->numTouches; ++i) {
       const EmscriptenTouchPoint& touch = event->touches[i];
       if (!touch.isChanged) continue;
@@ -109,9 +114,13 @@ class WebFrontEnd final : public FrontEnd {
       } else if (front.primaryFinger_ && touch.identifier == front.primaryId_) {
         const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
         if (ended) front.primaryFinger_ = false;
+        released = released || type == EMSCRIPTEN_EVENT_TOUCHEND;
         front.DeliverPointer(front.ToPixels(ended ? PointerPhase::Up : PointerPhase::Move, touch.targetX, touch.targetY));
       }
     }
+    // A lifted finger is played at once, inside the browser's touch event: phones open
+    // the keyboard for a text field, and start audio, only from within a user gesture.
+    if (released) front.StepFrame();
     // Handled: no scrolling, zooming, long-press menus or emulated mouse events.
     return EM_TRUE;
   }
@@ -137,6 +146,7 @@ class WebFrontEnd final : public FrontEnd {
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   FrameFunction frame_;
+  bool stopped_ = false;
   double previous_ = 0;
   double pixelRatio_ = 1;
   bool sized_ = false;
