@@ -13,6 +13,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/rig.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/font.h"
 
@@ -445,6 +446,26 @@ TEST_F(SceneCollectorTest, AMeshMadeWhereAFreedOneWasIsSizedAfresh) {
   renderer->SetMesh(Mesh::Box({1, 8, 1}));
   Collect();
   EXPECT_NEAR(OnlyInstanceOf(ShaderKind::Shadow).model[13], 1, 0.05f);
+}
+
+}  // namespace
+}  // namespace engine::gl
+
+namespace engine::gl {
+namespace {
+
+TEST_F(SceneCollectorTest, APictureTakesItsOwnColourTimesItsMaterialInstance) {
+  GameObject& card = world().CreateObject("Card");
+  auto* sprite = card.AddComponent<SpriteRenderer>();
+  sprite->SetSharedMaterial(Material::Create("sprite"));
+  sprite->color = {1, 1, 1, 0.5f};
+  sprite->material().SetColor({1, 0, 0, 1});
+  sprite->size = {2, 1};
+  Collect();
+  const InstanceData& picture = OnlyInstanceOf(ShaderKind::Unlit);
+  EXPECT_EQ(picture.color, (Color{1, 0, 0, 0.5f}));
+  EXPECT_FLOAT_EQ(picture.model[0], 2);
+  EXPECT_EQ(batcher_.batches()[0].key.queue, RenderQueue::Transparent);
 }
 
 }  // namespace

@@ -152,10 +152,10 @@ void AddSprite(const CameraView& view, const SpriteRenderer& sprite, DrawBatcher
   static const std::shared_ptr<const Mesh> quad = Mesh::Primitive("quad");
   const Matrix4x4 model = sprite.transform().localToWorldMatrix() *
                           Matrix4x4::Scale({sprite.size.x * (sprite.flipX ? -1.f : 1.f), sprite.size.y, 1});
-  if (Vanished(model)) return;
+  if (Vanished(model) || !SphereInView(view, model.GetPosition(), LargestScale(model))) return;
   InstanceData instance;
   CopyMatrix(model, instance);
-  instance.color = sprite.color * sprite.sharedMaterial().color();
+  instance.color = sprite.color * sprite.drawnMaterial()->color();
   instance.params = {0, 0, 1, 1};
   out.Add({quad.get(), ShaderKind::Unlit, sprite.sprite.asset.get(), RenderQueue::Transparent}, instance,
           DepthOf(view, model.GetPosition()));
@@ -177,7 +177,9 @@ void AddText(const CameraView& view, const TextMesh& text, DrawBatcher& out) {
   const float lineHeight = layout.height / static_cast<float>(lines);
   if (lineHeight <= 0) return;
   const float scale = text.fontSize / lineHeight;
-  const Color color = text.color * text.sharedMaterial().color();
+  const float extent = std::max(layout.width, layout.height) * scale * LargestScale(object);
+  if (!SphereInView(view, object.GetPosition(), extent)) return;
+  const Color color = text.color * text.drawnMaterial()->color();
   for (const GlyphQuad& glyph : layout.glyphs) {
     // Layout pixels run y down; the text's plane runs y up.
     const Vector3 centre{(glyph.rect.x + glyph.rect.width / 2) * scale, -(glyph.rect.y + glyph.rect.height / 2) * scale, 0};
@@ -193,7 +195,7 @@ void AddText(const CameraView& view, const TextMesh& text, DrawBatcher& out) {
 
 void AddParticles(const CameraView& view, const ParticleSystem& system, DrawBatcher& out) {
   static const std::shared_ptr<const Mesh> quad = Mesh::Primitive("quad");
-  const Color tint = system.sharedMaterial().color();
+  const Color tint = system.drawnMaterial()->color();
   for (const auto& particle : system.particles()) {
     const float size = system.SizeAt(particle);
     if (size <= 0 || !SphereInView(view, particle.position, size)) continue;
