@@ -42,6 +42,11 @@ class AssetsByNameTest : public DataTest {
     std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4, 200);
     ASSERT_NE(stbi_write_png(Path(relative).c_str(), width, height, 4, rgba.data(), width * 4), 0);
   }
+  void WriteJpeg(const std::string& relative, int width, int height) {
+    Write(relative, "");
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3, 200);
+    ASSERT_NE(stbi_write_jpg(Path(relative).c_str(), width, height, 3, rgb.data(), 90), 0);
+  }
 };
 
 TEST_F(AssetsByNameTest, TextAssetIsItsNonBlankLines) {
@@ -87,6 +92,26 @@ TEST_F(AssetsByNameTest, BrokenPictureIsLeftOutWithAMessage) {
   EXPECT_EQ(flags[0]->name, "Flags/ok");
   ASSERT_GE(log.Count(engine::Debug::Level::Error), 1u);
   EXPECT_NE(log.Lines()[0].text.find("broken.png"), std::string::npos) << log.Lines()[0].text;
+}
+
+TEST_F(AssetsByNameTest, JpegPictureIsFoundByNameAsAPngIs) {
+  WriteJpeg("pictures/Photos/beach.jpg", 5, 2);
+  std::string error;
+  const auto beach = Pictures::Get("Photos/beach", error);
+  ASSERT_TRUE(beach) << error;
+  ASSERT_TRUE(beach->texture);
+  EXPECT_EQ(beach->texture->width, 5);
+  EXPECT_EQ(beach->texture->height, 2);
+  EXPECT_EQ(beach->texture->rgba.size(), 5u * 2 * 4);
+}
+
+TEST_F(AssetsByNameTest, PictureThatDoesNotLoadNamesTheFileAndWhy) {
+  Write("pictures/Flags/broken.png", "this is not a png");
+  std::string error;
+  EXPECT_FALSE(Pictures::Get("Flags/none", error));
+  EXPECT_EQ(error, Path("pictures/Flags/none.png") + ": no such picture");
+  EXPECT_FALSE(Pictures::Get("Flags/broken", error));
+  EXPECT_EQ(error, Path("pictures/Flags/broken.png") + ": unknown image type");
 }
 
 TEST_F(AssetsByNameTest, MissingFolderHasNoPictures) {

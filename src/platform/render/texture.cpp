@@ -1,10 +1,10 @@
 #include "platform/render/texture.h"
 
-// Private copy of the decoder (static functions), so it never clashes with another part
-// of the engine that builds stb_image too.
+// The engine's one copy of the decoder; its functions stay private to this file.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -32,11 +32,11 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgbaPixe
   return texture;
 }
 
-std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string& error) {
+std::shared_ptr<Texture> DecodePictureFile(const std::string& path, std::string& reason) {
   int width = 0, height = 0, channels = 0;
   stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
   if (!pixels) {
-    error = path + ": cannot read picture (" + stbi_failure_reason() + ")";
+    reason = stbi_failure_reason();
     return nullptr;
   }
   auto texture = std::make_shared<Texture>();
@@ -44,6 +44,13 @@ std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string& error
   texture->height = height;
   texture->rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
   stbi_image_free(pixels);
+  return texture;
+}
+
+std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string& error) {
+  std::string reason;
+  auto texture = DecodePictureFile(path, reason);
+  if (!texture) error = path + ": cannot read picture (" + reason + ")";
   return texture;
 }
 

@@ -21,8 +21,11 @@ struct Texture {
   static std::shared_ptr<Texture> Solid(int width, int height, uint32_t rgbaPixel);
 };
 
-// Loads a PNG (or any format stb_image reads). On failure returns null and sets error to
-// a message naming the file and the reason.
+// Decodes a PNG or JPEG file into RGBA pixels. On failure returns null and sets reason to
+// the decoder's reason alone, so callers word the message naming the file themselves.
+std::shared_ptr<Texture> DecodePictureFile(const std::string& path, std::string& reason);
+
+// As DecodePictureFile, with error set to a message naming the file and the reason.
 std::shared_ptr<Texture> LoadTexture(const std::string& path, std::string& error);
 
 }  // namespace engine

@@ -7,23 +7,6 @@
 #include "platform/core/data/assets.h"
 #include "platform/core/debug_log.h"
 
-// Private copy of the decoder so it never clashes with another part of the engine that
-// also builds stb_image.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#endif
-#include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 namespace engine {
 namespace {
 
@@ -59,17 +42,12 @@ std::filesystem::path FileOf(std::string_view name) {
 SpriteRef Pictures::Get(std::string_view name, std::string& error) {
   if (const auto it = cache().find(name); it != cache().end()) return it->second;
   const std::filesystem::path file = FileOf(name);
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
-  if (!pixels) {
-    error = file.string() + ": " + (std::filesystem::exists(file) ? stbi_failure_reason() : "no such picture");
+  std::string reason;
+  auto texture = DecodePictureFile(file.string(), reason);
+  if (!texture) {
+    error = file.string() + ": " + (std::filesystem::exists(file) ? reason : "no such picture");
     return nullptr;
   }
-  auto texture = std::make_shared<Texture>();
-  texture->width = width;
-  texture->height = height;
-  texture->rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
-  stbi_image_free(pixels);
   auto sprite = std::make_shared<const Sprite>(Sprite{std::string(name), std::move(texture)});
   cache()[std::string(name)] = sprite;
   return sprite;
