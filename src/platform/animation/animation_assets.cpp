@@ -1,10 +1,10 @@
 #include "platform/animation/animation_assets.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/data/assets.h"
+#include "platform/core/data/json_file.h"
 
 namespace engine {
 namespace {
@@ -20,20 +20,6 @@ Loaded& TheLoaded() {
   return loaded;
 }
 
-bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = path + ": no such file";
-    return false;
-  }
-  out = nlohmann::json::parse(file, nullptr, false);
-  if (out.is_discarded()) {
-    error = path + ": not valid JSON";
-    return false;
-  }
-  return true;
-}
-
 std::string PathOf(const std::string& name) { return Assets::Root() + "/animations/" + name + ".json"; }
 
 }  // namespace
@@ -43,7 +29,7 @@ std::shared_ptr<const AnimationClip> LoadAnimationClip(const std::string& name, 
   const std::string path = PathOf(name);
   if (auto found = clips.find(path); found != clips.end()) return found->second;
   nlohmann::json data;
-  if (!ReadJson(path, data, error)) return nullptr;
+  if (!ReadJsonFile(path, data, error)) return nullptr;
   std::shared_ptr<const AnimationClip> clip = AnimationClip::FromJson(data, name, path, error);
   if (clip) clips.emplace(path, clip);
   return clip;
@@ -54,7 +40,7 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::stri
   const std::string path = PathOf(name);
   if (auto found = controllers.find(path); found != controllers.end()) return found->second;
   nlohmann::json data;
-  if (!ReadJson(path, data, error)) return nullptr;
+  if (!ReadJsonFile(path, data, error)) return nullptr;
   std::shared_ptr<const AnimatorController> controller =
       AnimatorController::FromJson(data, path, &LoadAnimationClip, error);
   if (controller) controllers.emplace(path, controller);

@@ -1,10 +1,10 @@
 #include "platform/render/render_assets.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/data/assets.h"
+#include "platform/core/data/json_file.h"
 #include "platform/render/rig.h"
 
 namespace engine {
@@ -21,20 +21,6 @@ struct Loaded {
 Loaded& TheLoaded() {
   static Loaded loaded;
   return loaded;
-}
-
-bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error) {
-  std::ifstream file(path);
-  if (!file) {
-    error = path + ": no such file";
-    return false;
-  }
-  out = nlohmann::json::parse(file, nullptr, false);
-  if (out.is_discarded()) {
-    error = path + ": not valid JSON";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
