@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data/json_vector.h"
+
 namespace engine {
 namespace {
 
@@ -17,14 +19,6 @@ size_t Segment(const std::vector<float>& times, float time, float& fraction) {
   float span = times[i + 1] - times[i];
   fraction = span > 0 ? (time - times[i]) / span : 0;
   return i;
-}
-
-bool ReadVector(const nlohmann::json& in, Vector3& out) {
-  if (!in.is_array() || in.size() != 3) return false;
-  for (const auto& n : in)
-    if (!n.is_number()) return false;
-  out = {in[0].get<float>(), in[1].get<float>(), in[2].get<float>()};
-  return true;
 }
 
 }  // namespace

@@ -2,20 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data/json_vector.h"
 #include "platform/render/mesh.h"
 
 namespace engine {
-namespace {
-
-bool ReadVector(const nlohmann::json& in, Vector3& out) {
-  if (!in.is_array() || in.size() != 3) return false;
-  for (const auto& n : in)
-    if (!n.is_number()) return false;
-  out = {in[0].get<float>(), in[1].get<float>(), in[2].get<float>()};
-  return true;
-}
-
-}  // namespace
 
 int Rig::BoneIndex(std::string_view boneName) const {
   for (size_t i = 0; i < bones.size(); ++i)
