@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/world_fixture.h"
+#include "animation/shipped_assets_fixture.h"
 #include "platform/animation/animator.h"
-#include "platform/core/data/assets.h"
-#include "platform/core/data/project_settings.h"
 #include "platform/core/data/scene_loader.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -19,18 +17,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 // The game's own human, from the shipped assets.
-class HumanModelTest : public WorldTest {
+class HumanModelTest : public ShippedAssetsTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    ASSERT_EQ(ProjectSettings::Load(std::string(RACE_DEFAULT_ASSETS_DIR) + "/settings/project.json"), std::nullopt);
-    Assets::SetRoot(RACE_DEFAULT_ASSETS_DIR);
-  }
-  void TearDown() override {
-    WorldTest::TearDown();
-    Assets::SetRoot("assets");
-  }
-
   static GameObject* NewHuman() { return Instantiate(TemplateRef("Human")); }
   static void Step(Animator& animator, float seconds) {
     for (float t = 0; t < seconds; t += kFrame) animator.Advance(kFrame);

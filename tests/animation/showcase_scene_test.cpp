@@ -3,11 +3,9 @@
 #include <set>
 #include <string>
 
-#include "core/world_fixture.h"
+#include "animation/shipped_assets_fixture.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
-#include "platform/core/data/assets.h"
-#include "platform/core/data/project_settings.h"
 #include "platform/core/data/scene_loader.h"
 #include "platform/render/lighting_setup.h"
 #include "platform/render/particle_system.h"
@@ -18,17 +16,8 @@ using namespace engine;
 namespace {
 
 // The shipped showcase scenes, loaded and played as the game binary would.
-class ShowcaseSceneTest : public WorldTest {
+class ShowcaseSceneTest : public ShippedAssetsTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    ASSERT_EQ(ProjectSettings::Load(std::string(RACE_DEFAULT_ASSETS_DIR) + "/settings/project.json"), std::nullopt);
-    Assets::SetRoot(RACE_DEFAULT_ASSETS_DIR);
-  }
-  void TearDown() override {
-    WorldTest::TearDown();
-    Assets::SetRoot("assets");
-  }
   static std::optional<LoadError> Load(const std::string& name) {
     return LoadSceneFile(std::string(RACE_DEFAULT_ASSETS_DIR) + "/scenes/" + name);
   }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "frontend/loader_ui.h"
+#include "input_camera/ui_input_fixture.h"
 #include "match/game_manager.h"
 #include "match/level_manager.h"
 #include "platform/core/prefs/stored_settings.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
-#include "presentation/assets_fixture.h"
 #include "presentation/sound_manager.h"
 
 namespace game {
@@ -19,20 +19,13 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 // The shipped finding-players scene, reached from boot as a player past level 1 reaches it.
-class FindingPlayersSceneTest : public GameAssetsTest {
+class FindingPlayersSceneTest : public UiInputTest {
  protected:
   void SetUp() override {
-    GameAssetsTest::SetUp();
-    engine::Input::Reset();
-    engine::InstallInput(world());
-    engine::InstallUi(world());
+    UiInputTest::SetUp();
     SetScene(GameManager::kFindingPlayersScene, [] {
       if (auto error = engine::LoadSceneFile(AssetsDir() + "/scenes/finding_players.json")) ADD_FAILURE() << *error;
     });
-  }
-  void TearDown() override {
-    GameAssetsTest::TearDown();
-    engine::Input::Reset();
   }
 
   void Boot(int level) {

@@ -1,4 +1,5 @@
 #include "input_camera/input_manager.h"
+#include "input_camera/ui_input_fixture.h"
 #include "match/level_manager.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
@@ -7,24 +8,11 @@
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_system.h"
 #include "presentation/sound_manager.h"
-#include "presentation/assets_fixture.h"
 
 namespace game {
 namespace {
 
-class InputTemplateTest : public GameAssetsTest {
- protected:
-  void SetUp() override {
-    GameAssetsTest::SetUp();
-    engine::Input::Reset();
-    engine::InstallInput(world());
-    engine::InstallUi(world());
-  }
-  void TearDown() override {
-    GameAssetsTest::TearDown();
-    engine::Input::Reset();
-  }
-};
+class InputTemplateTest : public UiInputTest {};
 
 TEST_F(InputTemplateTest, HubHoldsAJoystickThatADragAnywhereOnTheScreenSteers) {
   world().CreateObject("LevelManager").AddComponent<LevelManager>();
