@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "core/math_expect.h"
 #include "platform/core/math/matrix.h"
 
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 1e-4f;
-
-void ExpectNear(Vector3 expected, Vector3 actual) {
-  EXPECT_NEAR(expected.x, actual.x, kTolerance) << expected << " vs " << actual;
-  EXPECT_NEAR(expected.y, actual.y, kTolerance) << expected << " vs " << actual;
-  EXPECT_NEAR(expected.z, actual.z, kTolerance) << expected << " vs " << actual;
-}
-
 void ExpectNear(const Matrix4x4& expected, const Matrix4x4& actual) {
   for (int i = 0; i < 16; ++i) {
-    EXPECT_NEAR(expected.m[i], actual.m[i], kTolerance) << "element " << i << "\n" << actual;
+    EXPECT_NEAR(expected.m[i], actual.m[i], kMathTolerance) << "element " << i << "\n" << actual;
   }
 }
 
@@ -68,14 +61,14 @@ TEST(Matrix4x4Test, SingularInverseIsZero) {
 
 TEST(Matrix4x4Test, PerspectiveMapsNearAndFarToClipRange) {
   const Matrix4x4 projection = Matrix4x4::Perspective(60, 16.0f / 9.0f, 0.3f, 1000);
-  EXPECT_NEAR(projection.MultiplyPoint({0, 0, 0.3f}).z, -1.0f, kTolerance);
+  EXPECT_NEAR(projection.MultiplyPoint({0, 0, 0.3f}).z, -1.0f, kMathTolerance);
   EXPECT_NEAR(projection.MultiplyPoint({0, 0, 1000}).z, 1.0f, 1e-3f);
   // A point on the top edge of the 60 degree field of view lands on NDC y = 1.
   const float distance = 10.0f;
   const Vector3 topEdge{0, distance * 0.57735027f, distance};
-  EXPECT_NEAR(projection.MultiplyPoint(topEdge).y, 1.0f, kTolerance);
+  EXPECT_NEAR(projection.MultiplyPoint(topEdge).y, 1.0f, kMathTolerance);
   const Vector3 rightEdge{distance * 0.57735027f * 16.0f / 9.0f, 0, distance};
-  EXPECT_NEAR(projection.MultiplyPoint(rightEdge).x, 1.0f, kTolerance);
+  EXPECT_NEAR(projection.MultiplyPoint(rightEdge).x, 1.0f, kMathTolerance);
 }
 
 TEST(Matrix4x4Test, OrthoMapsBoxToClipCube) {

@@ -1,17 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/math_expect.h"
 #include "platform/core/math/quaternion.h"
 
 namespace engine {
 namespace {
-
-constexpr float kTolerance = 1e-4f;
-
-void ExpectNear(Vector3 expected, Vector3 actual) {
-  EXPECT_NEAR(expected.x, actual.x, kTolerance) << expected << " vs " << actual;
-  EXPECT_NEAR(expected.y, actual.y, kTolerance) << expected << " vs " << actual;
-  EXPECT_NEAR(expected.z, actual.z, kTolerance) << expected << " vs " << actual;
-}
 
 TEST(QuaternionTest, RotationConventions) {
   struct Case {
