@@ -92,7 +92,8 @@ void main() {
   // Two soft bands: a lit side and a shaded side, no gradient in between to speak of.
   float lit = smoothstep(-0.05, 0.2, facing);
   vec3 toEye = normalize(uCameraPosition - vWorldPosition);
-  float rim = pow(1.0 - clamp(dot(normal, toEye), 0.0, 1.0), 4.0);
+  // Rims light the sides of things; on floors and tops they would only band.
+  float rim = pow(1.0 - clamp(dot(normal, toEye), 0.0, 1.0), 4.0) * (1.0 - abs(normal.y));
   // Bright but never blown out: the lit side stays under white for pale materials.
   vec3 light = mix(uAmbient * 0.85 + vec3(0.15), uLightColor, lit);
   vec3 color = vColor.rgb * light + uLightColor * rim * 0.2 * lit;
