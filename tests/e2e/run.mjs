@@ -31,9 +31,6 @@ const CHROMIUM_FLAGS = [
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 const START_TIMEOUT_MS = 60000;
 const WAIT_POLL_MS = 50;
-// Until the renderer is wired into the game's subsystems frames are black: pixel checks
-// only apply once it is.
-const SUBSYSTEMS_SOURCE = join(repo, 'src/app/subsystems.cpp');
 
 class Skip extends Error {}
 const MIME = {
@@ -86,7 +83,6 @@ class Harness {
     this.expectShowcaseHumans = expectShowcaseHumans;
     this.repo = repo;
     this.webDir = webDir;
-    this.rendererWired = existsSync(SUBSYSTEMS_SOURCE) && /InstallGlRenderer/.test(readFileSync(SUBSYSTEMS_SOURCE, 'utf8'));
   }
 
   skip(reason) { throw new Skip(reason); }
@@ -252,9 +248,6 @@ async function main() {
   const harness = new Harness(browser, `http://127.0.0.1:${server.address().port}`, scratch);
   const failed = [];
   const skipped = [];
-  if (!harness.rendererWired) {
-    console.log('note: the renderer is not installed in src/app/subsystems.cpp yet: pixel checks are off');
-  }
   try {
     for (const file of specs) {
       const spec = await import(pathToFileURL(join(here, 'specs', file)));

@@ -11,12 +11,10 @@ export async function run(t) {
   if (image.width !== DEFAULT_WIDTH || image.height !== DEFAULT_HEIGHT) {
     throw new Error(`screenshot is ${image.width}x${image.height}, expected the default window ${DEFAULT_WIDTH}x${DEFAULT_HEIGHT}`);
   }
-  if (t.rendererWired) {
-    t.expectRendered(image, 'desktop screenshot');
-    t.expectMatchColours(image, 'desktop screenshot of the first match');
-  }
-  if (t.rendererWired && t.sceneNames().includes(SHOWCASE)) {
-    const image = await t.desktopScreenshot({ frames: 60, args: ['--scene', SHOWCASE] });
-    t.expectShowcaseHumans(image, 'desktop showcase', t.sceneFile(SHOWCASE));
+  t.expectRendered(image, 'desktop screenshot');
+  t.expectMatchColours(image, 'desktop screenshot of the first match');
+  if (t.sceneNames().includes(SHOWCASE)) {
+    const showcase = await t.desktopScreenshot({ frames: 60, args: ['--scene', SHOWCASE] });
+    t.expectShowcaseHumans(showcase, 'desktop showcase', t.sceneFile(SHOWCASE));
   }
 }

@@ -44,9 +44,7 @@ export async function run(t) {
     throw new Error(`touch events reached the browser unhandled (defaultPrevented per event: ${outcomes.join(', ')})`);
   }
 
-  if (t.rendererWired) {
-    const image = await t.screenshot(game);
-    t.expectRendered(image, 'web frame');
-    t.expectMatchColours(image, 'web frame of the first match');
-  }
+  const image = await t.screenshot(game);
+  t.expectRendered(image, 'web frame');
+  t.expectMatchColours(image, 'web frame of the first match');
 }

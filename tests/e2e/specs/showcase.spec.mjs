@@ -7,7 +7,6 @@ const FRAMES_TO_SETTLE = 30;
 
 export async function run(t) {
   t.needScene(SCENE);
-  if (!t.rendererWired) t.skip('the renderer is not installed in src/app/subsystems.cpp yet');
   const game = await t.openGame({ args: ['--scene', SCENE] });
   await t.frames(game, FRAMES_TO_SETTLE);
   t.expectShowcaseHumans(await t.screenshot(game), 'web showcase', t.sceneFile(SCENE));
