@@ -114,6 +114,9 @@ function(race_web_executable target)
   endif()
   race_web_fonts(${target})
   race_web_icons(${target})
+  # The shell is copied after linking, so editing it must relink or the site keeps the old page.
+  file(GLOB web_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web_files})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "$<TARGET_FILE_DIR:${target}>"
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/shell.html"
