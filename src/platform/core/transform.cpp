@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/world.h"
 #include "platform/core/world_impl.h"
@@ -10,10 +11,27 @@ namespace engine {
 namespace {
 
 constexpr float kMinimumLookDistanceSquared = 1e-10f;
+constexpr std::size_t kTransformsPerChunk = 512;
+
+// Never destroyed: transforms of objects torn down at exit still give their blocks back.
+BlockPool& Pool() {
+  static BlockPool* pool = new BlockPool(sizeof(Transform), alignof(Transform), kTransformsPerChunk);
+  return *pool;
+}
 
 float SafeDivide(float a, float b) { return b == 0 ? a : a / b; }
 
 }  // namespace
+
+void* Transform::operator new(std::size_t size, std::align_val_t alignment) {
+  if (size != sizeof(Transform)) return ::operator new(size, alignment);
+  return Pool().Take();
+}
+
+void Transform::operator delete(void* block, std::size_t size, std::align_val_t alignment) {
+  if (size != sizeof(Transform)) return ::operator delete(block, alignment);
+  Pool().Give(block);
+}
 
 Transform& Transform::root() {
   Transform* t = this;

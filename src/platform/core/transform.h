@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -11,8 +13,13 @@ namespace engine {
 
 // Position, rotation and scale of a scene object relative to its parent, with the world
 // pose derived through the parent chain. Every object has exactly one, created with it.
-class Transform final : public Component {
+class alignas(64) Transform final : public Component {
  public:
+  // Transforms come from a pool, so those made together sit together in memory: tweens,
+  // bodies and renderers walk thousands of them a frame.
+  static void* operator new(std::size_t size, std::align_val_t alignment);
+  static void operator delete(void* block, std::size_t size, std::align_val_t alignment);
+
   Transform* parent() const { return parent_; }
   Transform& root();
   // worldPositionStays keeps the world pose; otherwise the local values are kept.
