@@ -1,4 +1,5 @@
-// Loading a 500-object scene file, and instantiating a 50-object template 200 times.
+// Loading a 500-object scene file, instantiating a 50-object template 200 times, and
+// tearing down 2,000 root objects at once (what a scene change does).
 // Both files are written to a temporary assets folder first, so the figures measure the
 // loader and builder rather than whatever the game's own scenes happen to hold.
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@ namespace {
 constexpr int kSceneObjects = 500;
 constexpr int kTemplateObjects = 50;
 constexpr int kInstancesPerRun = 200;
+constexpr int kScenesToUnload = 4;
 
 // A component with the usual mix of fields: numbers, a colour, a list and a reference.
 struct Marker : engine::Component {
@@ -119,6 +121,24 @@ void Instantiate200Of50(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kInstancesPerRun);
 }
 BENCHMARK(Instantiate200Of50)->Unit(benchmark::kMillisecond);
+
+void Unload2000Roots(benchmark::State& state) {
+  auto& world = engine::World::Current();
+  const std::string scene = Files().Scene();
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < kScenesToUnload; ++i) {
+      if (auto error = engine::LoadSceneFile(scene)) {
+        state.SkipWithError(error->c_str());
+        return;
+      }
+    }
+    state.ResumeTiming();
+    world.Reset();
+  }
+  state.SetItemsProcessed(state.iterations() * kScenesToUnload * kSceneObjects);
+}
+BENCHMARK(Unload2000Roots)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

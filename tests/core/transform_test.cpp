@@ -154,6 +154,37 @@ TEST_F(SceneLoadTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
   EXPECT_EQ(world().FindObjectsOfType<Marker>().size(), 1u);
 }
 
+// Ends its partner object from inside its own end, while the scene is being torn down.
+struct EndsPartnerOnDestroy : Component {
+  Handle<GameObject> partner;
+  int* ends = nullptr;
+  void OnDestroy() override {
+    ++*ends;
+    if (GameObject* other = partner.Get()) World::Current().DestroyImmediate(*other);
+  }
+};
+
+TEST_F(SceneLoadTest, UnloadEndsEveryObjectOnceEvenWhenEndsDestroyOtherRoots) {
+  ASSERT_FALSE(world().LoadSceneNow(0));
+  int ends = 0;
+  std::vector<Handle<GameObject>> roots;
+  for (int i = 0; i < 4; ++i) {
+    auto& root = world().CreateObject("root" + std::to_string(i));
+    world().CreateObject("leaf", &root.transform()).AddComponent<EndsPartnerOnDestroy>()->ends = &ends;
+    root.AddComponent<EndsPartnerOnDestroy>()->ends = &ends;
+    roots.emplace_back(root);
+  }
+  // Each root ends the next one (the last ends the first): every end runs mid-teardown.
+  for (int i = 0; i < 4; ++i) roots[i]->GetComponent<EndsPartnerOnDestroy>()->partner = roots[(i + 1) % 4];
+
+  world().LoadScene(1);
+  Frame();
+  EXPECT_EQ(ends, 8);
+  for (auto& root : roots) EXPECT_FALSE(root);
+  EXPECT_EQ(world().FindObjectsOfType<EndsPartnerOnDestroy>(true).size(), 0u);
+  EXPECT_NE(world().Find("scene1"), nullptr);
+}
+
 TEST_F(SceneLoadTest, UnknownBuildIndexIsRefusedAndTheSceneStays) {
   ASSERT_FALSE(world().LoadSceneNow(1));
   world().LoadScene(7);

@@ -179,7 +179,17 @@ void World::Destroy(Component& component) {
 }
 
 void World::DestroyImmediate(GameObject& root) {
-  if (root.id().index == 0 || root.dying_) return;
+  if (RetireTree(root)) SweepDeadObjects();
+}
+
+void World::DestroyTreesNow(const std::vector<GameObject*>& roots) {
+  bool any = false;
+  for (GameObject* root : roots) any = RetireTree(*root) || any;
+  if (any) SweepDeadObjects();
+}
+
+bool World::RetireTree(GameObject& root) {
+  if (root.id().index == 0 || root.dying_) return false;
   std::vector<GameObject*> subtree;
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
@@ -211,6 +221,12 @@ void World::DestroyImmediate(GameObject& root) {
     }
     o->Retire();
   }
+  return true;
+}
+
+// Dying objects stay listed (and skipped) until here, so destroying many trees at once
+// walks the object list once rather than once per tree.
+void World::SweepDeadObjects() {
   std::erase_if(impl_->objects, [&](std::unique_ptr<GameObject>& o) {
     if (!o->dying_) return false;
     impl_->deadObjects.push_back(std::move(o));
@@ -361,8 +377,9 @@ std::optional<std::string> World::LoadSceneNow(int buildIndex) {
     fatalError_ = "no scene with build index " + std::to_string(buildIndex);
     return fatalError_;
   }
-  for (GameObject* root : RootObjects())
-    if (!root->surviveLoads_) DestroyImmediate(*root);
+  std::vector<GameObject*> leaving = RootObjects();
+  std::erase_if(leaving, [](GameObject* root) { return root->surviveLoads_; });
+  DestroyTreesNow(leaving);
   for (auto& d : impl_->destroyQueue)
     if (d.object && d.object->dying_) d.object.Reset();
   activeScene_ = buildIndex;
@@ -408,7 +425,7 @@ bool World::IsInvoking(const Component& owner, std::string_view name) const {
 
 void World::Reset() {
   impl_->pendingScene.reset();
-  for (GameObject* root : RootObjects()) DestroyImmediate(*root);
+  DestroyTreesNow(RootObjects());
   impl_->destroyQueue.clear();
   impl_->startQueue.clear();
   impl_->batch.clear();

@@ -109,6 +109,10 @@ class World {
   std::optional<std::string> fatalError_;
 
   std::vector<GameObject*> AllObjects() const;
+  void DestroyTreesNow(const std::vector<GameObject*>& roots);
+  // Ends a tree's objects and components; false when it was already going.
+  bool RetireTree(GameObject& root);
+  void SweepDeadObjects();
 };
 
 template <class T>
