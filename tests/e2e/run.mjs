@@ -1,8 +1,8 @@
-// Runs every spec in specs/ against the web build (headless chromium through Playwright,
-// a portrait phone with touch) and the desktop build (under Xvfb). A spec is a module
+// Runs every check in checks/ against the web build (headless chromium through Playwright,
+// a portrait phone with touch) and the desktop build (under Xvfb). A check is a module
 // exporting `name` and `async run(t)`; `t` is the harness below. Any console error on a
-// page fails its spec. A spec that cannot run here (a tool or a scene is missing) calls
-// t.skip(reason), which is printed. Usage: node tests/e2e/run.mjs [substring of spec file names]
+// page fails its check. A check that cannot run here (a tool or a scene is missing) calls
+// t.skip(reason), which is printed. Usage: node tests/e2e/run.mjs [substring of check file names]
 import { createRequire } from 'node:module';
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
@@ -55,7 +55,7 @@ function serve(directory) {
   return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
 }
 
-// Playwright and the browser, or why the browser specs cannot run on this machine.
+// Playwright and the browser, or why the browser checks cannot run on this machine.
 async function launchBrowser() {
   if (process.env.RACE_E2E_NO_WEB) return { whyNot: process.env.RACE_E2E_NO_WEB };
   if (!existsSync(CHROMIUM)) return { whyNot: `no chromium at ${CHROMIUM} (tools/install-deps --web installs it)` };
@@ -93,12 +93,12 @@ class Harness {
     return (project.scenes || []).map((file) => file.replace(/\.json$/, ''));
   }
 
-  // A scene's file, parsed: what a spec expects to see is read from the scene itself.
+  // A scene's file, parsed: what a check expects to see is read from the scene itself.
   sceneFile(scene) {
     return JSON.parse(readFileSync(join(repo, 'assets/scenes', `${scene}.json`), 'utf8'));
   }
 
-  // Skips the spec unless the scene is in the project's scene list.
+  // Skips the check unless the scene is in the project's scene list.
   needScene(scene) {
     if (!this.sceneNames().includes(scene)) {
       this.skip(`scene '${scene}' is not in assets/settings/project.json yet`);
@@ -241,7 +241,7 @@ class Harness {
 
 async function main() {
   const filter = process.argv[2] || '';
-  const specs = readdirSync(join(here, 'specs')).filter((f) => f.endsWith('.spec.mjs') && f.includes(filter)).sort();
+  const checks = readdirSync(join(here, 'checks')).filter((f) => f.endsWith('.check.mjs') && f.includes(filter)).sort();
   const scratch = mkdtempSync(join(tmpdir(), 'race-e2e-'));
   const server = await serve(webDir);
   const browser = await launchBrowser();
@@ -249,13 +249,13 @@ async function main() {
   const failed = [];
   const skipped = [];
   try {
-    for (const file of specs) {
-      const spec = await import(pathToFileURL(join(here, 'specs', file)));
+    for (const file of checks) {
+      const check = await import(pathToFileURL(join(here, 'checks', file)));
       const started = Date.now();
       let failure = null;
       let skipReason = null;
       try {
-        await spec.run(harness);
+        await check.run(harness);
       } catch (error) {
         if (error instanceof Skip) skipReason = error.message;
         else failure = error.stack || String(error);
@@ -264,11 +264,11 @@ async function main() {
       if (!failure && consoleErrors.length) failure = 'console errors:\n  ' + consoleErrors.join('\n  ');
       const seconds = ((Date.now() - started) / 1000).toFixed(1);
       if (skipReason && !failure) {
-        console.log(`skip ${file}: ${spec.name}: ${skipReason}`);
+        console.log(`skip ${file}: ${check.name}: ${skipReason}`);
         skipped.push(file);
         continue;
       }
-      console.log(`${failure ? 'FAIL' : 'ok  '} ${file}: ${spec.name} (${seconds} s)`);
+      console.log(`${failure ? 'FAIL' : 'ok  '} ${file}: ${check.name} (${seconds} s)`);
       if (failure) {
         console.log('     ' + failure.replaceAll('\n', '\n     '));
         failed.push(file);
@@ -279,7 +279,7 @@ async function main() {
     server.close();
     rmSync(scratch, { recursive: true, force: true });
   }
-  const passed = specs.length - failed.length - skipped.length;
+  const passed = checks.length - failed.length - skipped.length;
   console.log(`e2e: ${passed} passed, ${failed.length} failed, ${skipped.length} skipped`);
   process.exit(failed.length ? 1 : 0);
 }
