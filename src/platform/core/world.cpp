@@ -213,7 +213,6 @@ bool World::RetireTree(GameObject& root) {
       if (c->awoken_) c->OnDestroy();
     }
   root.transform_->DetachFromParent();
-  std::erase(impl_->roots, root.transform_);
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
       impl_->Unregister(*c);
@@ -224,9 +223,10 @@ bool World::RetireTree(GameObject& root) {
   return true;
 }
 
-// Dying objects stay listed (and skipped) until here, so destroying many trees at once
-// walks the object list once rather than once per tree.
+// Dying objects and roots stay listed (and skipped) until here, so destroying many trees
+// at once walks the object and root lists once rather than once per tree.
 void World::SweepDeadObjects() {
+  std::erase_if(impl_->roots, [](Transform* root) { return root->gameObject().dying_; });
   std::erase_if(impl_->objects, [&](std::unique_ptr<GameObject>& o) {
     if (!o->dying_) return false;
     impl_->deadObjects.push_back(std::move(o));
@@ -258,7 +258,8 @@ void World::DestroyImmediate(Component& component) {
 
 std::vector<GameObject*> World::RootObjects() const {
   std::vector<GameObject*> roots;
-  for (Transform* t : impl_->roots) roots.push_back(&t->gameObject());
+  for (Transform* t : impl_->roots)
+    if (!t->gameObject().dying_) roots.push_back(&t->gameObject());
   return roots;
 }
 
