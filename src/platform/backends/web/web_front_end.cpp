@@ -28,7 +28,8 @@ class WebFrontEnd final : public FrontEnd {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
-    attributes.antialias = EM_FALSE;
+    // Thin outlines and far humans shimmer without it; phone GPUs resolve it on chip.
+    attributes.antialias = EM_TRUE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     context_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context_ <= 0) {
