@@ -1,5 +1,6 @@
 #include "match/level_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/team.h"
@@ -31,6 +32,8 @@ constexpr int kMostRandomBridgeFloors = 3;
 // ... each needing this many pushers, both ends included.
 constexpr int kFewestRandomPushers = 6;
 constexpr int kMostRandomPushers = 19;
+// A debug difficulty beyond int's range cannot be converted; it saturates here instead.
+constexpr float kLargestDebugDifficulty = 1e9f;
 
 void TraceState(LevelManager::LevelState state) { engine::Trace::Event("match_state", {{"state", ToString(state)}}); }
 }  // namespace
@@ -71,7 +74,9 @@ void LevelManager::Start() {
 }
 
 void LevelManager::Update() {
-  if (difficultyDebug != 0) difficulty = static_cast<int>(std::trunc(difficultyDebug));
+  if (difficultyDebug != 0)
+    difficulty = static_cast<int>(
+        std::trunc(std::clamp(difficultyDebug, -kLargestDebugDifficulty, kLargestDebugDifficulty)));
 }
 
 void LevelManager::OnDestroy() { engine::Singleton<LevelManager>::Release(*this); }

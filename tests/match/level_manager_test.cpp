@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Overrides, DebugDifficultyTest,
                          ::testing::Values(DebugDifficultyCase{"Positive", 2.7f, 2},
                                            DebugDifficultyCase{"Negative", -2.7f, -2},
                                            DebugDifficultyCase{"BelowOne", 0.4f, 0},
-                                           DebugDifficultyCase{"ZeroKeepsTheDesignerValue", 0.0f, 5}),
+                                           DebugDifficultyCase{"ZeroKeepsTheDesignerValue", 0.0f, 5},
+                                           DebugDifficultyCase{"HugeSaturates", 1e20f, 1000000000},
+                                           DebugDifficultyCase{"HugeNegativeSaturates", -1e20f, -1000000000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct OutcomeCase {
