@@ -117,7 +117,7 @@ const std::vector<Flag>& Flags() {
              options.scene = std::string(text);
              return std::nullopt;
          }},
-        {"--autoplay", "", "let the built-in pilot drive the player", Switch(&Options::autoplay)},
+        {"--autoplay", "", "let the built-in pilot drive the player (no effect until the match has leaders)", Switch(&Options::autoplay)},
         {"--web", "", "serve the web build locally", Switch(&Options::web)},
         {"--port", "N", "port for --web (1 to 65535, default 8080)",
          [](Options& options, std::string_view text) -> std::optional<std::string> {
