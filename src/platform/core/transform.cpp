@@ -23,15 +23,10 @@ float SafeDivide(float a, float b) { return b == 0 ? a : a / b; }
 
 }  // namespace
 
-void* Transform::operator new(std::size_t size, std::align_val_t alignment) {
-  if (size != sizeof(Transform)) return ::operator new(size, alignment);
-  return Pool().Take();
-}
+// The class is final, so every request is for exactly one Transform.
+void* Transform::operator new(std::size_t, std::align_val_t) { return Pool().Take(); }
 
-void Transform::operator delete(void* block, std::size_t size, std::align_val_t alignment) {
-  if (size != sizeof(Transform)) return ::operator delete(block, alignment);
-  Pool().Give(block);
-}
+void Transform::operator delete(void* block, std::size_t, std::align_val_t) { Pool().Give(block); }
 
 Transform& Transform::root() {
   Transform* t = this;

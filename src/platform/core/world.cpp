@@ -183,9 +183,8 @@ void World::DestroyImmediate(GameObject& root) {
 }
 
 void World::DestroyTreesNow(const std::vector<GameObject*>& roots) {
-  bool any = false;
-  for (GameObject* root : roots) any = RetireTree(*root) || any;
-  if (any) SweepDeadObjects();
+  for (GameObject* root : roots) RetireTree(*root);
+  SweepDeadObjects();
 }
 
 bool World::RetireTree(GameObject& root) {
