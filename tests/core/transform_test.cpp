@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/core/world.h"
 #include "world_fixture.h"
 
@@ -112,6 +115,97 @@ TEST_F(TransformTest, MovingAParentMovesTheChangeStampOfItsChildren) {
   parent.SetPosition({0, 1, 0});
   EXPECT_NE(child.changeStamp(), before);
   ExpectNear(child.position(), {0, 1, 0});
+}
+
+// Moves through a placement handle ----------------------------------------------------
+
+TEST_F(TransformTest, AMoveThroughThePlacementHandleIsAMoveOfTheTransform) {
+  Transform& t = Make("t");
+  const uint64_t before = t.changeStamp();
+  ASSERT_EQ(Transform::MoveThrough(t.placementHandle(), {1, 2, 3}, true), Transform::Move::Done);
+  ExpectNear(t.localPosition(), {1, 2, 3});
+  ExpectNear(t.position(), {1, 2, 3});
+  EXPECT_NE(t.changeStamp(), before);
+  ExpectNear(t.TransformPoint({1, 0, 0}), {2, 2, 3});
+}
+
+// Anything in a hierarchy needs the transform itself, and that follows the hierarchy as
+// it changes.
+TEST_F(TransformTest, AMoveThroughTheHandleDeclinesWhereTheHierarchyNeedsTheTransform) {
+  struct Case {
+    const char* name;
+    std::function<Transform&()> arrange;  // the transform moved
+    Transform::Move world, local;
+  };
+  using M = Transform::Move;
+  const std::vector<Case> cases = {
+      {"loose", [this]() -> Transform& { return Make("t"); }, M::Done, M::Done},
+      {"with a child",
+       [this]() -> Transform& {
+         Transform& t = Make("t");
+         Make("c", &t);
+         return t;
+       },
+       M::NeedsTransform, M::NeedsTransform},
+      {"its child moved elsewhere",
+       [this]() -> Transform& {
+         Transform& t = Make("t");
+         Make("c", &t).SetParent(&Make("other"));
+         return t;
+       },
+       M::Done, M::Done},
+      {"its child destroyed",
+       [this]() -> Transform& {
+         Transform& t = Make("t");
+         world().DestroyImmediate(Make("c", &t).gameObject());
+         return t;
+       },
+       M::Done, M::Done},
+      {"with a parent", [this]() -> Transform& { return Make("t", &Make("p")); }, M::NeedsTransform,
+       M::Done},
+      {"taken from its parent",
+       [this]() -> Transform& {
+         Transform& t = Make("t", &Make("p"));
+         t.SetParent(nullptr);
+         return t;
+       },
+       M::Done, M::Done},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Transform& t = c.arrange();
+    const Vector3 before = t.localPosition();
+    const M world = Transform::MoveThrough(t.placementHandle(), {5, 0, 0}, true);
+    EXPECT_EQ(world, c.world);
+    if (world != M::Done) ExpectNear(t.localPosition(), before);
+    EXPECT_EQ(Transform::MoveThrough(t.placementHandle(), {6, 0, 0}, false), c.local);
+  }
+}
+
+TEST_F(TransformTest, APlacementHandleReadsGoneOnceItsObjectIsDestroyed) {
+  Transform& deferred = Make("deferred");
+  Transform& child = Make("child", &deferred);
+  const PlacementHandle deferredHandle = deferred.placementHandle();
+  const PlacementHandle childHandle = child.placementHandle();
+  world().Destroy(deferred.gameObject());
+  Frame();
+  EXPECT_EQ(Transform::MoveThrough(deferredHandle, {1, 0, 0}, false), Transform::Move::Gone);
+  EXPECT_EQ(Transform::MoveThrough(childHandle, {1, 0, 0}, false), Transform::Move::Gone);
+
+  Transform& immediate = Make("immediate");
+  const PlacementHandle immediateHandle = immediate.placementHandle();
+  world().DestroyImmediate(immediate.gameObject());
+  EXPECT_EQ(Transform::MoveThrough(immediateHandle, {1, 0, 0}, false), Transform::Move::Gone)
+      << "from the destroy on, even while the transform's memory is still held";
+
+  // Newcomers take the freed placements; the old handles must not reach them.
+  Transform& newcomer = Make("newcomer");
+  Make("another");
+  Make("third");
+  for (PlacementHandle stale : {deferredHandle, childHandle, immediateHandle})
+    EXPECT_EQ(Transform::MoveThrough(stale, {9, 9, 9}, false), Transform::Move::Gone);
+  ExpectNear(newcomer.localPosition(), {0, 0, 0});
+  EXPECT_EQ(Transform::MoveThrough(PlacementHandle{}, {1, 0, 0}, false), Transform::Move::Gone);
 }
 
 // Scene loads -------------------------------------------------------------------------

@@ -28,6 +28,10 @@ void* Transform::operator new(std::size_t, std::align_val_t) { return Pool().Tak
 
 void Transform::operator delete(void* block, std::size_t, std::align_val_t) { Pool().Give(block); }
 
+Transform::Transform() : placementIndex_(placement_table::Take()) { placement_ = &placement_table::At(placementIndex_); }
+
+Transform::~Transform() { placement_table::Give(placementIndex_); }
+
 Transform& Transform::root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;
@@ -41,7 +45,9 @@ std::vector<Transform*>& Transform::SiblingList() const {
 void Transform::DetachFromParent() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
+  parent_->placement_->hasChildren = !parent_->children_.empty();
   parent_ = nullptr;
+  placement_->hasParent = false;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -54,8 +60,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Quaternion worldRotation = rotation();
   const Vector3 worldScale = lossyScale();
   std::erase(SiblingList(), this);
+  if (parent_) parent_->placement_->hasChildren = !parent_->children_.empty();
   parent_ = parent;
   SiblingList().push_back(this);
+  // Moves through the placement handle go the long way for anything in a hierarchy.
+  placement_->hasParent = parent_ != nullptr;
+  if (parent_) parent_->placement_->hasChildren = true;
   if (worldPositionStays) {
     const Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one();
     localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
@@ -103,10 +113,10 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
-  if (worldDirty_) {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  if (placement_->worldDirty) {
+    const Matrix4x4 local = Matrix4x4::TRS(placement_->localPosition, localRotation_, localScale_);
     localToWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    worldDirty_ = false;
+    placement_->worldDirty = false;
   }
   return localToWorld_;
 }
@@ -162,8 +172,6 @@ Vector3 Transform::TransformVector(const Vector3& local) const { return localToW
 Vector3 Transform::InverseTransformVector(const Vector3& world) const {
   return worldToLocalMatrix().MultiplyVector(world);
 }
-
-uint64_t Transform::changeStamp() const { return stamp_; }
 
 void Transform::MarkChildrenDirty() {
   for (Transform* child : children_) child->MarkDirty();

@@ -8,6 +8,7 @@
 #include "platform/core/math/matrix.h"
 #include "platform/core/math/quaternion.h"
 #include "platform/core/math/vector.h"
+#include "platform/core/transform_placement.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ class alignas(64) Transform final : public Component {
   // bodies and renderers walk thousands of them a frame.
   static void* operator new(std::size_t size, std::align_val_t alignment);
   static void operator delete(void* block, std::size_t size, std::align_val_t alignment);
+
+  Transform();
+  ~Transform() override;
 
   Transform* parent() const { return parent_; }
   Transform& root();
@@ -34,11 +38,11 @@ class alignas(64) Transform final : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
-  const Vector3& localPosition() const { return localPosition_; }
+  const Vector3& localPosition() const { return placement_->localPosition; }
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
   void SetLocalPosition(const Vector3& p) {
-    localPosition_ = p;
+    placement_->localPosition = p;
     MarkDirty();
   }
   void SetLocalRotation(const Quaternion& q);
@@ -79,32 +83,54 @@ class alignas(64) Transform final : public Component {
 
   // Bumped on every change of this transform or an ancestor; lets caches (physics,
   // renderers) skip work for objects that did not move.
-  uint64_t changeStamp() const;
+  uint64_t changeStamp() const { return placement_->stamp; }
+
+  // For loops that move thousands of transforms a frame: a move through this handle
+  // touches only the transform's placement, which sits with the others in one dense table.
+  // Empty once the object is destroyed.
+  PlacementHandle placementHandle() const {
+    return id().index == 0 ? PlacementHandle{} : PlacementHandle{placementIndex_, placement_->generation};
+  }
+  enum class Move : uint8_t { Done, Gone, NeedsTransform };
+  // Sets the position as SetLocalPosition would (a world position is the local one of a
+  // root). Writes nothing when the transform is gone, or when the move needs the transform
+  // itself: it has children, or a parent for a world position.
+  static Move MoveThrough(PlacementHandle handle, const Vector3& position, bool worldPosition) {
+    Placement* placement = placement_table::Resolve(handle);
+    if (!placement) return Move::Gone;
+    if (placement->hasChildren || (worldPosition && placement->hasParent)) return Move::NeedsTransform;
+    // Component by component: a whole-vector copy goes through the stack and stalls.
+    placement->localPosition.x = position.x;
+    placement->localPosition.y = position.y;
+    placement->localPosition.z = position.z;
+    placement->worldDirty = true;
+    placement->stamp = ++placement_table::lastStamp;
+    return Move::Done;
+  }
 
  private:
   friend class GameObject;
   friend class World;
   // Inline for the common leaf case: tweens and bodies move thousands of leaves a frame.
   void MarkDirty() {
-    worldDirty_ = true;
-    stamp_ = ++lastStamp_;
+    placement_->worldDirty = true;
+    placement_->stamp = ++placement_table::lastStamp;
     if (!children_.empty()) MarkChildrenDirty();
   }
   void MarkChildrenDirty();
+  // From the moment its object is destroyed, moves through placement handles stop.
+  void RetirePlacementHandles() { ++placement_->generation; }
   Vector3 ParentInverseTransformPoint(const Vector3& world) const;
   void DetachFromParent();
   std::vector<Transform*>& SiblingList() const;
 
-  // What a position write touches comes first, together, ahead of the cached matrix.
+  Placement* placement_;  // owned: taken in the constructor, given back in the destructor
+  uint32_t placementIndex_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  mutable uint64_t stamp_ = 1;
-  mutable bool worldDirty_ = true;
-  Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
-  static inline uint64_t lastStamp_ = 1;
 };
 
 }  // namespace engine

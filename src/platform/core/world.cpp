@@ -217,6 +217,7 @@ bool World::RetireTree(GameObject& root) {
       impl_->Unregister(*c);
       c->Retire();
     }
+    o->transform_->RetirePlacementHandles();
     o->Retire();
   }
   return true;
