@@ -295,5 +295,31 @@ TEST_F(TweenTest, PathWithRepeatedPointsStillArrives) {
   EXPECT_TRUE(arrived);
 }
 
+// Loose targets are moved without their transform; one that joins a hierarchy mid-flight
+// must still move its children, and its world position, from then on.
+TEST_F(TweenTest, MoveKeepsItsWorldPathWhenTheTargetJoinsAHierarchyMidFlight) {
+  Transform& mover = Thing({0, 0, 0}, "Mover");
+  Transform& rider = Thing({0, 1, 0}, "Rider");
+  Transform& holder = Thing({10, 0, 0}, "Holder");
+  holder.SetLocalScale({2, 2, 2});
+  Tweens::Move(mover, {8, 0, 0}, 1).SetEase(Ease::Linear);
+  Seconds(0.25f);
+  ExpectNear(mover.position(), {2, 0, 0});
+  rider.SetParent(&mover, false);  // one unit above it
+  Seconds(0.25f);
+  ExpectNear(mover.position(), {4, 0, 0});
+  ExpectNear(rider.position(), {4, 1, 0}, 1e-3f);
+  Seconds(0.125f);
+  ExpectNear(rider.position(), {5, 1, 0}, 1e-3f);  // its cached pose must not go stale
+  mover.SetParent(&holder);
+  Seconds(0.125f);
+  ExpectNear(mover.position(), {6, 0, 0});
+  ExpectNear(rider.position(), {6, 1, 0}, 1e-3f);
+  rider.SetParent(nullptr);
+  mover.SetParent(nullptr);
+  Seconds(0.25f);
+  ExpectNear(mover.position(), {8, 0, 0});
+}
+
 }  // namespace
 }  // namespace engine

@@ -32,17 +32,22 @@ namespace ease_detail {
 float Curve(Ease ease, float t);
 }  // namespace ease_detail
 
-// Eased progress for a linear progress t; t is clamped to [0, 1]. Inline because every
+// Eased progress for a linear progress strictly between 0 and 1. Inline because every
 // running tween evaluates one each frame and most use the default curve.
-inline float EvaluateEase(Ease ease, float t) {
-  // Pinned ends: tweens must land exactly on their end value whatever the curve's rounding.
-  if (!(t > 0)) return 0;
-  if (t >= 1) return 1;
+inline float EvaluateEaseInside(Ease ease, float t) {
   if (ease == Ease::OutQuad) {
     const float remaining = 1 - t;
     return 1 - remaining * remaining;
   }
   return ease_detail::Curve(ease, t);
+}
+
+// Eased progress for a linear progress t; t is clamped to [0, 1].
+inline float EvaluateEase(Ease ease, float t) {
+  // Pinned ends: tweens must land exactly on their end value whatever the curve's rounding.
+  if (!(t > 0)) return 0;
+  if (t >= 1) return 1;
+  return EvaluateEaseInside(ease, t);
 }
 
 // "OutQuad", "InOutElastic", ... as written in the enum; nullopt for an unknown name.

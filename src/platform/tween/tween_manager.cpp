@@ -52,7 +52,7 @@ uint32_t TweenManager::Allocate() {
   uint32_t index;
   if (firstFree_ != kNone) {
     index = firstFree_;
-    firstFree_ = slots_[index].nextFree;
+    firstFree_ = extras_[index].nextFree;
   } else {
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
@@ -63,6 +63,15 @@ uint32_t TweenManager::Allocate() {
   slot = Slot{};
   slot.generation = generation;
   slot.inUse = true;
+  Extra& extra = extras_[index];
+  extra.target = {};
+  extra.link = {};
+  extra.duration = 0;
+  extra.jumps = 0;
+  extra.jumpHeight = 0;
+  extra.axis = 0;
+  extra.endApplied = false;
+  extra.fixedStart = false;
   ++activeCount_;
   return index;
 }
@@ -90,7 +99,7 @@ void TweenManager::Release(uint32_t index) {
   Slot& slot = slots_[index];
   slot.inUse = false;
   ++slot.generation;
-  slot.nextFree = firstFree_;
+  extra.nextFree = firstFree_;
   firstFree_ = index;
   --activeCount_;
 }
@@ -102,8 +111,9 @@ bool TweenManager::Alive(uint32_t index, uint32_t generation) const {
 // The target or the link was destroyed; a sequence is lost with any tween still to play in it.
 bool TweenManager::Lost(uint32_t index) const {
   const Slot& slot = slots_[index];
-  if (slot.target.index != 0 && !Object::Resolve(slot.target)) return true;
-  if (slot.link.index != 0 && !Object::Resolve(slot.link)) return true;
+  const Extra& extra = extras_[index];
+  if (extra.target.index != 0 && !Object::Resolve(extra.target)) return true;
+  if (extra.link.index != 0 && !Object::Resolve(extra.link)) return true;
   if (slot.kind != TweenKind::Sequence) return false;
   for (const SequenceItem& item : extras_[index].items)
     if (!item.done && item.index != kNone && Alive(item.index, item.generation) && Lost(item.index)) return true;
@@ -132,15 +142,15 @@ uint32_t TweenManager::RootOf(uint32_t index) const {
 Tween TweenManager::Create(TweenRecipe recipe) {
   const uint32_t index = Allocate();
   Slot& slot = slots_[index];
-  slot.kind = recipe.kind;
-  slot.target = recipe.target;
-  slot.duration = NonNegative(recipe.duration);
-  slot.inverseDuration = slot.duration > 0 ? 1 / slot.duration : 0;
-  slot.to = recipe.end;
-  slot.axis = recipe.axis;
-  slot.jumps = std::max(1, recipe.jumps);
-  slot.jumpHeight = recipe.jumpHeight;
   Extra& extra = extras_[index];
+  slot.kind = recipe.kind;
+  extra.target = recipe.target;
+  extra.duration = NonNegative(recipe.duration);
+  slot.inverseDuration = extra.duration > 0 ? 1 / extra.duration : 0;
+  slot.to = recipe.end;
+  extra.axis = recipe.axis;
+  extra.jumps = std::max(1, recipe.jumps);
+  extra.jumpHeight = recipe.jumpHeight;
   extra.property = std::move(recipe.property);
   extra.path = std::move(recipe.path);
   extra.pathDistances.reserve(extra.path.size() + 1);
@@ -171,22 +181,22 @@ void TweenManager::BeginIfDue(uint32_t index) {
     if (Alive(index, generation)) Release(index);
     return;
   }
-  if (!Alive(index, generation) || slots_[index].duration > 0) return;
+  if (!Alive(index, generation) || extras_[index].duration > 0) return;
   if (!Apply(index, 1)) {
     if (Alive(index, generation)) Release(index);
     return;
   }
-  if (Alive(index, generation)) slots_[index].endApplied = true;
+  if (Alive(index, generation)) extras_[index].endApplied = true;
 }
 
 // Back to "not started", as if just made: used when a delay is set or a sequence adopts it.
 void TweenManager::Rearm(uint32_t index) {
   const uint32_t generation = slots_[index].generation;
-  if (slots_[index].endApplied && !slots_[index].updated) Apply(index, 0);
+  if (extras_[index].endApplied && !slots_[index].updated) Apply(index, 0);
   if (!Alive(index, generation)) return;
   Slot& slot = slots_[index];
   slot.started = false;
-  slot.endApplied = false;
+  extras_[index].endApplied = false;
   slot.clockTime = 0;
 }
 
@@ -196,16 +206,18 @@ bool TweenManager::Start(uint32_t index) {
   Slot& slot = slots_[index];
   Extra& extra = extras_[index];
   slot.started = true;
-  if (slot.fixedStart) {
+  if (slot.kind == TweenKind::Position || slot.kind == TweenKind::LocalPosition)
+    if (Transform* transform = TransformOf(extra.target)) slot.placement = transform->placementHandle();
+  if (extra.fixedStart) {
     if (slot.kind == TweenKind::Path) MeasurePath(index);
-    return Object::Resolve(slot.target) != nullptr || slot.target.index == 0;
+    return Object::Resolve(extra.target) != nullptr || extra.target.index == 0;
   }
   switch (slot.kind) {
     case TweenKind::Position:
     case TweenKind::PositionAxis:
     case TweenKind::Jump:
     case TweenKind::Path: {
-      Transform* transform = TransformOf(slot.target);
+      Transform* transform = TransformOf(extra.target);
       if (!transform) return false;
       slot.from = FromVector(transform->position());
       if (slot.kind == TweenKind::Path) MeasurePath(index);
@@ -213,28 +225,28 @@ bool TweenManager::Start(uint32_t index) {
     }
     case TweenKind::LocalPosition:
     case TweenKind::LocalPositionAxis: {
-      Transform* transform = TransformOf(slot.target);
+      Transform* transform = TransformOf(extra.target);
       if (!transform) return false;
       slot.from = FromVector(transform->localPosition());
       return true;
     }
     case TweenKind::Rotation:
     case TweenKind::LocalRotation: {
-      Transform* transform = TransformOf(slot.target);
+      Transform* transform = TransformOf(extra.target);
       if (!transform) return false;
       slot.from = FromRotation(slot.kind == TweenKind::Rotation ? transform->rotation() : transform->localRotation());
       return true;
     }
     case TweenKind::Scale:
     case TweenKind::ScaleAxis: {
-      Transform* transform = TransformOf(slot.target);
+      Transform* transform = TransformOf(extra.target);
       if (!transform) return false;
       slot.from = FromVector(transform->localScale());
       return true;
     }
     case TweenKind::MaterialColor:
     case TweenKind::MaterialFloat: {
-      Renderer* renderer = RendererOf(slot.target);
+      Renderer* renderer = RendererOf(extra.target);
       if (!renderer) return false;
       const Material& material = renderer->material();
       if (slot.kind == TweenKind::MaterialColor)
@@ -244,7 +256,7 @@ bool TweenManager::Start(uint32_t index) {
       return true;
     }
     case TweenKind::Float: {
-      if (slot.target.index != 0 && !Object::Resolve(slot.target)) return false;
+      if (extra.target.index != 0 && !Object::Resolve(extra.target)) return false;
       const float start = extra.field ? *extra.field : extra.getter ? extra.getter() : 0.0f;
       slots_[index].from[0] = start;  // the getter may have grown the pool
       return true;
@@ -273,7 +285,7 @@ bool TweenManager::Apply(uint32_t index, float eased) {
     case TweenKind::Position:
     case TweenKind::LocalPosition:
     case TweenKind::Scale: {
-      Transform* transform = TransformOf(slot.target);
+      Transform* transform = TransformOf(extra.target);
       if (!transform) return false;
       const Vector3 value = Vector3::LerpUnclamped(AsVector(slot.from), AsVector(slot.to), eased);
       if (slot.kind == TweenKind::Position && transform->parent())
@@ -287,35 +299,35 @@ bool TweenManager::Apply(uint32_t index, float eased) {
     case TweenKind::PositionAxis:
     case TweenKind::LocalPositionAxis:
     case TweenKind::ScaleAxis: {
-      Transform* transform = TransformOf(slot.target);
+      Transform* transform = TransformOf(extra.target);
       if (!transform) return false;
       // Only the one axis is driven; the others keep whatever the game gives them.
-      const float value = Blend(slot.from[slot.axis], slot.to[slot.axis], eased);
+      const float value = Blend(slot.from[extra.axis], slot.to[extra.axis], eased);
       if (slot.kind == TweenKind::PositionAxis) {
         Vector3 position = transform->position();
-        position[slot.axis] = value;
+        position[extra.axis] = value;
         transform->SetPosition(position);
       } else if (slot.kind == TweenKind::LocalPositionAxis) {
         Vector3 position = transform->localPosition();
-        position[slot.axis] = value;
+        position[extra.axis] = value;
         transform->SetLocalPosition(position);
       } else {
         Vector3 scale = transform->localScale();
-        scale[slot.axis] = value;
+        scale[extra.axis] = value;
         transform->SetLocalScale(scale);
       }
       return true;
     }
     case TweenKind::Jump: {
-      Transform* transform = TransformOf(slot.target);
+      Transform* transform = TransformOf(extra.target);
       if (!transform) return false;
       Vector3 position = Vector3::LerpUnclamped(AsVector(slot.from), AsVector(slot.to), eased);
-      position.y += slot.jumpHeight * HopHeight(eased, slot.jumps);
+      position.y += extra.jumpHeight * HopHeight(eased, extra.jumps);
       transform->SetPosition(position);
       return true;
     }
     case TweenKind::Path: {
-      Transform* transform = TransformOf(slot.target);
+      Transform* transform = TransformOf(extra.target);
       if (!transform) return false;
       const std::vector<float>& distances = extra.pathDistances;
       const float total = distances.empty() ? 0 : distances.back();
@@ -335,7 +347,7 @@ bool TweenManager::Apply(uint32_t index, float eased) {
     }
     case TweenKind::Rotation:
     case TweenKind::LocalRotation: {
-      Transform* transform = TransformOf(slot.target);
+      Transform* transform = TransformOf(extra.target);
       if (!transform) return false;
       // Slerp takes the shorter arc, which is what turning "the shortest way" means.
       const Quaternion value = Quaternion::SlerpUnclamped(AsRotation(slot.from), AsRotation(slot.to), eased);
@@ -347,7 +359,7 @@ bool TweenManager::Apply(uint32_t index, float eased) {
     }
     case TweenKind::MaterialColor:
     case TweenKind::MaterialFloat: {
-      Renderer* renderer = RendererOf(slot.target);
+      Renderer* renderer = RendererOf(extra.target);
       if (!renderer) return false;
       Material& material = renderer->material();
       if (slot.kind == TweenKind::MaterialColor) {
@@ -359,7 +371,7 @@ bool TweenManager::Apply(uint32_t index, float eased) {
       return true;
     }
     case TweenKind::Float: {
-      if (slot.target.index != 0 && !Object::Resolve(slot.target)) return false;
+      if (extra.target.index != 0 && !Object::Resolve(extra.target)) return false;
       const float value = Blend(slot.from[0], slot.to[0], eased);
       if (extra.field)
         *extra.field = value;
@@ -382,7 +394,7 @@ TweenManager::Status TweenManager::Seek(uint32_t index, float time) {
   // A plain tween finds a lost target when it writes; only one that is not writing yet,
   // or that depends on more than its target, looks first.
   const Slot& looked = slots_[index];
-  const bool writesOnlyItsTarget = looked.kind != TweenKind::Sequence && looked.link.index == 0;
+  const bool writesOnlyItsTarget = looked.kind != TweenKind::Sequence && !looked.linked;
   if ((!writesOnlyItsTarget || time < looked.delay) && Lost(index)) return Status::TargetLost;
   if (time < looked.delay) return Status::Running;
   if (!slots_[index].started) {
@@ -393,8 +405,9 @@ TweenManager::Status TweenManager::Seek(uint32_t index, float time) {
   const Slot& slot = slots_[index];
   const float run = time - slot.delay;
   if (slot.kind == TweenKind::Sequence) return SeekSequence(index, run);
-  const float t = slot.duration > 0 ? std::min(run / slot.duration, 1.0f) : 1.0f;
-  if (!(t >= 1 && slot.endApplied)) {
+  const Extra& extra = extras_[index];
+  const float t = extra.duration > 0 ? std::min(run / extra.duration, 1.0f) : 1.0f;
+  if (!(t >= 1 && extra.endApplied)) {
     const bool applied = Apply(index, EvaluateEase(slot.ease, t));
     if (!Alive(index, generation)) return Status::Gone;
     if (!applied) return Status::TargetLost;
@@ -497,9 +510,9 @@ void TweenManager::Step(uint32_t index, float gameDelta, float realDelta) {
   slot.clockTime += slot.clock == UpdateClock::Game ? gameDelta : realDelta;
   const uint32_t generation = slot.generation;
   // The other kinds in mid-flight go straight to their write as well.
-  if (slot.started && slot.kind != TweenKind::Sequence && slot.link.index == 0) {
+  if (slot.started && slot.kind != TweenKind::Sequence && !slot.linked) {
     const float run = slot.clockTime - slot.delay;
-    if (run >= 0 && run < slot.duration) {
+    if (run >= 0 && run < extras_[index].duration) {
       if (Apply(index, EvaluateEase(slot.ease, run * slot.inverseDuration))) return;
       if (Alive(index, generation)) Release(index);
       return;
@@ -514,21 +527,37 @@ void TweenManager::Step(uint32_t index, float gameDelta, float realDelta) {
 }
 
 // The bulk of a busy frame: a position or scale tween in mid-flight, written straight
-// to its transform. Anything else (starts, ends, delays, lost targets) goes the long way.
-[[gnu::always_inline]] inline bool TweenManager::StepInFlight(Slot& slot, float gameDelta, float realDelta) {
-  if (slot.paused || !slot.started || slot.link.index != 0) return false;
+// to its target. Anything else (starts, ends, delays, lost targets) goes the long way.
+[[gnu::always_inline]] inline bool TweenManager::StepInFlight(uint32_t index, float gameDelta, float realDelta) {
+  Slot& slot = slots_[index];
+  if (slot.paused || !slot.started || slot.linked) return false;
   if (slot.kind != TweenKind::Position && slot.kind != TweenKind::LocalPosition && slot.kind != TweenKind::Scale)
     return false;
   const float clockTime = slot.clockTime + (slot.clock == UpdateClock::Game ? gameDelta : realDelta);
-  const float run = clockTime - slot.delay;
-  if (!(run >= 0 && run < slot.duration)) return false;
-  Transform* transform = TransformOf(slot.target);
-  if (!transform) return false;
-  slot.clockTime = clockTime;
-  slot.updated = true;
-  const float eased = EvaluateEase(slot.ease, run * slot.inverseDuration);
+  const float t = (clockTime - slot.delay) * slot.inverseDuration;
+  // Still in its delay, at its very start or end, or of no duration (inverse 0): the long
+  // way, which lands exactly on the ends.
+  if (!(t > 0 && t < 1)) return false;
+  const float eased = EvaluateEaseInside(slot.ease, t);
   const Vector3 value{Blend(slot.from[0], slot.to[0], eased), Blend(slot.from[1], slot.to[1], eased),
                       Blend(slot.from[2], slot.to[2], eased)};
+  // Most targets are loose objects, moved through their placement without touching the
+  // transform; a scale, or a target in a hierarchy, needs the transform itself.
+  const Transform::Move move = slot.kind == TweenKind::Scale
+                                   ? Transform::Move::NeedsTransform
+                                   : Transform::MoveThrough(slot.placement, value, slot.kind == TweenKind::Position);
+  if (move == Transform::Move::Gone || (move == Transform::Move::NeedsTransform && !WriteThroughTransform(index, eased)))
+    return false;
+  slot.clockTime = clockTime;
+  slot.updated = true;
+  return true;
+}
+
+bool TweenManager::WriteThroughTransform(uint32_t index, float eased) {
+  const Slot& slot = slots_[index];
+  Transform* transform = TransformOf(extras_[index].target);
+  if (!transform) return false;
+  const Vector3 value = Vector3::LerpUnclamped(AsVector(slot.from), AsVector(slot.to), eased);
   if (slot.kind == TweenKind::Scale)
     transform->SetLocalScale(value);
   else if (slot.kind == TweenKind::Position && transform->parent())
@@ -543,14 +572,19 @@ void TweenManager::Update(float gameDelta, float realDelta) {
   // the next one; entries of finished tweens are dropped as the list is walked.
   const size_t count = order_.size();
   size_t kept = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const Entry entry = order_[i];
-    Slot& slot = slots_[entry.index];
-    if (!slot.inUse || slot.generation != entry.generation || slot.parent != kNone) continue;
-    if (StepInFlight(slot, gameDelta, realDelta)) {
+  size_t i = 0;
+  while (i < count) {
+    // Runs of tweens in mid-flight make no calls, so this loop keeps its values in registers.
+    for (; i < count; ++i) {
+      const Entry entry = order_[i];
+      const Slot& slot = slots_[entry.index];
+      // A released slot's generation has moved on, so this also skips free slots.
+      if (slot.generation != entry.generation || slot.parent != kNone) continue;
+      if (!StepInFlight(entry.index, gameDelta, realDelta)) break;
       order_[kept++] = entry;
-      continue;
     }
+    if (i == count) break;
+    const Entry entry = order_[i++];
     Step(entry.index, gameDelta, realDelta);
     if (Alive(entry.index, entry.generation) && slots_[entry.index].parent == kNone) order_[kept++] = entry;
   }
@@ -590,7 +624,10 @@ void TweenManager::SetPaused(const Tween& tween, bool paused) {
 }
 
 void TweenManager::SetLink(const Tween& tween, ObjectId owner) {
-  if (Slot* slot = Resolve(tween)) slot->link = owner;
+  if (Slot* slot = Resolve(tween)) {
+    extras_[tween.index_].link = owner;
+    slot->linked = owner.index != 0;
+  }
 }
 
 void TweenManager::SetStart(const Tween& tween, std::array<float, 4> value, StartForm form) {
@@ -620,8 +657,8 @@ void TweenManager::SetStart(const Tween& tween, std::array<float, 4> value, Star
     Debug::LogWarning("a start value that does not fit the tween was ignored");
     return;
   }
-  slot->fixedStart = true;
-  slot->endApplied = false;
+  extras_[tween.index_].fixedStart = true;
+  extras_[tween.index_].endApplied = false;
   // Shown at once, whatever the delay: the object is at its start from this moment on.
   const uint32_t index = tween.index_;
   const uint32_t generation = tween.generation_;
@@ -630,10 +667,10 @@ void TweenManager::SetStart(const Tween& tween, std::array<float, 4> value, Star
   Apply(index, 0);
   if (!Alive(index, generation)) return;
   slots_[index].started = wasStarted;
-  if (wasStarted && slots_[index].duration <= 0 && slots_[index].parent == kNone) {
+  if (wasStarted && extras_[index].duration <= 0 && slots_[index].parent == kNone) {
     // A zero-duration tween had already shown its end; it shows it again now.
     Apply(index, 1);
-    if (Alive(index, generation)) slots_[index].endApplied = true;
+    if (Alive(index, generation)) extras_[index].endApplied = true;
   }
 }
 
@@ -666,7 +703,7 @@ int TweenManager::KillAll(const Object& target, bool complete) {
   int stopped = 0;
   // Completion callbacks may start or kill tweens: the size is read again every turn.
   for (uint32_t index = 0; index < slots_.size(); ++index) {
-    if (!slots_[index].inUse || !(matches(slots_[index].target) || matches(slots_[index].link))) continue;
+    if (!slots_[index].inUse || !(matches(extras_[index].target) || matches(extras_[index].link))) continue;
     const uint32_t root = RootOf(index);
     if (complete)
       CompleteNow(root);
@@ -701,7 +738,7 @@ void TweenManager::Insert(const Sequence& sequence, float at, const Tween& tween
   Extra& extra = extras_[sequenceIndex];
   const float start = joinLast ? extra.lastPlacedAt : NonNegative(at);
   const Slot& placed = slots_[childIndex];
-  const float span = placed.delay + (placed.kind == TweenKind::Sequence ? extras_[childIndex].sequenceEnd : placed.duration);
+  const float span = placed.delay + (placed.kind == TweenKind::Sequence ? extras_[childIndex].sequenceEnd : extras_[childIndex].duration);
   auto position = std::upper_bound(extra.items.begin(), extra.items.end(), start,
                                    [](float time, const SequenceItem& item) { return time < item.at; });
   extra.items.insert(position, SequenceItem{start, start + span, childIndex, placed.generation, nullptr, false});

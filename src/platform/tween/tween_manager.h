@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math/vector.h"
 #include "platform/core/object.h"
+#include "platform/core/transform_placement.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
 
@@ -100,36 +101,40 @@ class TweenManager {
     bool done = false;
   };
 
-  // Read every update: kept small, with what a running tween reads first.
-  struct Slot {
+  // What a running tween reads every frame, in one cache line; the rest of it is in its
+  // Extra, so a busy frame reads 64 bytes per tween, one after the other.
+  struct alignas(64) Slot {
     uint32_t generation = 1;
     uint32_t parent = kNone;  // the sequence driving it
     TweenKind kind = TweenKind::Position;
     Ease ease = kDefaultEase;
     UpdateClock clock = UpdateClock::Game;
-    bool inUse = false;
-    bool paused = false;
-    bool started = false;     // start value read
-    bool endApplied = false;  // a zero-duration tween already showing its end value
-    bool updated = false;     // seen by an update (its delay can no longer change)
-    bool fixedStart = false;  // given by the game, not read from the target
-    uint8_t axis = 0;
+    bool inUse : 1 = false;
+    bool paused : 1 = false;
+    bool started : 1 = false;  // start value read
+    bool updated : 1 = false;  // seen by an update (its delay can no longer change)
+    bool linked : 1 = false;   // its Extra names a link
+    float clockTime = 0;       // since creation, delay included
     float delay = 0;
-    float duration = 0;
     float inverseDuration = 0;  // 0 for no duration
-    float clockTime = 0;        // since creation, delay included
-    ObjectId target;
-    ObjectId link;
+    PlacementHandle placement;  // of a position tween's target, once started
     std::array<float, 4> from{};
     std::array<float, 4> to{};
+  };
+  static_assert(sizeof(Slot) == 64, "a running tween's state must stay within one cache line");
+
+  // The rest of a tween, and what only some kinds use. Kept in a deque so a getter, setter
+  // or callback running from here stays where it is while the pool grows under it.
+  struct Extra {
+    ObjectId target;  // empty only for an unowned float
+    ObjectId link;
+    float duration = 0;
     uint32_t nextFree = kNone;
     int jumps = 0;
     float jumpHeight = 0;
-  };
-
-  // Only some kinds use these. Kept in a deque so a getter, setter or callback running
-  // from here stays where it is while the pool grows under it.
-  struct Extra {
+    uint8_t axis = 0;
+    bool endApplied = false;  // a zero-duration tween already showing its end value
+    bool fixedStart = false;  // given by the game, not read from the target
     std::string property;
     std::vector<Vector3> path;
     std::vector<float> pathDistances;
@@ -161,7 +166,8 @@ class TweenManager {
   bool Start(uint32_t index);
   bool Apply(uint32_t index, float eased);
   void MeasurePath(uint32_t index);
-  bool StepInFlight(Slot& slot, float gameDelta, float realDelta);
+  bool StepInFlight(uint32_t index, float gameDelta, float realDelta);
+  [[gnu::noinline]] bool WriteThroughTransform(uint32_t index, float eased);
   void Step(uint32_t index, float gameDelta, float realDelta);
   Status Seek(uint32_t index, float time);
   Status SeekSequence(uint32_t index, float run);
