@@ -119,6 +119,20 @@ const TargetCase kTargets[] = {
 INSTANTIATE_TEST_SUITE_P(Kinds, DestroyedTarget, ::testing::ValuesIn(kTargets),
                          [](const ::testing::TestParamInfo<TargetCase>& info) { return info.param.name; });
 
+// The target lives on: it stays where it was when the link went, rather than playing out.
+TEST_F(TweenTest, MoveLinkedToADestroyedObjectStopsWhereItIs) {
+  Transform& mover = Thing();
+  GameObject& owner = world().CreateObject("Owner");
+  const Tween move = Tweens::Move(mover, {0, 4, 0}, 1).SetEase(Ease::Linear).SetLink(owner).OnComplete(Note("done"));
+  Seconds(0.25f);
+  world().DestroyImmediate(owner);
+  Seconds(0.5f);
+  EXPECT_NEAR(mover.position().y, 1, kNear);
+  EXPECT_FALSE(move.IsActive());
+  Seconds(0.5f);
+  EXPECT_TRUE(log.empty());
+}
+
 // Game code running inside the tween update (a setter, a callback) may destroy things
 // the update is about to touch.
 TEST_F(TweenTest, SetterThatDestroysItsOwnOwnerStopsTheTween) {

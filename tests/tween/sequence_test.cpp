@@ -125,18 +125,23 @@ TEST_F(SequenceTest, KilledSequenceStopsEveryPartWithoutCallbacks) {
   EXPECT_EQ(ActiveTweenCount(), 0u);
 }
 
+// Both an axis move and a whole-vector one, which a frame otherwise writes on a fast path.
 TEST_F(SequenceTest, PausedSequencePausesItsParts) {
   Transform& a = Thing();
+  Transform& b = Thing();
   const Tween move = Tweens::MoveX(a, 4, 1).SetEase(Ease::Linear);
-  const Sequence sequence = Tweens::NewSequence().Append(move);
+  const Sequence sequence =
+      Tweens::NewSequence().Append(move).Join(Tweens::Move(b, {4, 0, 0}, 1).SetEase(Ease::Linear));
   Seconds(0.25f);
   sequence.Pause();
   EXPECT_FALSE(move.IsPlaying());
   Seconds(1);
   EXPECT_NEAR(a.position().x, 1, kNear);
+  EXPECT_NEAR(b.position().x, 1, kNear);
   sequence.Play();
   Seconds(0.75f);
   EXPECT_NEAR(a.position().x, 4, kNear);
+  EXPECT_NEAR(b.position().x, 4, kNear);
 }
 
 // A timeline is laid out before it plays: late additions would make values jump.

@@ -126,23 +126,32 @@ TEST_F(TweenTest, HalfTimeScaleHalvesGameTimeTweens) {
   EXPECT_NEAR(thing.position().x, 5, kNear);
 }
 
+// Both an axis move and a whole-vector one, which a frame otherwise writes on a fast path.
 TEST_F(TweenTest, PausedTweenHoldsAndPlayGoesOnFromThere) {
-  Transform& thing = Thing();
-  const Tween move = Tweens::MoveX(thing, 10, 1).SetEase(Ease::Linear).OnComplete(Note("done"));
-  Seconds(0.25f);
-  move.Pause();
-  Seconds(2);
-  EXPECT_NEAR(thing.position().x, 2.5f, kNear);
-  EXPECT_FALSE(move.IsPlaying());
-  EXPECT_TRUE(move.IsActive());
-  move.Play();
-  EXPECT_TRUE(move.IsPlaying());
-  Seconds(0.5f);
-  EXPECT_NEAR(thing.position().x, 7.5f, kNear);
-  EXPECT_TRUE(log.empty());
-  Seconds(0.25f);
-  EXPECT_EQ(log, (std::vector<std::string>{"done"}));
-  EXPECT_FALSE(move.IsActive());
+  const std::vector<std::pair<const char*, std::function<Tween(Transform&)>>> starts = {
+      {"MoveX", [](Transform& t) { return Tweens::MoveX(t, 10, 1); }},
+      {"Move", [](Transform& t) { return Tweens::Move(t, {10, 0, 0}, 1); }},
+  };
+  for (const auto& [name, start] : starts) {
+    SCOPED_TRACE(name);
+    log.clear();
+    Transform& thing = Thing();
+    const Tween move = start(thing).SetEase(Ease::Linear).OnComplete(Note("done"));
+    Seconds(0.25f);
+    move.Pause();
+    Seconds(2);
+    EXPECT_NEAR(thing.position().x, 2.5f, kNear);
+    EXPECT_FALSE(move.IsPlaying());
+    EXPECT_TRUE(move.IsActive());
+    move.Play();
+    EXPECT_TRUE(move.IsPlaying());
+    Seconds(0.5f);
+    EXPECT_NEAR(thing.position().x, 7.5f, kNear);
+    EXPECT_TRUE(log.empty());
+    Seconds(0.25f);
+    EXPECT_EQ(log, (std::vector<std::string>{"done"}));
+    EXPECT_FALSE(move.IsActive());
+  }
 }
 
 struct StopCase {

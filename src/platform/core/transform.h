@@ -98,7 +98,7 @@ class alignas(64) Transform final : public Component {
   static Move MoveThrough(PlacementHandle handle, const Vector3& position, bool worldPosition) {
     Placement* placement = placement_table::Resolve(handle);
     if (!placement) return Move::Gone;
-    if (placement->hasChildren || (worldPosition && placement->hasParent)) return Move::NeedsTransform;
+    if (placement->hasChildren | (worldPosition & placement->hasParent)) return Move::NeedsTransform;
     // Component by component: a whole-vector copy goes through the stack and stalls.
     placement->localPosition.x = position.x;
     placement->localPosition.y = position.y;

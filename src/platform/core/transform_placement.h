@@ -44,8 +44,9 @@ void Give(uint32_t index);
 
 inline Placement& At(uint32_t index) { return (*chunks)[index >> kChunkShift][index & (kChunkSize - 1)]; }
 
+// Index 0 needs no test of its own: no handle carries the generation of its record.
 inline Placement* Resolve(PlacementHandle handle) {
-  if (handle.index == 0 || handle.index >= count) return nullptr;
+  if (handle.index >= count) return nullptr;
   Placement& placement = At(handle.index);
   return placement.generation == handle.generation ? &placement : nullptr;
 }

@@ -62,7 +62,7 @@ uint32_t TweenManager::Allocate() {
   const uint32_t generation = slot.generation;
   slot = Slot{};
   slot.generation = generation;
-  slot.inUse = true;
+  slot.Set(kInUse, true);
   Extra& extra = extras_[index];
   extra.target = {};
   extra.link = {};
@@ -97,7 +97,7 @@ void TweenManager::Release(uint32_t index) {
   extra.lastPlacedAt = 0;
   extra.lastRun = -1;
   Slot& slot = slots_[index];
-  slot.inUse = false;
+  slot.Set(kInUse, false);
   ++slot.generation;
   extra.nextFree = firstFree_;
   firstFree_ = index;
@@ -105,7 +105,7 @@ void TweenManager::Release(uint32_t index) {
 }
 
 bool TweenManager::Alive(uint32_t index, uint32_t generation) const {
-  return index < slots_.size() && slots_[index].inUse && slots_[index].generation == generation;
+  return index < slots_.size() && slots_[index].Has(kInUse) && slots_[index].generation == generation;
 }
 
 // The target or the link was destroyed; a sequence is lost with any tween still to play in it.
@@ -144,6 +144,7 @@ Tween TweenManager::Create(TweenRecipe recipe) {
   Slot& slot = slots_[index];
   Extra& extra = extras_[index];
   slot.kind = recipe.kind;
+  slot.Set(kWritesInFlight, recipe.kind == TweenKind::Position || recipe.kind == TweenKind::LocalPosition);
   extra.target = recipe.target;
   extra.duration = NonNegative(recipe.duration);
   slot.inverseDuration = extra.duration > 0 ? 1 / extra.duration : 0;
@@ -175,7 +176,7 @@ Sequence TweenManager::CreateSequence() {
 // moment of the call; a zero-duration one shows its end value at once.
 void TweenManager::BeginIfDue(uint32_t index) {
   const Slot& slot = slots_[index];
-  if (slot.delay > 0 || slot.started || slot.parent != kNone || slot.kind == TweenKind::Sequence) return;
+  if (slot.delay > 0 || slot.Has(kStarted) || slot.parent != kNone || slot.kind == TweenKind::Sequence) return;
   const uint32_t generation = slot.generation;
   if (!Start(index)) {
     if (Alive(index, generation)) Release(index);
@@ -192,10 +193,10 @@ void TweenManager::BeginIfDue(uint32_t index) {
 // Back to "not started", as if just made: used when a delay is set or a sequence adopts it.
 void TweenManager::Rearm(uint32_t index) {
   const uint32_t generation = slots_[index].generation;
-  if (extras_[index].endApplied && !slots_[index].updated) Apply(index, 0);
+  if (extras_[index].endApplied && !slots_[index].Has(kUpdated)) Apply(index, 0);
   if (!Alive(index, generation)) return;
   Slot& slot = slots_[index];
-  slot.started = false;
+  slot.Set(kStarted, false);
   extras_[index].endApplied = false;
   slot.clockTime = 0;
 }
@@ -205,7 +206,7 @@ void TweenManager::Rearm(uint32_t index) {
 bool TweenManager::Start(uint32_t index) {
   Slot& slot = slots_[index];
   Extra& extra = extras_[index];
-  slot.started = true;
+  slot.Set(kStarted, true);
   if (slot.kind == TweenKind::Position || slot.kind == TweenKind::LocalPosition)
     if (Transform* transform = TransformOf(extra.target)) slot.placement = transform->placementHandle();
   if (extra.fixedStart) {
@@ -394,10 +395,10 @@ TweenManager::Status TweenManager::Seek(uint32_t index, float time) {
   // A plain tween finds a lost target when it writes; only one that is not writing yet,
   // or that depends on more than its target, looks first.
   const Slot& looked = slots_[index];
-  const bool writesOnlyItsTarget = looked.kind != TweenKind::Sequence && !looked.linked;
+  const bool writesOnlyItsTarget = looked.kind != TweenKind::Sequence && !looked.Has(kLinked);
   if ((!writesOnlyItsTarget || time < looked.delay) && Lost(index)) return Status::TargetLost;
   if (time < looked.delay) return Status::Running;
-  if (!slots_[index].started) {
+  if (!slots_[index].Has(kStarted)) {
     const bool started = Start(index);
     if (!Alive(index, generation)) return Status::Gone;
     if (!started) return Status::TargetLost;
@@ -501,16 +502,16 @@ void TweenManager::CompleteNow(uint32_t index) {
 
 void TweenManager::Step(uint32_t index, float gameDelta, float realDelta) {
   Slot& slot = slots_[index];
-  if (slot.paused) {
+  if (slot.Has(kPaused)) {
     // A paused tween still lets go of a destroyed target, so it cannot linger in the pool.
     if (Lost(index)) Release(index);
     return;
   }
-  slot.updated = true;
+  slot.Set(kUpdated, true);
   slot.clockTime += slot.clock == UpdateClock::Game ? gameDelta : realDelta;
   const uint32_t generation = slot.generation;
   // The other kinds in mid-flight go straight to their write as well.
-  if (slot.started && slot.kind != TweenKind::Sequence && !slot.linked) {
+  if (slot.Has(kStarted) && slot.kind != TweenKind::Sequence && !slot.Has(kLinked)) {
     const float run = slot.clockTime - slot.delay;
     if (run >= 0 && run < extras_[index].duration) {
       if (Apply(index, EvaluateEase(slot.ease, run * slot.inverseDuration))) return;
@@ -526,14 +527,12 @@ void TweenManager::Step(uint32_t index, float gameDelta, float realDelta) {
     Release(index);
 }
 
-// The bulk of a busy frame: a position or scale tween in mid-flight, written straight
-// to its target. Anything else (starts, ends, delays, lost targets) goes the long way.
-[[gnu::always_inline]] inline bool TweenManager::StepInFlight(uint32_t index, float gameDelta, float realDelta) {
+// The bulk of a busy frame: a position tween in mid-flight, written straight to its
+// target. Anything else (starts, ends, delays, lost targets) goes the long way.
+[[gnu::always_inline]] inline bool TweenManager::StepInFlight(uint32_t index, const float (&deltas)[2]) {
   Slot& slot = slots_[index];
-  if (slot.paused || !slot.started || slot.linked) return false;
-  if (slot.kind != TweenKind::Position && slot.kind != TweenKind::LocalPosition && slot.kind != TweenKind::Scale)
-    return false;
-  const float clockTime = slot.clockTime + (slot.clock == UpdateClock::Game ? gameDelta : realDelta);
+  if ((slot.flags & kInFlightMask) != kInFlight) return false;
+  const float clockTime = slot.clockTime + deltas[static_cast<size_t>(slot.clock)];
   const float t = (clockTime - slot.delay) * slot.inverseDuration;
   // Still in its delay, at its very start or end, or of no duration (inverse 0): the long
   // way, which lands exactly on the ends.
@@ -542,14 +541,18 @@ void TweenManager::Step(uint32_t index, float gameDelta, float realDelta) {
   const Vector3 value{Blend(slot.from[0], slot.to[0], eased), Blend(slot.from[1], slot.to[1], eased),
                       Blend(slot.from[2], slot.to[2], eased)};
   // Most targets are loose objects, moved through their placement without touching the
-  // transform; a scale, or a target in a hierarchy, needs the transform itself.
-  const Transform::Move move = slot.kind == TweenKind::Scale
-                                   ? Transform::Move::NeedsTransform
-                                   : Transform::MoveThrough(slot.placement, value, slot.kind == TweenKind::Position);
-  if (move == Transform::Move::Gone || (move == Transform::Move::NeedsTransform && !WriteThroughTransform(index, eased)))
-    return false;
+  // transform; one in a hierarchy needs the transform itself.
+  switch (Transform::MoveThrough(slot.placement, value, slot.kind == TweenKind::Position)) {
+    case Transform::Move::Done:
+      break;
+    case Transform::Move::Gone:
+      return false;
+    case Transform::Move::NeedsTransform:
+      if (!WriteThroughTransform(index, eased)) return false;
+      break;
+  }
   slot.clockTime = clockTime;
-  slot.updated = true;
+  slot.Set(kUpdated, true);
   return true;
 }
 
@@ -558,9 +561,7 @@ bool TweenManager::WriteThroughTransform(uint32_t index, float eased) {
   Transform* transform = TransformOf(extras_[index].target);
   if (!transform) return false;
   const Vector3 value = Vector3::LerpUnclamped(AsVector(slot.from), AsVector(slot.to), eased);
-  if (slot.kind == TweenKind::Scale)
-    transform->SetLocalScale(value);
-  else if (slot.kind == TweenKind::Position && transform->parent())
+  if (slot.kind == TweenKind::Position && transform->parent())
     transform->SetPosition(value);
   else
     transform->SetLocalPosition(value);
@@ -568,6 +569,7 @@ bool TweenManager::WriteThroughTransform(uint32_t index, float eased) {
 }
 
 void TweenManager::Update(float gameDelta, float realDelta) {
+  const float deltas[2] = {gameDelta, realDelta};
   // Tweens made during this update (by callbacks) are appended past `count` and wait for
   // the next one; entries of finished tweens are dropped as the list is walked.
   const size_t count = order_.size();
@@ -577,14 +579,15 @@ void TweenManager::Update(float gameDelta, float realDelta) {
     // Runs of tweens in mid-flight make no calls, so this loop keeps its values in registers.
     for (; i < count; ++i) {
       const Entry entry = order_[i];
-      const Slot& slot = slots_[entry.index];
       // A released slot's generation has moved on, so this also skips free slots.
-      if (slot.generation != entry.generation || slot.parent != kNone) continue;
-      if (!StepInFlight(entry.index, gameDelta, realDelta)) break;
+      if (slots_[entry.index].generation != entry.generation) continue;
+      if (!StepInFlight(entry.index, deltas)) break;
       order_[kept++] = entry;
     }
     if (i == count) break;
     const Entry entry = order_[i++];
+    // A tween in a sequence is driven by the sequence, not from this list.
+    if (slots_[entry.index].parent != kNone) continue;
     Step(entry.index, gameDelta, realDelta);
     if (Alive(entry.index, entry.generation) && slots_[entry.index].parent == kNone) order_[kept++] = entry;
   }
@@ -600,7 +603,7 @@ void TweenManager::SetEase(const Tween& tween, Ease ease) {
 void TweenManager::SetDelay(const Tween& tween, float seconds) {
   Slot* slot = Resolve(tween);
   if (!slot) return;
-  if (slot->updated || slot->parent != kNone) {
+  if (slot->Has(kUpdated) || slot->parent != kNone) {
     Debug::LogWarning("a tween's delay was set after it began playing or joined a sequence; ignored");
     return;
   }
@@ -620,20 +623,20 @@ void TweenManager::SetClock(const Tween& tween, UpdateClock clock) {
 }
 
 void TweenManager::SetPaused(const Tween& tween, bool paused) {
-  if (Slot* slot = Resolve(tween)) slot->paused = paused;
+  if (Slot* slot = Resolve(tween)) slot->Set(kPaused, paused);
 }
 
 void TweenManager::SetLink(const Tween& tween, ObjectId owner) {
   if (Slot* slot = Resolve(tween)) {
     extras_[tween.index_].link = owner;
-    slot->linked = owner.index != 0;
+    slot->Set(kLinked, owner.index != 0);
   }
 }
 
 void TweenManager::SetStart(const Tween& tween, std::array<float, 4> value, StartForm form) {
   Slot* slot = Resolve(tween);
   if (!slot) return;
-  if (slot->updated) {
+  if (slot->Has(kUpdated)) {
     Debug::LogWarning("a tween's start value was set after it began playing; ignored");
     return;
   }
@@ -662,11 +665,11 @@ void TweenManager::SetStart(const Tween& tween, std::array<float, 4> value, Star
   // Shown at once, whatever the delay: the object is at its start from this moment on.
   const uint32_t index = tween.index_;
   const uint32_t generation = tween.generation_;
-  const bool wasStarted = slot->started;
+  const bool wasStarted = slot->Has(kStarted);
   if (!Start(index) || !Alive(index, generation)) return;
   Apply(index, 0);
   if (!Alive(index, generation)) return;
-  slots_[index].started = wasStarted;
+  slots_[index].Set(kStarted, wasStarted);
   if (wasStarted && extras_[index].duration <= 0 && slots_[index].parent == kNone) {
     // A zero-duration tween had already shown its end; it shows it again now.
     Apply(index, 1);
@@ -685,7 +688,7 @@ void TweenManager::Kill(const Tween& tween, bool complete) {
 bool TweenManager::IsPlaying(const Tween& tween) const {
   if (!IsActive(tween)) return false;
   for (uint32_t index = tween.index_; index != kNone; index = slots_[index].parent)
-    if (slots_[index].paused) return false;
+    if (slots_[index].Has(kPaused)) return false;
   return true;
 }
 
@@ -703,7 +706,7 @@ int TweenManager::KillAll(const Object& target, bool complete) {
   int stopped = 0;
   // Completion callbacks may start or kill tweens: the size is read again every turn.
   for (uint32_t index = 0; index < slots_.size(); ++index) {
-    if (!slots_[index].inUse || !(matches(extras_[index].target) || matches(extras_[index].link))) continue;
+    if (!slots_[index].Has(kInUse) || !(matches(extras_[index].target) || matches(extras_[index].link))) continue;
     const uint32_t root = RootOf(index);
     if (complete)
       CompleteNow(root);
@@ -728,13 +731,14 @@ void TweenManager::Insert(const Sequence& sequence, float at, const Tween& tween
   }
   // A timeline that is already playing, or a tween that is, cannot be laid out again
   // without jumping values on screen.
-  if (owner->updated || child->updated) {
+  if (owner->Has(kUpdated) || child->Has(kUpdated)) {
     Debug::LogWarning("a tween was added to a sequence after one of them began playing; ignored");
     return;
   }
   Rearm(childIndex);
   if (!Alive(childIndex, tween.generation_) || !Alive(sequenceIndex, sequence.generation_)) return;
   slots_[childIndex].parent = sequenceIndex;
+  slots_[childIndex].Set(kInSequence, true);
   Extra& extra = extras_[sequenceIndex];
   const float start = joinLast ? extra.lastPlacedAt : NonNegative(at);
   const Slot& placed = slots_[childIndex];
@@ -754,7 +758,7 @@ void TweenManager::Append(const Sequence& sequence, const Tween& tween) {
 void TweenManager::AppendInterval(const Sequence& sequence, float seconds) {
   const Slot* slot = Resolve(sequence);
   if (!slot || slot->kind != TweenKind::Sequence) return;
-  if (slot->updated) {
+  if (slot->Has(kUpdated)) {
     Debug::LogWarning("an interval was added to a sequence after it began playing; ignored");
     return;
   }
@@ -764,7 +768,7 @@ void TweenManager::AppendInterval(const Sequence& sequence, float seconds) {
 void TweenManager::InsertCallback(const Sequence& sequence, std::optional<float> at, std::function<void()> callback) {
   const Slot* slot = Resolve(sequence);
   if (!slot || slot->kind != TweenKind::Sequence) return;
-  if (slot->updated) {
+  if (slot->Has(kUpdated)) {
     Debug::LogWarning("a callback was added to a sequence after it began playing; ignored");
     return;
   }

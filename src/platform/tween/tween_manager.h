@@ -101,6 +101,19 @@ class TweenManager {
     bool done = false;
   };
 
+  enum SlotFlag : uint8_t {
+    kInUse = 1,
+    kPaused = 2,
+    kStarted = 4,  // start value read
+    kUpdated = 8,  // seen by an update (its delay can no longer change)
+    kLinked = 16,  // its Extra names a link
+    kWritesInFlight = 32,  // of a kind a frame in mid-flight writes straight to its target
+    kInSequence = 64,      // driven by the sequence that is its parent
+  };
+  // In one byte so that the frame's test of a tween in flight is a single comparison.
+  static constexpr uint8_t kInFlightMask = kPaused | kStarted | kLinked | kWritesInFlight | kInSequence;
+  static constexpr uint8_t kInFlight = kStarted | kWritesInFlight;
+
   // What a running tween reads every frame, in one cache line; the rest of it is in its
   // Extra, so a busy frame reads 64 bytes per tween, one after the other.
   struct alignas(64) Slot {
@@ -109,17 +122,16 @@ class TweenManager {
     TweenKind kind = TweenKind::Position;
     Ease ease = kDefaultEase;
     UpdateClock clock = UpdateClock::Game;
-    bool inUse : 1 = false;
-    bool paused : 1 = false;
-    bool started : 1 = false;  // start value read
-    bool updated : 1 = false;  // seen by an update (its delay can no longer change)
-    bool linked : 1 = false;   // its Extra names a link
-    float clockTime = 0;       // since creation, delay included
+    uint8_t flags = 0;     // SlotFlag bits
+    float clockTime = 0;  // since creation, delay included
     float delay = 0;
     float inverseDuration = 0;  // 0 for no duration
     PlacementHandle placement;  // of a position tween's target, once started
     std::array<float, 4> from{};
     std::array<float, 4> to{};
+
+    bool Has(SlotFlag flag) const { return (flags & flag) != 0; }
+    void Set(SlotFlag flag, bool on) { flags = static_cast<uint8_t>(on ? flags | flag : flags & ~flag); }
   };
   static_assert(sizeof(Slot) == 64, "a running tween's state must stay within one cache line");
 
@@ -166,7 +178,8 @@ class TweenManager {
   bool Start(uint32_t index);
   bool Apply(uint32_t index, float eased);
   void MeasurePath(uint32_t index);
-  bool StepInFlight(uint32_t index, float gameDelta, float realDelta);
+  // The deltas by clock: game time, real time.
+  bool StepInFlight(uint32_t index, const float (&deltas)[2]);
   [[gnu::noinline]] bool WriteThroughTransform(uint32_t index, float eased);
   void Step(uint32_t index, float gameDelta, float realDelta);
   Status Seek(uint32_t index, float time);
