@@ -35,7 +35,7 @@ float Curve(Ease ease, float t);
 // Eased progress for a linear progress strictly between 0 and 1. Inline because every
 // running tween evaluates one each frame and most use the default curve.
 inline float EvaluateEaseInside(Ease ease, float t) {
-  if (ease == Ease::OutQuad) {
+  if (ease == Ease::OutQuad) [[likely]] {
     const float remaining = 1 - t;
     return 1 - remaining * remaining;
   }

@@ -531,19 +531,21 @@ void TweenManager::Step(uint32_t index, float gameDelta, float realDelta) {
 // target. Anything else (starts, ends, delays, lost targets) goes the long way.
 [[gnu::always_inline]] inline bool TweenManager::StepInFlight(uint32_t index, const float (&deltas)[2]) {
   Slot& slot = slots_[index];
-  if ((slot.flags & kInFlightMask) != kInFlight) return false;
+  if ((slot.flags & kInFlightMask) != kInFlight) [[unlikely]]
+    return false;
   const float clockTime = slot.clockTime + deltas[static_cast<size_t>(slot.clock)];
   const float t = (clockTime - slot.delay) * slot.inverseDuration;
   // Still in its delay, at its very start or end, or of no duration (inverse 0): the long
   // way, which lands exactly on the ends.
-  if (!(t > 0 && t < 1)) return false;
+  if (!(t > 0 && t < 1)) [[unlikely]]
+    return false;
   const float eased = EvaluateEaseInside(slot.ease, t);
   const Vector3 value{Blend(slot.from[0], slot.to[0], eased), Blend(slot.from[1], slot.to[1], eased),
                       Blend(slot.from[2], slot.to[2], eased)};
   // Most targets are loose objects, moved through their placement without touching the
   // transform; one in a hierarchy needs the transform itself.
   switch (Transform::MoveThrough(slot.placement, value, slot.kind == TweenKind::Position)) {
-    case Transform::Move::Done:
+    [[likely]] case Transform::Move::Done:
       break;
     case Transform::Move::Gone:
       return false;
@@ -552,7 +554,6 @@ void TweenManager::Step(uint32_t index, float gameDelta, float realDelta) {
       break;
   }
   slot.clockTime = clockTime;
-  slot.Set(kUpdated, true);
   return true;
 }
 

@@ -111,8 +111,9 @@ class TweenManager {
     kInSequence = 64,      // driven by the sequence that is its parent
   };
   // In one byte so that the frame's test of a tween in flight is a single comparison.
-  static constexpr uint8_t kInFlightMask = kPaused | kStarted | kLinked | kWritesInFlight | kInSequence;
-  static constexpr uint8_t kInFlight = kStarted | kWritesInFlight;
+  static constexpr uint8_t kInFlightMask = kPaused | kStarted | kUpdated | kLinked | kWritesInFlight | kInSequence;
+  // A tween's first update goes the long way, which marks it updated once and for all.
+  static constexpr uint8_t kInFlight = kStarted | kUpdated | kWritesInFlight;
 
   // What a running tween reads every frame, in one cache line; the rest of it is in its
   // Extra, so a busy frame reads 64 bytes per tween, one after the other.
