@@ -1,7 +1,8 @@
 // One frame of 10,000 running position tweens against a plain loop of 10,000 vector
 // lerps (goal: at most 4 times as long), and the heap allocations a running frame makes
-// (goal: none). HandleWriteLoop shows the part no tween code can avoid: resolving each
-// target's handle and writing its transform.
+// (goal: none). HandleWriteLoop shows why tweens write loose targets through their
+// placement: resolving each target's handle and writing its transform costs about as
+// much as the whole tween frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -84,8 +85,7 @@ void PlainLerpLoop(benchmark::State& state) {
 }
 BENCHMARK(PlainLerpLoop);
 
-// The floor under any tween update on this engine: resolving each handle and writing the
-// lerped position, with no tween bookkeeping at all.
+// Moving the targets through their transforms, with no tween bookkeeping at all.
 void HandleWriteLoop(benchmark::State& state) {
   auto& world = engine::World::Current();
   world.Reset();

@@ -570,6 +570,7 @@ bool TweenManager::WriteThroughTransform(uint32_t index, float eased) {
 }
 
 void TweenManager::Update(float gameDelta, float realDelta) {
+  static_assert(static_cast<int>(UpdateClock::Game) == 0 && static_cast<int>(UpdateClock::Real) == 1);
   const float deltas[2] = {gameDelta, realDelta};
   // Tweens made during this update (by callbacks) are appended past `count` and wait for
   // the next one; entries of finished tweens are dropped as the list is walked.

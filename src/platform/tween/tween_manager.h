@@ -104,9 +104,9 @@ class TweenManager {
   enum SlotFlag : uint8_t {
     kInUse = 1,
     kPaused = 2,
-    kStarted = 4,  // start value read
-    kUpdated = 8,  // seen by an update (its delay can no longer change)
-    kLinked = 16,  // its Extra names a link
+    kStarted = 4,          // start value read
+    kUpdated = 8,          // seen by an update (its delay can no longer change)
+    kLinked = 16,          // its Extra names a link
     kWritesInFlight = 32,  // of a kind a frame in mid-flight writes straight to its target
     kInSequence = 64,      // driven by the sequence that is its parent
   };
@@ -123,8 +123,8 @@ class TweenManager {
     TweenKind kind = TweenKind::Position;
     Ease ease = kDefaultEase;
     UpdateClock clock = UpdateClock::Game;
-    uint8_t flags = 0;     // SlotFlag bits
-    float clockTime = 0;  // since creation, delay included
+    uint8_t flags = 0;          // SlotFlag bits
+    float clockTime = 0;        // since creation, delay included
     float delay = 0;
     float inverseDuration = 0;  // 0 for no duration
     PlacementHandle placement;  // of a position tween's target, once started
