@@ -1,8 +1,8 @@
 // One frame of 10,000 running position tweens against a plain loop of 10,000 vector
 // lerps (goal: at most 4 times as long), and the heap allocations a running frame makes
 // (goal: none). HandleWriteLoop shows why tweens write loose targets through their
-// placement: resolving each target's handle and writing its transform costs about as
-// much as the whole tween frame.
+// placement: resolving each target's handle and writing its transform costs more than
+// the whole tween frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
