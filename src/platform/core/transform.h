@@ -42,8 +42,8 @@ class alignas(64) Transform final : public Component {
   const Quaternion& localRotation() const { return localRotation_; }
   const Vector3& localScale() const { return localScale_; }
   void SetLocalPosition(const Vector3& p) {
-    placement_->localPosition = p;
-    MarkDirty();
+    Place(*placement_, p);
+    if (!children_.empty()) MarkChildrenDirty();
   }
   void SetLocalRotation(const Quaternion& q);
   void SetLocalScale(const Vector3& s);
@@ -99,12 +99,7 @@ class alignas(64) Transform final : public Component {
     Placement* placement = placement_table::Resolve(handle);
     if (!placement) return Move::Gone;
     if (placement->hasChildren | (worldPosition & placement->hasParent)) return Move::NeedsTransform;
-    // Component by component: a whole-vector copy goes through the stack and stalls.
-    placement->localPosition.x = position.x;
-    placement->localPosition.y = position.y;
-    placement->localPosition.z = position.z;
-    placement->worldDirty = true;
-    placement->stamp = ++placement_table::lastStamp;
+    Place(*placement, position);
     return Move::Done;
   }
 
@@ -113,9 +108,21 @@ class alignas(64) Transform final : public Component {
   friend class World;
   // Inline for the common leaf case: tweens and bodies move thousands of leaves a frame.
   void MarkDirty() {
-    placement_->worldDirty = true;
-    placement_->stamp = ++placement_table::lastStamp;
+    Touch(*placement_);
     if (!children_.empty()) MarkChildrenDirty();
+  }
+  // The cached world pose is out of date and the change stamp moves on.
+  static void Touch(Placement& placement) {
+    placement.worldDirty = true;
+    placement.stamp = ++placement_table::lastStamp;
+  }
+  // Every position write: component by component, since a whole-vector copy goes through
+  // the stack and stalls the loops that make thousands.
+  static void Place(Placement& placement, const Vector3& position) {
+    placement.localPosition.x = position.x;
+    placement.localPosition.y = position.y;
+    placement.localPosition.z = position.z;
+    Touch(placement);
   }
   void MarkChildrenDirty();
   // From the moment its object is destroyed, moves through placement handles stop.

@@ -63,15 +63,6 @@ uint32_t TweenManager::Allocate() {
   slot = Slot{};
   slot.generation = generation;
   slot.Set(kInUse, true);
-  Extra& extra = extras_[index];
-  extra.target = {};
-  extra.link = {};
-  extra.duration = 0;
-  extra.jumps = 0;
-  extra.jumpHeight = 0;
-  extra.axis = 0;
-  extra.endApplied = false;
-  extra.fixedStart = false;
   ++activeCount_;
   return index;
 }
@@ -85,6 +76,14 @@ void TweenManager::Release(uint32_t index) {
   }
   // Cleared in place so the next tween in this slot reuses the capacity.
   Extra& extra = extras_[index];
+  extra.target = {};
+  extra.link = {};
+  extra.duration = 0;
+  extra.jumps = 0;
+  extra.jumpHeight = 0;
+  extra.axis = 0;
+  extra.endApplied = false;
+  extra.fixedStart = false;
   extra.property.clear();
   extra.path.clear();
   extra.pathDistances.clear();
@@ -550,22 +549,10 @@ void TweenManager::Step(uint32_t index, float gameDelta, float realDelta) {
     case Transform::Move::Gone:
       return false;
     case Transform::Move::NeedsTransform:
-      if (!WriteThroughTransform(index, eased)) return false;
+      if (!Apply(index, eased)) return false;
       break;
   }
   slot.clockTime = clockTime;
-  return true;
-}
-
-bool TweenManager::WriteThroughTransform(uint32_t index, float eased) {
-  const Slot& slot = slots_[index];
-  Transform* transform = TransformOf(extras_[index].target);
-  if (!transform) return false;
-  const Vector3 value = Vector3::LerpUnclamped(AsVector(slot.from), AsVector(slot.to), eased);
-  if (slot.kind == TweenKind::Position && transform->parent())
-    transform->SetPosition(value);
-  else
-    transform->SetLocalPosition(value);
   return true;
 }
 

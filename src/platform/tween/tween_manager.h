@@ -181,7 +181,6 @@ class TweenManager {
   void MeasurePath(uint32_t index);
   // The deltas by clock: game time, real time.
   bool StepInFlight(uint32_t index, const float (&deltas)[2]);
-  [[gnu::noinline]] bool WriteThroughTransform(uint32_t index, float eased);
   void Step(uint32_t index, float gameDelta, float realDelta);
   Status Seek(uint32_t index, float time);
   Status SeekSequence(uint32_t index, float run);
