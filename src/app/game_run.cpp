@@ -11,6 +11,7 @@
 #include "app/execution_order.h"
 #include "app/scenes.h"
 #include "app/subsystems.h"
+#include "match/stored_level.h"
 #include "platform/core/debug_actions.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/math/random.h"
@@ -35,7 +36,6 @@ constexpr int kExitUsage = 2;
 constexpr double kDefaultHeadlessSeconds = 10.0;
 // Frame times are summed in floats inside the world; allow for their rounding.
 constexpr double kTimeLimitSlack = 1e-6;
-constexpr const char* kLevelKey = "levelCount";
 constexpr const char* kSettingsFolder = "portrait-race";
 constexpr const char* kSettingsFile = "settings.json";
 
@@ -232,7 +232,7 @@ int Main(int argc, char** argv, const Platform& platform) {
   }
   UseSettings(options, platform);
   if (options.level) {
-    engine::StoredSettings::SetInt(kLevelKey, *options.level);
+    engine::StoredSettings::SetInt(game::kLevelKey, *options.level);
   }
 
   auto run = std::make_shared<GameRun>(options, platform.openFrontEnd(options));

@@ -59,7 +59,7 @@ LevelManager* LevelManager::Find() { return engine::Singleton<LevelManager>::Get
 void LevelManager::Awake() {
   // Not kept across loads: every match scene brings its own.
   engine::Singleton<LevelManager>::Claim(*this);
-  engine::Time::SetTargetFrameRate(kTargetFrameRate);
+  engine::Time::SetTargetFrameRate(GameManager::kTargetFrameRate);
   // Subscribed before any other component of the match exists, so these run first.
   gameLost_.Subscribe(*this, [this] { GameLost(); });
   gameWon_.Subscribe(*this, [this] { GameWon(); });

@@ -22,7 +22,6 @@ class LevelManager : public engine::Component {
  public:
   enum class LevelState { Intro = 0, Playing = 1, LevelEnd = 2, Ended = 3 };
 
-  static constexpr int kTargetFrameRate = 60;
   static constexpr int kCountdownFrom = 3;
 
   // The live instance; made on a new "LevelManager" object when there is none.

@@ -269,6 +269,7 @@ TEST_F(TweenTest, NewerTweenOnTheSamePropertyWins) {
   EXPECT_NEAR(camera.position().x, 5, kNear);
   first.Kill();
   const Tween third = Tweens::MoveX(camera, 0, 0.5f).SetEase(Ease::Linear);
+  EXPECT_TRUE(third.IsPlaying());
   Seconds(0.25f);
   EXPECT_NEAR(camera.position().x, 2.5f, kNear) << "the third, made last, is halfway from 5 to 0";
   EXPECT_TRUE(second.IsPlaying());

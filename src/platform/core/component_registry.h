@@ -22,7 +22,7 @@ struct ComponentTypeInfo {
   // Direct (non-virtual) calls of the dispatched callbacks, indexed like CallbackBit.
   CallbackThunk callbacks[4] = {};
   std::function<Component*(GameObject&)> addTo;
-  std::shared_ptr<void> fields;  // owned by the data layer (reflect/)
+  std::shared_ptr<void> fields;  // owned by the data layer (core/data/)
 };
 
 class ComponentRegistry {

@@ -65,7 +65,7 @@ void GameObject::RefreshActiveInHierarchy() {
       for (auto& c : comps) {
         if (!c || o->activeInHierarchy_) continue;
         world.Disable(*c);
-        world.routines.StopOwnedBy(c->id());
+        world.routines.StopOwnedBy(c->instanceId());
       }
     }
   }

@@ -12,8 +12,8 @@ class Handle {
   Handle() = default;
   Handle(std::nullptr_t) {}
   // Through Object: game types may have a field of their own called `id` (a team number).
-  Handle(T* target) : id_(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}
-  Handle(T& target) : id_(static_cast<const Object&>(target).id()) {}
+  Handle(T* target) : id_(target ? static_cast<const Object*>(target)->instanceId() : ObjectId{}) {}
+  Handle(T& target) : id_(static_cast<const Object&>(target).instanceId()) {}
   template <class U>
     requires std::is_base_of_v<T, U>
   Handle(const Handle<U>& other) : id_(other.id()) {}

@@ -34,7 +34,8 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  ObjectId id() const { return id_; }
+  // Not `id()`: game components keep fields of that name (a team id, a floor id).
+  ObjectId instanceId() const { return id_; }
 
   static Object* Resolve(ObjectId id) {
     const std::vector<object_table::Slot>* slots = object_table::slots;

@@ -89,7 +89,7 @@ class alignas(64) Transform final : public Component {
   // touches only the transform's placement, which sits with the others in one dense table.
   // Empty once the object is destroyed.
   PlacementHandle placementHandle() const {
-    return id().index == 0 ? PlacementHandle{} : PlacementHandle{placementIndex_, placement_->generation};
+    return instanceId().index == 0 ? PlacementHandle{} : PlacementHandle{placementIndex_, placement_->generation};
   }
   enum class Move : uint8_t { Done, Gone, NeedsTransform };
   // Sets the position as SetLocalPosition would (a world position is the local one of a

@@ -188,7 +188,7 @@ void World::DestroyTreesNow(const std::vector<GameObject*>& roots) {
 }
 
 bool World::RetireTree(GameObject& root) {
-  if (root.id().index == 0 || root.dying_) return false;
+  if (root.instanceId().index == 0 || root.dying_) return false;
   std::vector<GameObject*> subtree;
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
@@ -203,7 +203,7 @@ bool World::RetireTree(GameObject& root) {
   for (GameObject* o : subtree)
     for (auto& c : o->components_) {
       impl_->Disable(*c);
-      impl_->routines.StopOwnedBy(c->id());
+      impl_->routines.StopOwnedBy(c->instanceId());
       CancelInvoke(*c, std::nullopt);
     }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
@@ -239,9 +239,9 @@ void World::DestroyImmediate(Component& component) {
     Debug::LogWarning("a transform cannot be removed from its object; destroy the object instead");
     return;
   }
-  if (component.destroyed_ || component.id().index == 0) return;
+  if (component.destroyed_ || component.instanceId().index == 0) return;
   impl_->Disable(component);
-  impl_->routines.StopOwnedBy(component.id());
+  impl_->routines.StopOwnedBy(component.instanceId());
   CancelInvoke(component, std::nullopt);
   component.destroyed_ = true;
   if (component.awoken_) component.OnDestroy();
@@ -401,26 +401,26 @@ RoutineId World::StartRoutine(Component& owner, Routine routine) {
     Debug::LogWarning("a routine was not started: its object '" + owner.name() + "' is inactive");
     return 0;
   }
-  return impl_->routines.Start(owner.id(), std::move(routine));
+  return impl_->routines.Start(owner.instanceId(), std::move(routine));
 }
 
 void World::StopRoutine(RoutineId id) { impl_->routines.Stop(id); }
-void World::StopRoutinesOf(const Component& owner) { impl_->routines.StopOwnedBy(owner.id()); }
+void World::StopRoutinesOf(const Component& owner) { impl_->routines.StopOwnedBy(owner.instanceId()); }
 size_t World::runningRoutineCount() const { return impl_->routines.runningCount(); }
 
 void World::Invoke(Component& owner, std::string name, float delay, float repeat, std::function<void()> call) {
-  impl_->delayed.push_back({owner.id(), std::move(name), Time::time() + std::max(0.0f, delay), repeat,
+  impl_->delayed.push_back({owner.instanceId(), std::move(name), Time::time() + std::max(0.0f, delay), repeat,
                             impl_->delayedSequence++, std::move(call), false});
 }
 
 void World::CancelInvoke(const Component& owner, std::optional<std::string_view> name) {
   for (auto& d : impl_->delayed)
-    if (d.owner == owner.id() && (!name || d.name == *name)) d.cancelled = true;
+    if (d.owner == owner.instanceId() && (!name || d.name == *name)) d.cancelled = true;
 }
 
 bool World::IsInvoking(const Component& owner, std::string_view name) const {
   for (auto& d : impl_->delayed)
-    if (!d.cancelled && d.owner == owner.id() && d.name == name) return true;
+    if (!d.cancelled && d.owner == owner.instanceId() && d.name == name) return true;
   return false;
 }
 

@@ -50,7 +50,7 @@ ObjectId Unpack(uint64_t packed) {
 }
 
 std::pair<uint64_t, uint64_t> IgnoreKey(const Collider& a, const Collider& b) {
-  const uint64_t x = Pack(a.id()), y = Pack(b.id());
+  const uint64_t x = Pack(a.instanceId()), y = Pack(b.instanceId());
   return {std::min(x, y), std::max(x, y)};
 }
 
@@ -90,7 +90,7 @@ void PhysicsScene::RemoveCollider(Collider& collider) {
 
 void PhysicsScene::ForgetCollider(Collider& collider) {
   if (collider.ignoreLinks_ == 0) return;
-  const uint64_t own = Pack(collider.id());
+  const uint64_t own = Pack(collider.instanceId());
   for (auto it = ignored_.begin(); it != ignored_.end();) {
     if (it->first != own && it->second != own) {
       ++it;

@@ -13,7 +13,6 @@ ENGINE_REGISTER_COMPONENT(Camera);
 
 namespace {
 constexpr std::string_view kMainCameraTag = "MainCamera";
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 }  // namespace
 
 Camera* Camera::main() {
@@ -43,7 +42,7 @@ Matrix4x4 Camera::projectionMatrix() const {
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
   Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(world);
-  float tanHalf = std::tan(fieldOfView * 0.5f * kDegreesToRadians);
+  float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::kDeg2Rad);
   // Points behind the camera mirror through the centre, as projection does; callers test z.
   float depth = std::abs(view.z) < 1e-6f ? 1e-6f : view.z;
   float ndcX = view.x / (depth * tanHalf * aspect());
@@ -52,7 +51,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-  float tanHalf = std::tan(fieldOfView * 0.5f * kDegreesToRadians);
+  float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::kDeg2Rad);
   float ndcX = viewport.x * 2 - 1, ndcY = viewport.y * 2 - 1;
   Vector3 view{ndcX * viewport.z * tanHalf * aspect(), ndcY * viewport.z * tanHalf, viewport.z};
   return transform().position() + transform().rotation() * view;

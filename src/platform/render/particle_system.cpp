@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/math/mathf.h"
 #include "platform/core/math/random.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -14,7 +15,6 @@ ENGINE_REGISTER_COMPONENT(ParticleSystem);
 
 namespace {
 constexpr float kGravity = 9.81f;
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 }  // namespace
 
 void ParticleSystem::OnEnable() {
@@ -38,10 +38,10 @@ void ParticleSystem::Emit(int count) {
   const Quaternion rotation = transform().rotation();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     // A direction within `spread` degrees of the up axis, uniform over that cap.
-    float cosMax = std::cos(std::clamp(spread, 0.0f, 180.0f) * kDegreesToRadians);
+    float cosMax = std::cos(std::clamp(spread, 0.0f, 180.0f) * Mathf::kDeg2Rad);
     float cosAngle = random_.Range(cosMax, 1.0f);
     float sinAngle = std::sqrt(std::max(0.0f, 1 - cosAngle * cosAngle));
-    float around = random_.Range(0.0f, 360.0f) * kDegreesToRadians;
+    float around = random_.Range(0.0f, 360.0f) * Mathf::kDeg2Rad;
     Vector3 direction = rotation * Vector3{sinAngle * std::cos(around), cosAngle, sinAngle * std::sin(around)};
     Particle particle;
     particle.position = origin + direction * (radius * random_.Range(0.0f, 1.0f));

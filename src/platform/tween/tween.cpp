@@ -45,7 +45,7 @@ Tween Tween::SetUpdate(UpdateClock clock) const {
 }
 
 Tween Tween::SetLink(const Object& owner) const {
-  if (TweenManager* manager = TweenRunner::ManagerOf(pool_)) manager->SetLink(*this, owner.id());
+  if (TweenManager* manager = TweenRunner::ManagerOf(pool_)) manager->SetLink(*this, owner.instanceId());
   return *this;
 }
 

@@ -687,7 +687,7 @@ int TweenManager::KillAll(const Object& target, bool complete) {
   const auto* object = dynamic_cast<const GameObject*>(&target);
   const auto matches = [&](ObjectId id) {
     if (id.index == 0) return false;
-    if (id == target.id()) return true;
+    if (id == target.instanceId()) return true;
     if (!object) return false;
     const auto* component = dynamic_cast<const Component*>(Object::Resolve(id));
     return component && &component->gameObject() == object;

@@ -202,7 +202,7 @@ class TweenManager {
 // lives and dies with the world's own objects (a world reset clears every tween).
 class TweenRunner final : public Component {
  public:
-  TweenRunner() : manager_(id()) {}
+  TweenRunner() : manager_(instanceId()) {}
   TweenManager& manager() { return manager_; }
 
   // The runner of the world, made on first use; making it plugs the tween update into

@@ -19,7 +19,7 @@ Tween Start(TweenRecipe recipe) { return TweenRunner::Manager().Create(std::move
 Tween Start(TweenKind kind, const Object& target, float duration, std::array<float, 4> end) {
   TweenRecipe recipe;
   recipe.kind = kind;
-  recipe.target = target.id();
+  recipe.target = target.instanceId();
   recipe.duration = duration;
   recipe.end = end;
   return Start(std::move(recipe));
@@ -28,7 +28,7 @@ Tween Start(TweenKind kind, const Object& target, float duration, std::array<flo
 Tween StartAxis(TweenKind kind, Transform& target, uint8_t axis, float value, float duration) {
   TweenRecipe recipe;
   recipe.kind = kind;
-  recipe.target = target.id();
+  recipe.target = target.instanceId();
   recipe.duration = duration;
   recipe.axis = axis;
   recipe.end[axis] = value;
@@ -52,7 +52,7 @@ Tween StartMaterial(TweenKind kind, Renderer& owner, std::string_view property, 
                     float duration) {
   TweenRecipe recipe;
   recipe.kind = kind;
-  recipe.target = owner.id();
+  recipe.target = owner.instanceId();
   recipe.duration = duration;
   recipe.end = end;
   recipe.property = std::string(property);
@@ -84,7 +84,7 @@ Tween LocalMoveZ(Transform& target, float z, float duration) {
 Tween Jump(Transform& target, Vector3 position, float height, int jumps, float duration) {
   TweenRecipe recipe;
   recipe.kind = TweenKind::Jump;
-  recipe.target = target.id();
+  recipe.target = target.instanceId();
   recipe.duration = duration;
   recipe.end = Vector(position);
   recipe.jumps = jumps;
@@ -95,7 +95,7 @@ Tween Jump(Transform& target, Vector3 position, float height, int jumps, float d
 Tween Path(Transform& target, std::vector<Vector3> points, float duration) {
   TweenRecipe recipe;
   recipe.kind = TweenKind::Path;
-  recipe.target = target.id();
+  recipe.target = target.instanceId();
   recipe.duration = duration;
   recipe.path = std::move(points);
   return Start(std::move(recipe));
@@ -136,10 +136,10 @@ Tween To(std::function<float()> getter, std::function<void(float)> setter, float
 }
 Tween To(Component& owner, std::function<float()> getter, std::function<void(float)> setter, float value,
          float duration) {
-  return StartFloat(owner.id(), std::move(getter), std::move(setter), nullptr, value, duration);
+  return StartFloat(owner.instanceId(), std::move(getter), std::move(setter), nullptr, value, duration);
 }
 Tween To(Component& owner, float& field, float value, float duration) {
-  return StartFloat(owner.id(), nullptr, nullptr, &field, value, duration);
+  return StartFloat(owner.instanceId(), nullptr, nullptr, &field, value, duration);
 }
 
 Sequence NewSequence() { return TweenRunner::Manager().CreateSequence(); }

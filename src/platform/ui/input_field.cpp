@@ -57,7 +57,7 @@ EM_JS(void, ShowWebTextInput, (int x, int y, int width, int height, const char* 
   input.style.display = 'block';
   if (maxLength > 0) input.maxLength = maxLength; else input.removeAttribute('maxLength');
   input.value = UTF8ToString(text);
-  input.dataset.done = '';
+  input.dataset.done = "";
   input.focus();
 });
 

@@ -26,7 +26,7 @@ bool Methods::Invoke(GameObject& target, std::string_view method) {
   const auto it = table().find(method);
   if (it == table().end()) return false;
   for (const auto& component : target.components()) {
-    if (!component || !Object::Resolve(component->id())) continue;
+    if (!component || !Object::Resolve(component->instanceId())) continue;
     for (const Caller& call : it->second)
       if (call(*component)) return true;
   }

@@ -441,7 +441,7 @@ class CloneWriter final : public FieldWriter {
   Json RefTo(const Object* target) override {
     if (!target) return nullptr;
     if (auto it = ids_.find(target); it != ids_.end()) return Json{{"ref", it->second}};
-    return Json{{"live", {target->id().index, target->id().generation}}};
+    return Json{{"live", {target->instanceId().index, target->instanceId().generation}}};
   }
 
   Json Write(const GameObject& object) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/math/mathf.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/input/screen.h"
@@ -35,7 +36,6 @@ constexpr float kSmallestTextPixels = 16;
 constexpr float kLargestTextPixels = 128;
 // A scale this small on any axis means the object is shrunk away (popping in or out).
 constexpr float kVanishedScaleSquared = 1e-10f;
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 // Depths closer than this count as this close when sizing a part on screen.
 constexpr float kNearestSizingDepth = 0.01f;
 
@@ -237,7 +237,7 @@ CameraView ViewOf(const Camera& camera) {
   view.position = camera.transform().position();
   view.rotation = camera.transform().rotation();
   view.forward = camera.transform().forward();
-  view.pixelsPerUnit = static_cast<float>(Screen::height()) / (2 * std::tan(camera.fieldOfView * 0.5f * kDegreesToRadians));
+  view.pixelsPerUnit = static_cast<float>(Screen::height()) / (2 * std::tan(camera.fieldOfView * 0.5f * Mathf::kDeg2Rad));
   // Planes straight from the clip matrix's rows: w + x, w - x, w + y, w - y, w + z, w - z.
   const Matrix4x4& m = view.viewProjection;
   const Vector4 w = m.GetRow(3);
