@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+// The goal pop-up: shows the fixed goal number. It goes away only when the scene asks
+// (an animation event at the end of its animation, say) through Hide.
+class PopupController : public engine::Component {
+ public:
+  static constexpr int kGoal = 5;
+
+  engine::Handle<engine::Text> goalText;
+
+  void Start() override;
+  void Hide();
+
+  static void Describe(engine::Fields<PopupController>& f);
+};
+
+}  // namespace game

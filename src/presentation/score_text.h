@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+// A score line for designers to place; it finds its text and shows what the scene gives
+// it. The flags are kept for layouts that tell home and away scores apart.
+class ScoreText : public engine::Component {
+ public:
+  engine::Handle<engine::Text> scoreText;
+  bool showHomeScoreOnly = false;
+  bool showAwayScoreOnly = false;
+  bool isPlayerColorBlue = false;
+
+  void Start() override;
+
+  static void Describe(engine::Fields<ScoreText>& f);
+};
+
+}  // namespace game
