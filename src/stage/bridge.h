@@ -1,0 +1,92 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/routine.h"
+#include "platform/core/transform.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/tween/tween.h"
+
+namespace game {
+
+class Floor;
+class Follower;
+class ModelController;
+
+// A team's bridge to the next floor, won by numbers: neutral blockers walk out from the
+// far end on a timer and push the push object back, the team's followers that reach the
+// intake push it forward, and once every blocker is out and the pushers are at least as
+// many, the next pusher to arrive rolls it over to the far end and the lane is open.
+// All offsets are along world axes: +z towards the next floor.
+class Bridge : public engine::Component {
+ public:
+  int teamID = 0;
+  engine::Handle<Floor> previousFloor;
+  engine::Handle<Floor> nextFloor;
+  engine::Handle<engine::Transform> previousFloorDropArea;
+  // The "BridgeArea" intake; switched off once the bridge opens.
+  engine::Handle<engine::Collider> previousFloorDropDetector;
+  // Where blockers are created; moved to the end of the deck.
+  engine::Handle<engine::Transform> nextFloorDropArea;
+  // The deck; stretched to the bridge's length.
+  engine::Handle<engine::Transform> bridgeFloor;
+  engine::Handle<engine::TextMesh> remainingText;
+  // Lets only the owning team's leader onto the bridge.
+  engine::Handle<engine::Collider> gandalf;
+  engine::Handle<engine::GameObject> feedback;
+  bool shouldOpen = false;
+  bool isOpen = false;
+  bool shouldPop = false;
+  int shouldRollForwardCount = 0;
+  int shouldRollBackCount = 0;
+  engine::Handle<engine::Transform> pushObject;
+  engine::Handle<engine::Transform> pushObjectModel;
+  float length = 0;
+  float localLength = 0;
+  engine::Tween rollTween;
+  std::vector<engine::Handle<ModelController>> pusherHumans;
+  std::vector<engine::Handle<ModelController>> blockerHumans;
+  std::vector<engine::Handle<ModelController>> idleHumans;
+  int capacity = 4;
+  engine::Handle<engine::MeshRenderer> floorRenderer;
+  double lastPopTime = 0;
+
+  int humanCount() const { return static_cast<int>(pusherHumans.size()); }
+  int blockerHumanCount() const { return static_cast<int>(blockerHumans.size()); }
+  int idleHumanCount() const { return static_cast<int>(idleHumans.size()); }
+  float previousFloorZ() const;
+  float nextFloorZ() const;
+  float timeSinceLastPop() const;
+
+  // The routine that creates `capacity` waiting blockers at the far end; the floor that
+  // initializes the bridge runs it.
+  engine::Routine CreateBlockerHumans();
+  // Takes a follower that entered the intake and walks it to its pushing place.
+  void AddPusher(Follower& follower);
+  // Sends the newest waiting blocker out; nothing when none waits.
+  void PopSinglePusher(bool isAnsweringToPlayer);
+  // One roll step of the push object, forward or back; queued while a step runs.
+  void RollOnce(bool forward);
+  void Open();
+  void RollPushObjectOver();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  static void Describe(engine::Fields<Bridge>& f);
+
+ private:
+  void MoveToBlockerPosition(ModelController& human, bool isAnsweringToPlayer);
+  void OnPusherArrived(engine::Handle<ModelController> human);
+  void OnRolledOver();
+  void UpdateRemainingText();
+  engine::Routine PopPushers();
+};
+
+}  // namespace game

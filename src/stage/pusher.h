@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/transform.h"
+#include "platform/physics/rigidbody.h"
+
+namespace game {
+
+class Bridge;
+class ModelController;
+class Team;
+
+// The pushing behaviour every human carries. A bridge activates it when one of its pushers
+// reaches its place behind the push object: the human is pinned and takes its pushing pose.
+class Pusher : public engine::Component {
+ public:
+  enum class Type { Pusher = 0, Blocker = 1 };
+  enum class Status { Active = 0, Inactive = 1 };
+
+  engine::Handle<Team> team;
+  Type type = Type::Pusher;
+  Status state = Status::Inactive;
+  engine::Handle<engine::Rigidbody> rb;
+  engine::Handle<engine::Transform> pushObject;
+  engine::Handle<Bridge> bridge;
+  engine::Handle<ModelController> modelController;
+
+  void Activate();
+
+  void Awake() override;
+
+  static void Describe(engine::Fields<Pusher>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/math/vector.h"
+#include "platform/core/routine.h"
+#include "platform/core/transform.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace game {
+
+class Floor;
+class ModelController;
+class WallSegment;
+
+// A team's climbable wall from its floor up to the next one. Followers brought to it stack
+// into the wall, each lighting one segment; once full, later arrivals are thrown up onto
+// the top floor. The object's origin is the foot of the stacking column.
+class Tower : public engine::Component {
+ public:
+  int teamID = 0;
+  engine::Handle<Floor> bottomFloor;
+  engine::Handle<Floor> topFloor;
+  // Where the next stacked human lands; rises one shoulder height per human.
+  engine::Vector3 nextStackPosition;
+  // Bottom first.
+  std::vector<engine::Handle<ModelController>> humans;
+  // Bottom first; at least `capacity` of them.
+  std::vector<engine::Handle<WallSegment>> walls;
+  engine::Handle<engine::Transform> leftPole;
+  engine::Handle<engine::Transform> rightPole;
+  engine::Handle<engine::MeshRenderer> floorRenderer;
+  int capacity = 10;
+  bool isPlayingArrowAnimations = false;
+  int floorNumber = 0;
+
+  int humanCount() const { return static_cast<int>(humans.size()); }
+  float topFloorY() const;
+  float bottomFloorY() const;
+
+  // Takes a follower that reached the jump area: stacks it, or throws it onto the top
+  // floor when the wall is full.
+  void Stack(ModelController& human);
+  // Lights segment segmentId - 1 (segment ids count from 1 here); past capacity, nothing.
+  void Climbed(int segmentId, float delay);
+
+  void Start() override;
+
+  static void Describe(engine::Fields<Tower>& f);
+
+ private:
+  engine::Routine TurnOnArrowAnimations();
+};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+#include <vector>
+
+#include "platform/animation/animation.h"
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/math/color.h"
+#include "platform/core/math/vector.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace game {
+
+class Tower;
+
+// One block of a tower's wall. It stays invisible until a stacked human lights it: then it
+// pops to its designed size and its lighting colours turn to its team's colour.
+class WallSegment : public engine::Component {
+ public:
+  engine::Handle<Tower> tower;
+  engine::Handle<engine::MeshRenderer> renderer;
+  engine::Color newColor;
+  engine::Color idleColor;
+  int id = 0;
+  engine::Vector3 originalScale;
+  std::vector<engine::Handle<engine::Animation>> arrowAnimations;
+
+  // Hides the segment and takes its own copy of its material, so lighting one segment
+  // never lights another.
+  void Init(Tower& owner, int segmentId);
+  // Pops the segment in and lights it; the delay is accepted for callers and not used.
+  void Climbed(float delay);
+  void TurnOnArrowAnimations();
+
+  static void Describe(engine::Fields<WallSegment>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,59 @@
+// The shipped tower and bridge templates carry what the floors, followers and leaders
+// find on them.
+#include <string>
+
+#include "presentation/assets_fixture.h"
+#include "platform/physics/collider.h"
+#include "stage/bridge.h"
+#include "stage/tower.h"
+#include "stage/wall_segment.h"
+
+namespace game {
+namespace {
+
+using StageTemplatesTest = GameAssetsTest;
+
+bool HasTrigger(const engine::GameObject& root, const std::string& tag) {
+  for (engine::Collider* collider : root.GetComponentsInChildren<engine::Collider>(true))
+    if (collider->gameObject().CompareTag(tag) && collider->isTrigger()) return true;
+  return false;
+}
+
+TEST_F(StageTemplatesTest, TowerHasItsSegmentsPolesPadAndBothVolumes) {
+  engine::GameObject* placed = Place("Tower");
+  ASSERT_NE(placed, nullptr);
+  auto* tower = placed->GetComponent<Tower>();
+  ASSERT_NE(tower, nullptr);
+  ASSERT_GE(static_cast<int>(tower->walls.size()), tower->capacity);
+  for (const auto& segment : tower->walls) {
+    ASSERT_TRUE(segment);
+    EXPECT_FALSE(segment->arrowAnimations.empty());
+  }
+  EXPECT_TRUE(tower->leftPole && tower->rightPole && tower->floorRenderer);
+  EXPECT_TRUE(HasTrigger(*placed, "TowerArea"));
+  EXPECT_TRUE(HasTrigger(*placed, "JumpArea"));
+}
+
+TEST_F(StageTemplatesTest, BridgeHasItsDeckPushObjectIntakeAndGate) {
+  engine::GameObject* placed = Place("Bridge");
+  ASSERT_NE(placed, nullptr);
+  auto* bridge = placed->GetComponent<Bridge>();
+  ASSERT_NE(bridge, nullptr);
+  EXPECT_TRUE(bridge->previousFloorDropArea && bridge->nextFloorDropArea && bridge->bridgeFloor);
+  EXPECT_TRUE(bridge->remainingText && bridge->feedback && bridge->floorRenderer);
+  ASSERT_TRUE(bridge->pushObject && bridge->pushObjectModel);
+  EXPECT_TRUE(bridge->pushObjectModel->IsChildOf(*bridge->pushObject));
+  ASSERT_TRUE(bridge->previousFloorDropDetector);
+  EXPECT_TRUE(bridge->previousFloorDropDetector->isTrigger());
+  EXPECT_TRUE(bridge->previousFloorDropDetector->gameObject().CompareTag("BridgeArea"));
+  ASSERT_TRUE(bridge->gandalf);
+  EXPECT_FALSE(bridge->gandalf->isTrigger());
+  auto* blocking = bridge->pushObjectModel->gameObject().GetComponent<engine::Collider>();
+  ASSERT_NE(blocking, nullptr);
+  EXPECT_FALSE(blocking->isTrigger()) << "a closed bridge stops leaders";
+  EXPECT_TRUE(bridge->pushObjectModel->gameObject().CompareTag("PushObject"));
+  EXPECT_FALSE(bridge->feedback->activeSelf());
+}
+
+}  // namespace
+}  // namespace game
