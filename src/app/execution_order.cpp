@@ -9,18 +9,9 @@
 namespace app {
 
 namespace {
-// Lower orders go first; types not listed run at order 0, in scene order.
-// The tuning asset must be published before anything reads it; the match hub must fix the
-// level, the bridge capacities and its own outcome handlers before any other component of
-// the match is created; the input hub must hold its joystick before a leader copies it;
-// the floor list must be cut before floors, bridges and teams set themselves up.
-constexpr std::array<std::pair<std::string_view, int>, 5> kExecutionOrder{{
-    {"Settings", -500},
-    {"GameManager", -400},
-    {"LevelManager", -300},
-    {"InputManager", -200},
-    {"FloorManager", -100},
-}};
+// Orders now go beside each type's registration (ENGINE_REGISTER_COMPONENT(Type, order));
+// this table only carries entries that have not moved there yet.
+constexpr std::array<std::pair<std::string_view, int>, 0> kExecutionOrder{};
 }  // namespace
 
 void RegisterExecutionOrder() {

@@ -59,6 +59,12 @@ class GameRun {
   std::optional<int> Start(std::uint64_t seed) {
     World& world = World::Current();
     RegisterExecutionOrder();
+    if (const auto unknown = engine::ExecutionOrder::UnknownNames(); !unknown.empty()) {
+      std::string names;
+      for (const auto& name : unknown) names += (names.empty() ? "" : ", ") + name;
+      engine::Debug::LogError("execution order given to unregistered component types: " + names);
+      return kExitFailed;
+    }
     const std::filesystem::path assets = options_.assets.value_or(RACE_DEFAULT_ASSETS_DIR);
     if (auto error = InstallScenes(assets)) {
       engine::Debug::LogError(*error);

@@ -2,8 +2,6 @@
 
 namespace game {
 
-void Team::Describe(engine::Fields<Team>& f) { f.Add("id", &Team::id); }
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::Team);

@@ -11,7 +11,7 @@ class Team : public engine::Component {
  public:
   int id = 0;
 
-  static void Describe(engine::Fields<Team>& f);
+  ENGINE_FIELDS(id);
 };
 
 }  // namespace game

@@ -28,12 +28,6 @@ void LoaderUI::ShowButton(const char* text, const engine::SpriteRef& picture) {
   if (auto* image = searchButton->GetComponent<engine::Image>(); image && picture) image->sprite = picture;
 }
 
-void LoaderUI::Describe(engine::Fields<LoaderUI>& f) {
-  f.Add("searchButton", &LoaderUI::searchButton)
-      .Add("findingSprite", &LoaderUI::findingSprite)
-      .Add("foundSprite", &LoaderUI::foundSprite);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::LoaderUI);

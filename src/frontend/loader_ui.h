@@ -27,7 +27,7 @@ class LoaderUI : public engine::Component {
   void PlayersFound();
   void LoadGame();
 
-  static void Describe(engine::Fields<LoaderUI>& f);
+  ENGINE_FIELDS(searchButton, findingSprite, foundSprite);
 
  private:
   void ShowButton(const char* text, const engine::SpriteRef& picture);

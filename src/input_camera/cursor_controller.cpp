@@ -62,13 +62,6 @@ void CursorController::CreateTapIndicator() {
   handAnimation->Play();
 }
 
-void CursorController::Describe(engine::Fields<CursorController>& f) {
-  f.Add("tapIndicatorLocation", &CursorController::tapIndicatorLocation)
-      .Add("tapIndicatorPrefab", &CursorController::tapIndicatorPrefab)
-      .Add("handAnimation", &CursorController::handAnimation)
-      .Add("hand", &CursorController::hand);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::CursorController);

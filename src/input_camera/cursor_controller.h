@@ -30,7 +30,7 @@ class CursorController : public engine::Component {
   void ShowCursor();
   void HideCursor();
 
-  static void Describe(engine::Fields<CursorController>& f);
+  ENGINE_FIELDS(tapIndicatorLocation, tapIndicatorPrefab, handAnimation, hand);
 
  private:
   void CreateTapIndicator();

@@ -31,13 +31,8 @@ void InputManager::Update() {
 void InputManager::LockInput() { state = InputState::Locked; }
 void InputManager::UnlockInput() { state = InputState::Idle; }
 
-void InputManager::Describe(engine::Fields<InputManager>& f) {
-  f.Add("dynamicJoystick", &InputManager::dynamicJoystick);
-}
-
 }  // namespace game
 
-ENGINE_REGISTER_COMPONENT(game::InputManager);
-ENGINE_ENUM(game::InputManager::InputState, {{"Locked", game::InputManager::InputState::Locked},
-                                              {"Idle", game::InputManager::InputState::Idle},
-                                              {"Holding", game::InputManager::InputState::Holding}});
+// Holds its joystick before a leader copies it.
+ENGINE_REGISTER_COMPONENT(game::InputManager, -200);
+ENGINE_ENUM_NAMES(game::InputManager::InputState, Locked, Idle, Holding);

@@ -28,7 +28,7 @@ class InputManager : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
-  static void Describe(engine::Fields<InputManager>& f);
+  ENGINE_FIELDS(dynamicJoystick);
 };
 
 }  // namespace game

@@ -49,10 +49,6 @@ engine::Routine CounterController::StartCountingFrom(int number) {
   co_await engine::NextFrame{};
 }
 
-void CounterController::Describe(engine::Fields<CounterController>& f) {
-  f.Add("counterText", &CounterController::counterText);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::CounterController);

@@ -27,7 +27,7 @@ class CounterController : public engine::Component {
   // game still counts down.
   engine::Routine StartCountingFrom(int number);
 
-  static void Describe(engine::Fields<CounterController>& f);
+  ENGINE_FIELDS(counterText);
 };
 
 }  // namespace game

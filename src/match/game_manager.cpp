@@ -49,4 +49,5 @@ void GameManager::OnHideGame(bool isGameShown) { engine::Time::SetTimeScale(isGa
 
 }  // namespace game
 
-ENGINE_REGISTER_COMPONENT(game::GameManager);
+// Right after the tuning asset: the run holds the level before a scene reads it.
+ENGINE_REGISTER_COMPONENT(game::GameManager, -400);

@@ -13,7 +13,7 @@ struct StaticKeys {
   std::string gemCount;
   std::string playerName;
 
-  static void Describe(engine::Fields<StaticKeys>& f);
+  ENGINE_FIELDS(levelCount, gemCount, playerName);
 };
 
 // The designers' shared tuning asset, loaded once from assets/settings/GameSettings.json and
@@ -40,7 +40,10 @@ struct GameSettings {
   engine::TemplateRef feedbackPrefab;
   StaticKeys staticKeys;
 
-  static void Describe(engine::Fields<GameSettings>& f);
+  ENGINE_FIELDS(debugMode, colorCodedCollectibles, runnerStackShoulderHeight, blockerPusherDropPeriod,
+                failOutcomeText, winOutcomeText, runnerPrefab, teamColors, leaderColors, activatedPusherColor,
+                inactivePusherColor, collectParticle, collectiblePrefab, collectibleSelfParticle,
+                feedbackPrefab, staticKeys);
 };
 
 }  // namespace game

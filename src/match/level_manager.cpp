@@ -166,22 +166,9 @@ void LevelManager::EndMatch(const char* outcome) {
   SetState(LevelState::Ended);
 }
 
-void LevelManager::Describe(engine::Fields<LevelManager>& f) {
-  f.Add("floorManager", &LevelManager::floorManager)
-      .Add("difficulty", &LevelManager::difficulty)
-      .Add("teams", &LevelManager::teams)
-      .Add("playerTeam", &LevelManager::playerTeam)
-      .Add("counter", &LevelManager::counter)
-      .Add("finalFloor", &LevelManager::finalFloor)
-      .Add("towerCapacities", &LevelManager::towerCapacities)
-      .Add("confettiShower", &LevelManager::confettiShower)
-      .Add("difficultyDebug", &LevelManager::difficultyDebug);
-}
-
 }  // namespace game
 
-ENGINE_REGISTER_COMPONENT(game::LevelManager);
-ENGINE_ENUM(game::LevelManager::LevelState, {{"Intro", game::LevelManager::LevelState::Intro},
-                                             {"Playing", game::LevelManager::LevelState::Playing},
-                                             {"LevelEnd", game::LevelManager::LevelState::LevelEnd},
-                                             {"Ended", game::LevelManager::LevelState::Ended}});
+// Before every other component of the match: the level, the bridge capacities and its own
+// outcome handlers are in place before anyone else listens.
+ENGINE_REGISTER_COMPONENT(game::LevelManager, -300);
+ENGINE_ENUM_NAMES(game::LevelManager::LevelState, Intro, Playing, LevelEnd, Ended);

@@ -17,7 +17,7 @@ class Team;
 // The hub of one match: the level and its bridge capacities, the countdown, the match
 // state and the outcome events everything else in the match listens to. One per match
 // scene; it must be created before every other component of that scene (the
-// execution-order table puts it first), so its own outcome handlers run first.
+// execution order at its registration puts it first), so its own outcome handlers run first.
 class LevelManager : public engine::Component {
  public:
   enum class LevelState { Intro = 0, Playing = 1, LevelEnd = 2, Ended = 3 };
@@ -68,7 +68,8 @@ class LevelManager : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
-  static void Describe(engine::Fields<LevelManager>& f);
+  ENGINE_FIELDS(floorManager, difficulty, teams, playerTeam, counter, finalFloor, towerCapacities,
+                confettiShower, difficultyDebug);
 
  private:
   void SetDifficulty(int forLevel);

@@ -44,7 +44,7 @@ class Settings : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  static void Describe(engine::Fields<Settings>& f);
+  ENGINE_FIELDS(_settings);
 };
 
 }  // namespace game

@@ -45,10 +45,6 @@ void HapticManager::ShowPicture(const engine::SpriteRef& picture) {
   if (buttonImage) buttonImage->sprite = picture;
 }
 
-void HapticManager::Describe(engine::Fields<HapticManager>& f) {
-  f.Add("hapticOnImage", &HapticManager::hapticOnImage).Add("hapticOffImage", &HapticManager::hapticOffImage);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::HapticManager);

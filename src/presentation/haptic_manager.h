@@ -27,7 +27,7 @@ class HapticManager : public engine::Component {
 
   void Start() override;
 
-  static void Describe(engine::Fields<HapticManager>& f);
+  ENGINE_FIELDS(hapticOnImage, hapticOffImage);
 
  private:
   void TurnOffHaptic();

@@ -16,10 +16,6 @@ void LevelNumber::Start() {
   label->text = showWithText ? kPrefix + std::to_string(level) : std::to_string(level);
 }
 
-void LevelNumber::Describe(engine::Fields<LevelNumber>& f) {
-  f.Add("showWithText", &LevelNumber::showWithText).Add("showNextLevel", &LevelNumber::showNextLevel);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::LevelNumber);

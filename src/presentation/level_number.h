@@ -15,7 +15,7 @@ class LevelNumber : public engine::Component {
 
   void Start() override;
 
-  static void Describe(engine::Fields<LevelNumber>& f);
+  ENGINE_FIELDS(showWithText, showNextLevel);
 };
 
 }  // namespace game

@@ -25,11 +25,6 @@ void SoundButtonController::ShowState() {
   buttonImage->sprite = SoundManager::IsSoundOn() ? soundOnImage : soundOffImage;
 }
 
-void SoundButtonController::Describe(engine::Fields<SoundButtonController>& f) {
-  f.Add("soundOnImage", &SoundButtonController::soundOnImage)
-      .Add("soundOffImage", &SoundButtonController::soundOffImage);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::SoundButtonController);

@@ -23,7 +23,7 @@ class SoundButtonController : public engine::Component {
 
   void Start() override;
 
-  static void Describe(engine::Fields<SoundButtonController>& f);
+  ENGINE_FIELDS(soundOnImage, soundOffImage);
 
  private:
   void ShowState();

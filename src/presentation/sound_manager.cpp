@@ -135,23 +135,6 @@ void SoundManager::Stop(engine::AudioSource* source) {
   if (source) source->Stop();
 }
 
-void SoundManager::Describe(engine::Fields<SoundManager>& f) {
-  f.Add("backgroundMusic", &SoundManager::backgroundMusic)
-      .Add("winMusic", &SoundManager::winMusic)
-      .Add("loseMusic", &SoundManager::loseMusic)
-      .Add("pop", &SoundManager::pop)
-      .Add("beep", &SoundManager::beep)
-      .Add("go", &SoundManager::go)
-      .Add("kill", &SoundManager::kill)
-      .Add("collect", &SoundManager::collect)
-      .Add("run", &SoundManager::run)
-      .Add("roll", &SoundManager::roll)
-      .Add("generate", &SoundManager::generate)
-      .Add("openGate", &SoundManager::openGate)
-      .Add("audioSource", &SoundManager::audioSource)
-      .Add("background", &SoundManager::background);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::SoundManager);

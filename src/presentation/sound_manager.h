@@ -90,7 +90,8 @@ class SoundManager : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
-  static void Describe(engine::Fields<SoundManager>& f);
+  ENGINE_FIELDS(backgroundMusic, winMusic, loseMusic, pop, beep, go, kill, collect, run, roll, generate,
+                openGate, audioSource, background);
 
  private:
   // Refused while sound is off, the effects source is busy or the clip is missing.

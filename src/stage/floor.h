@@ -10,7 +10,7 @@ class Floor : public engine::Component {
  public:
   int id = 0;
 
-  static void Describe(engine::Fields<Floor>& f);
+  ENGINE_FIELDS(id);
 };
 
 }  // namespace game

@@ -2,4 +2,5 @@
 
 #include "platform/core/data/fields.h"
 
-ENGINE_REGISTER_COMPONENT(game::FloorManager);
+// The floor list is cut before floors, bridges and teams set themselves up.
+ENGINE_REGISTER_COMPONENT(game::FloorManager, -100);

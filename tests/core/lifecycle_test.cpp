@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component_registry.h"
+#include "platform/core/data/fields.h"
 #include "platform/core/world.h"
 #include "world_fixture.h"
 
@@ -86,6 +87,38 @@ TEST_F(LifecycleTest, BatchCreatesInExecutionOrderThenSceneOrder) {
   Frame(0.001);
   EXPECT_EQ(calls, (std::vector<std::string>{"R2.Start", "R1.Start", "R3.Start", "R2.Update", "R1.Update",
                                              "R3.Update", "R2.LateUpdate", "R1.LateUpdate", "R3.LateUpdate"}));
+}
+
+// The order written at a type's registration sorts like a named one; a named one wins.
+TEST_F(LifecycleTest, OrderGivenAtRegistrationSortsCreationAndANamedOrderOverridesIt) {
+  static const bool registered = RegisterComponent<Recorder<4>>("EarlyRecorder", -20);
+  ASSERT_TRUE(registered);
+  ExecutionOrder::Set(ComponentRegistry::Register<Recorder<2>>("Second").name, -10);
+  ExecutionOrder::Set("EarlyRecorder", -5);
+  {
+    World::LifecycleBatch batch(world());
+    world().CreateObject("a").AddComponent<Recorder<1>>();
+    world().CreateObject("b").AddComponent<Recorder<4>>();
+    world().CreateObject("c").AddComponent<Recorder<2>>();
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"R2.Awake", "R2.OnEnable", "R4.Awake", "R4.OnEnable", "R1.Awake",
+                                             "R1.OnEnable"}));
+  ExecutionOrder::Clear();
+  calls.clear();
+  {
+    World::LifecycleBatch batch(world());
+    world().CreateObject("d").AddComponent<Recorder<2>>();
+    world().CreateObject("e").AddComponent<Recorder<4>>();
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"R4.Awake", "R4.OnEnable", "R2.Awake", "R2.OnEnable"}))
+      << "without the named entry the registered -20 puts R4 first";
+}
+
+TEST_F(LifecycleTest, NamedOrdersForTypesNobodyRegisteredAreReported) {
+  ExecutionOrder::Set(ComponentRegistry::Register<Recorder<2>>("Second").name, -10);
+  ExecutionOrder::Set("FloorMangaer", -100);
+  ExecutionOrder::Set("NoSuchComponent", 5);
+  EXPECT_EQ(ExecutionOrder::UnknownNames(), (std::vector<std::string>{"FloorMangaer", "NoSuchComponent"}));
 }
 
 TEST_F(LifecycleTest, DeferredDestroyRunsAtEndOfFrameAndEmptiesHandles) {

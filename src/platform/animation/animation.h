@@ -17,9 +17,7 @@ class Animation : public Component {
   bool playAutomatically = false;
   float speed = 1;
 
-  static void Describe(Fields<Animation>& f) {
-    f.Add("clips", &Animation::clips).Add("playAutomatically", &Animation::playAutomatically).Add("speed", &Animation::speed);
-  }
+  ENGINE_FIELDS(clips, playAutomatically, speed);
 
   // The default clip, or the one named; false when there is no such clip.
   bool Play();

@@ -19,9 +19,7 @@ class Animator : public Component {
   ControllerField controller;
   float speed = 1;
 
-  static void Describe(Fields<Animator>& f) {
-    f.Add("controller", &Animator::controller).Add("speed", &Animator::speed);
-  }
+  ENGINE_FIELDS(controller, speed);
 
   void SetController(std::shared_ptr<const AnimatorController> value, std::string name = {});
 

@@ -122,14 +122,6 @@ void AudioSource::Awake() {
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { Stop(); }
 
-void AudioSource::Describe(Fields<AudioSource>& f) {
-  f.Add("clip", &AudioSource::clip)
-      .Add("loop", &AudioSource::loop)
-      .Add("playOnAwake", &AudioSource::playOnAwake)
-      .Add("volume", &AudioSource::volume_)
-      .Add("pitch", &AudioSource::pitch_);
-}
-
 void FieldCodec<std::shared_ptr<const AudioClip>>::Read(std::shared_ptr<const AudioClip>& out, const Json& in,
                                                        FieldReader& reader) {
   if (in.is_null()) {

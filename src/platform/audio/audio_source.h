@@ -47,7 +47,7 @@ class AudioSource : public Component {
   void OnDisable() override;
   void OnDestroy() override;
 
-  static void Describe(Fields<AudioSource>& f);
+  ENGINE_FIELDS(clip, loop, playOnAwake, volume_, pitch_);
 
  private:
   float volume_ = 1;

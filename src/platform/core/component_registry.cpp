@@ -1,5 +1,6 @@
 #include "platform/core/component_registry.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -62,10 +63,19 @@ std::vector<const ComponentTypeInfo*> ComponentRegistry::All() {
 
 void ExecutionOrder::Set(std::string_view typeName, int order) { OrderTable()[std::string(typeName)] = order; }
 
-int ExecutionOrder::Of(std::string_view typeName) {
+int ExecutionOrder::Of(const ComponentTypeInfo& type) {
   auto& table = OrderTable();
-  auto it = table.find(std::string(typeName));
-  return it == table.end() ? 0 : it->second;
+  if (table.empty()) return type.executionOrder;
+  auto it = table.find(type.name);
+  return it == table.end() ? type.executionOrder : it->second;
+}
+
+std::vector<std::string> ExecutionOrder::UnknownNames() {
+  std::vector<std::string> unknown;
+  for (const auto& [name, order] : OrderTable())
+    if (!ComponentRegistry::Find(name)) unknown.push_back(name);
+  std::sort(unknown.begin(), unknown.end());
+  return unknown;
 }
 
 void ExecutionOrder::Clear() { OrderTable().clear(); }

@@ -22,6 +22,9 @@ struct ComponentTypeInfo {
   // Direct (non-virtual) calls of the dispatched callbacks, indexed like CallbackBit.
   CallbackThunk callbacks[4] = {};
   std::function<Component*(GameObject&)> addTo;
+  // Creation and per-frame order, given where the type is registered: lower runs first,
+  // ties keep scene order.
+  int executionOrder = 0;
   std::shared_ptr<void> fields;  // owned by the data layer (core/data/)
 };
 
@@ -44,13 +47,15 @@ class ComponentRegistry {
   static void Rename(ComponentTypeInfo& info, std::string_view name);
 };
 
-// The one table that orders component types for creation and per-frame calls; lower runs
-// first, unlisted types are 0, ties keep scene order. Filled once at start-up by the app.
+// Orders given by name rather than at a type's registration (tests, tools). An entry wins
+// over the registered order; CheckNames says which entries name no registered type.
 class ExecutionOrder {
  public:
   static void Set(std::string_view typeName, int order);
-  static int Of(std::string_view typeName);
+  static int Of(const ComponentTypeInfo& type);
   static void Clear();
+  // Names set here that are not registered component types (a typo, a removed type).
+  static std::vector<std::string> UnknownNames();
 };
 
 }  // namespace engine

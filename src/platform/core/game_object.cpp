@@ -17,7 +17,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
   c.owner_ = this;
   c.type_ = &type;
   c.callbackMask_ = type.callbackMask;
-  c.order_ = ExecutionOrder::Of(type.name);
+  c.order_ = ExecutionOrder::Of(type);
   c.sequence_ = ++world.componentSequence;
   components_.push_back(std::move(component));
   if (world.batchDepth > 0) {

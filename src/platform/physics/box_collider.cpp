@@ -39,12 +39,6 @@ bool BoxCollider::BuildShape(const Transform& transform, WorldShape& shape, std:
   return true;
 }
 
-void BoxCollider::Describe(Fields<BoxCollider>& fields) {
-  fields.Add<Vector3>("center", &BoxCollider::center_)
-      .Add<Vector3>("size", &BoxCollider::size_)
-      .Add<bool>("isTrigger", &BoxCollider::isTrigger_);
-}
-
 ENGINE_REGISTER_COMPONENT(BoxCollider);
 
 }  // namespace engine

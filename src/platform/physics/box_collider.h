@@ -10,7 +10,7 @@ class BoxCollider final : public Collider {
   const Vector3& size() const { return size_; }
   void SetSize(const Vector3& size);  // every edge must be positive and finite
 
-  static void Describe(Fields<BoxCollider>& fields);
+  ENGINE_FIELDS(center_, size_, isTrigger_);
 
  protected:
   bool BuildShape(const Transform& transform, physics_detail::WorldShape& shape,

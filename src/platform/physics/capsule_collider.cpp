@@ -57,17 +57,7 @@ bool CapsuleCollider::BuildShape(const Transform& transform, WorldShape& shape, 
   return true;
 }
 
-void CapsuleCollider::Describe(Fields<CapsuleCollider>& fields) {
-  fields.Add<Vector3>("center", &CapsuleCollider::center_)
-      .Add<float>("radius", &CapsuleCollider::radius_)
-      .Add<float>("height", &CapsuleCollider::height_)
-      .Add<Direction>("direction", &CapsuleCollider::direction_)
-      .Add<bool>("isTrigger", &CapsuleCollider::isTrigger_);
-}
-
-ENGINE_ENUM(CapsuleCollider::Direction, {{"X", CapsuleCollider::Direction::X},
-                                         {"Y", CapsuleCollider::Direction::Y},
-                                         {"Z", CapsuleCollider::Direction::Z}});
+ENGINE_ENUM_NAMES(CapsuleCollider::Direction, X, Y, Z);
 ENGINE_REGISTER_COMPONENT(CapsuleCollider);
 
 }  // namespace engine

@@ -17,7 +17,7 @@ class CapsuleCollider final : public Collider {
   Direction direction() const { return direction_; }
   void SetDirection(Direction direction);
 
-  static void Describe(Fields<CapsuleCollider>& fields);
+  ENGINE_FIELDS(center_, radius_, height_, direction_, isTrigger_);
 
  protected:
   bool BuildShape(const Transform& transform, physics_detail::WorldShape& shape,

@@ -132,13 +132,6 @@ void Rigidbody::Awake() {
 void Rigidbody::OnEnable() { physics_detail::PhysicsScene::Get().AddBody(*this); }
 void Rigidbody::OnDisable() { physics_detail::PhysicsScene::Get().RemoveBody(*this); }
 
-void Rigidbody::Describe(Fields<Rigidbody>& fields) {
-  fields.Add("mass", &Rigidbody::mass_)
-      .Add("useGravity", &Rigidbody::useGravity_)
-      .Add("isKinematic", &Rigidbody::isKinematic_)
-      .Add("constraints", &Rigidbody::constraints_);
-}
-
 ENGINE_REGISTER_COMPONENT(Rigidbody);
 
 }  // namespace engine

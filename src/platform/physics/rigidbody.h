@@ -74,7 +74,7 @@ class Rigidbody final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  static void Describe(Fields<Rigidbody>& fields);
+  ENGINE_FIELDS(mass_, useGravity_, isKinematic_, constraints_);
 
  private:
   friend class physics_detail::PhysicsScene;

@@ -36,12 +36,6 @@ bool SphereCollider::BuildShape(const Transform& transform, WorldShape& shape, s
   return true;
 }
 
-void SphereCollider::Describe(Fields<SphereCollider>& fields) {
-  fields.Add<Vector3>("center", &SphereCollider::center_)
-      .Add<float>("radius", &SphereCollider::radius_)
-      .Add<bool>("isTrigger", &SphereCollider::isTrigger_);
-}
-
 ENGINE_REGISTER_COMPONENT(SphereCollider);
 
 }  // namespace engine

@@ -10,7 +10,7 @@ class SphereCollider final : public Collider {
   float radius() const { return radius_; }
   void SetRadius(float radius);  // must be positive and finite
 
-  static void Describe(Fields<SphereCollider>& fields);
+  ENGINE_FIELDS(center_, radius_, isTrigger_);
 
  protected:
   bool BuildShape(const Transform& transform, physics_detail::WorldShape& shape,

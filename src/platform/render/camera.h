@@ -26,12 +26,7 @@ class Camera : public Component {
   // effects that read it.
   bool depthTexture = false;
 
-  static void Describe(Fields<Camera>& f) {
-    f.Add("fieldOfView", &Camera::fieldOfView)
-        .Add("nearClipPlane", &Camera::nearClipPlane)
-        .Add("farClipPlane", &Camera::farClipPlane)
-        .Add("depthTexture", &Camera::depthTexture);
-  }
+  ENGINE_FIELDS(fieldOfView, nearClipPlane, farClipPlane, depthTexture);
 
   // The enabled camera on an active object tagged "MainCamera", else the first enabled
   // camera; null when there is none.

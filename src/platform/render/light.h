@@ -12,7 +12,7 @@ class Light : public Component {
   Color color = Color::white();
   float intensity = 1;
 
-  static void Describe(Fields<Light>& f) { f.Add("color", &Light::color).Add("intensity", &Light::intensity); }
+  ENGINE_FIELDS(color, intensity);
 
   static Light* main();
 };

@@ -22,15 +22,7 @@ class LightingSetup : public Component {
   float fogEnd = 140;
   std::vector<Handle<GameObject>> objects;
 
-  static void Describe(Fields<LightingSetup>& f) {
-    f.Add("skyTopColor", &LightingSetup::skyTopColor)
-        .Add("skyHorizonColor", &LightingSetup::skyHorizonColor)
-        .Add("ambientColor", &LightingSetup::ambientColor)
-        .Add("fogColor", &LightingSetup::fogColor)
-        .Add("fogStart", &LightingSetup::fogStart)
-        .Add("fogEnd", &LightingSetup::fogEnd)
-        .Add("objects", &LightingSetup::objects);
-  }
+  ENGINE_FIELDS(skyTopColor, skyHorizonColor, ambientColor, fogColor, fogStart, fogEnd, objects);
 
   // A null root leaves the objects where they are.
   void Apply(Transform* root);

@@ -17,11 +17,7 @@ class LightingSetupCycler : public Component {
   Handle<Transform> root;
   float seconds = 4;
 
-  static void Describe(Fields<LightingSetupCycler>& f) {
-    f.Add("setups", &LightingSetupCycler::setups)
-        .Add("root", &LightingSetupCycler::root)
-        .Add("seconds", &LightingSetupCycler::seconds);
-  }
+  ENGINE_FIELDS(setups, root, seconds);
 
   // Index of the set-up shown; -1 before the first.
   int currentSetup() const { return current_; }

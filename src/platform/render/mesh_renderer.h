@@ -9,10 +9,7 @@ class MeshRenderer : public Renderer {
  public:
   MeshField mesh;  // a primitive name or a mesh file under assets
 
-  static void Describe(Fields<MeshRenderer>& f) {
-    DescribeRenderer(f);
-    f.Add("mesh", &MeshRenderer::mesh);
-  }
+  ENGINE_FIELDS(mesh);
 
   void SetMesh(std::shared_ptr<const Mesh> shape) { mesh = {shape ? shape->name : std::string(), std::move(shape)}; }
 };

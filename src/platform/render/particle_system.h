@@ -32,25 +32,8 @@ class ParticleSystem : public Renderer {
   Color endColor{1, 1, 1, 0};
   float endSize = 0.2f;      // multiplies the start size at the end of life
 
-  static void Describe(Fields<ParticleSystem>& f) {
-    DescribeRenderer(f);
-    f.Add("duration", &ParticleSystem::duration)
-        .Add("looping", &ParticleSystem::looping)
-        .Add("playOnAwake", &ParticleSystem::playOnAwake)
-        .Add("destroyWhenDone", &ParticleSystem::destroyWhenDone)
-        .Add("burstCount", &ParticleSystem::burstCount)
-        .Add("rate", &ParticleSystem::rate)
-        .Add("maxParticles", &ParticleSystem::maxParticles)
-        .Add("lifetime", &ParticleSystem::lifetime)
-        .Add("speed", &ParticleSystem::speed)
-        .Add("size", &ParticleSystem::size)
-        .Add("gravity", &ParticleSystem::gravity)
-        .Add("spread", &ParticleSystem::spread)
-        .Add("radius", &ParticleSystem::radius)
-        .Add("startColor", &ParticleSystem::startColor)
-        .Add("endColor", &ParticleSystem::endColor)
-        .Add("endSize", &ParticleSystem::endSize);
-  }
+  ENGINE_FIELDS(duration, looping, playOnAwake, destroyWhenDone, burstCount, rate, maxParticles, lifetime,
+                speed, size, gravity, spread, radius, startColor, endColor, endSize);
 
   struct Particle {
     Vector3 position;

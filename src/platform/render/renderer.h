@@ -31,16 +31,10 @@ class Renderer : public Component {
   bool blobShadow = false;
   float blobShadowRadius = 0.5f;
 
+  ENGINE_BASE_FIELDS(material_, blobShadow, blobShadowRadius);
+
  protected:
   Renderer() = default;
-
-  // Fields every renderer offers to files; derived types call it from their Describe.
-  template <class T>
-  static void DescribeRenderer(Fields<T>& f) {
-    f.template Add<std::shared_ptr<Material>>("material", &Renderer::material_)
-        .template Add<bool>("blobShadow", &Renderer::blobShadow)
-        .template Add<float>("blobShadowRadius", &Renderer::blobShadowRadius);
-  }
 
  private:
   mutable std::shared_ptr<Material> material_;

@@ -13,10 +13,7 @@ class SkinnedMeshRenderer : public Renderer {
  public:
   RigField model;  // a rig file under assets, e.g. "models/human.json"
 
-  static void Describe(Fields<SkinnedMeshRenderer>& f) {
-    DescribeRenderer(f);
-    f.Add("model", &SkinnedMeshRenderer::model);
-  }
+  ENGINE_FIELDS(model);
 
   void SetModel(std::shared_ptr<const Rig> rig, std::string name = {});
   const Rig* rig() const { return model.asset.get(); }

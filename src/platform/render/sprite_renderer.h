@@ -14,13 +14,7 @@ class SpriteRenderer : public Renderer {
   Vector2 size{1, 1};  // world units
   bool flipX = false;
 
-  static void Describe(Fields<SpriteRenderer>& f) {
-    DescribeRenderer(f);
-    f.Add("sprite", &SpriteRenderer::sprite)
-        .Add("color", &SpriteRenderer::color)
-        .Add("size", &SpriteRenderer::size)
-        .Add("flipX", &SpriteRenderer::flipX);
-  }
+  ENGINE_FIELDS(sprite, color, size, flipX);
 
   void SetSprite(std::shared_ptr<Texture> picture, std::string name = {}) { sprite = {std::move(name), std::move(picture)}; }
 };

@@ -15,13 +15,7 @@ class TextMesh : public Renderer {
   float fontSize = 1;  // height of a line in world units
   Color outlineColor{0, 0, 0, 0.6f};
 
-  static void Describe(Fields<TextMesh>& f) {
-    DescribeRenderer(f);
-    f.Add("text", &TextMesh::text)
-        .Add("color", &TextMesh::color)
-        .Add("fontSize", &TextMesh::fontSize)
-        .Add("outlineColor", &TextMesh::outlineColor);
-  }
+  ENGINE_FIELDS(text, color, fontSize, outlineColor);
 
   void SetText(std::string value) { text = std::move(value); }
   void SetColor(Color value) { color = value; }

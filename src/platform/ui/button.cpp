@@ -82,15 +82,6 @@ void Button::ShowPressed(bool pressed) {
   }
 }
 
-void Button::Describe(Fields<Button>& f) {
-  f.Add("onClick", &Button::onClick)
-      .Add("targetGraphic", &Button::targetGraphic)
-      .Add("pressedColor", &Button::pressedColor)
-      .Add("disabledColor", &Button::disabledColor)
-      .Add("pressedScale", &Button::pressedScale)
-      .Add<bool>("interactable", &Button::interactable);
-}
-
 ENGINE_REGISTER_COMPONENT(Button);
 
 }  // namespace engine

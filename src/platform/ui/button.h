@@ -53,7 +53,7 @@ class Button : public UiPointerTarget {
   void OnPointerDown(Vector2 position) override;
   void OnPointerUp(Vector2 position, bool inside) override;
 
-  static void Describe(Fields<Button>& f);
+  ENGINE_FIELDS(onClick, targetGraphic, pressedColor, disabledColor, pressedScale, interactable);
 
  private:
   Event clicked_;

@@ -25,12 +25,6 @@ Vector2 Canvas::size() const {
   return {static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
 }
 
-void Canvas::Describe(Fields<Canvas>& f) {
-  f.Add("referenceResolution", &Canvas::referenceResolution)
-      .Add("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .Add("sortingOrder", &Canvas::sortingOrder);
-}
-
 ENGINE_REGISTER_COMPONENT(Canvas);
 
 }  // namespace engine

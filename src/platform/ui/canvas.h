@@ -23,7 +23,7 @@ class Canvas : public Component {
   // The canvas's own size in canvas units.
   Vector2 size() const;
 
-  static void Describe(Fields<Canvas>& f);
+  ENGINE_FIELDS(referenceResolution, matchWidthOrHeight, sortingOrder);
 };
 
 }  // namespace engine

@@ -106,21 +106,7 @@ void DynamicJoystick::OnPointerDrag(Vector2 position) {
 
 void DynamicJoystick::OnPointerUp(Vector2, bool) { Release(); }
 
-void DynamicJoystick::Describe(Fields<DynamicJoystick>& f) {
-  f.Add("background", &DynamicJoystick::background)
-      .Add("handle", &DynamicJoystick::handle)
-      .Add("handleRange", &DynamicJoystick::handleRange)
-      .Add("moveThreshold", &DynamicJoystick::moveThreshold)
-      .Add("deadZone", &DynamicJoystick::deadZone)
-      .Add("axisOptions", &DynamicJoystick::axisOptions)
-      .Add("snapX", &DynamicJoystick::snapX)
-      .Add("snapY", &DynamicJoystick::snapY)
-      .Add<bool>("interactable", &DynamicJoystick::interactable);
-}
-
 ENGINE_REGISTER_COMPONENT(DynamicJoystick);
-ENGINE_ENUM(AxisOptions, {{"Both", AxisOptions::Both},
-                          {"Horizontal", AxisOptions::Horizontal},
-                          {"Vertical", AxisOptions::Vertical}});
+ENGINE_ENUM_NAMES(AxisOptions, Both, Horizontal, Vertical);
 
 }  // namespace engine

@@ -49,7 +49,8 @@ class DynamicJoystick : public UiPointerTarget {
   void OnPointerDrag(Vector2 position) override;
   void OnPointerUp(Vector2 position, bool inside) override;
 
-  static void Describe(Fields<DynamicJoystick>& f);
+  ENGINE_FIELDS(background, handle, handleRange, moveThreshold, deadZone, axisOptions, snapX, snapY,
+                interactable);
 
  private:
   Vector2 axes_;

@@ -39,19 +39,7 @@ void Image::Draw(UiDrawList& list, const UiRect& rect, float pixelsPerUnit) cons
   list.quads.push_back(quad);
 }
 
-void Image::Describe(Fields<Image>& f) {
-  f.Add("sprite", &Image::sprite)
-      .Add("color", &Image::color)
-      .Add("cornerRadius", &Image::cornerRadius)
-      .Add("fillMethod", &Image::fillMethod)
-      .Add("fillAmount", &Image::fillAmount)
-      .Add("preserveAspect", &Image::preserveAspect)
-      .Add<bool>("raycastTarget", &Image::raycastTarget);
-}
-
 ENGINE_REGISTER_COMPONENT(Image);
-ENGINE_ENUM(Image::FillMethod, {{"None", Image::FillMethod::None},
-                                {"Horizontal", Image::FillMethod::Horizontal},
-                                {"Vertical", Image::FillMethod::Vertical}});
+ENGINE_ENUM_NAMES(Image::FillMethod, None, Horizontal, Vertical);
 
 }  // namespace engine

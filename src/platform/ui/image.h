@@ -25,7 +25,7 @@ class Image : public UiGraphic {
 
   void Draw(UiDrawList& list, const UiRect& rect, float pixelsPerUnit) const override;
 
-  static void Describe(Fields<Image>& f);
+  ENGINE_FIELDS(sprite, color, cornerRadius, fillMethod, fillAmount, preserveAspect, raycastTarget);
 };
 
 }  // namespace engine

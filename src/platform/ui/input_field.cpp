@@ -172,15 +172,6 @@ void InputField::OnPointerUp(Vector2, bool inside) {
 
 void InputField::OnPressedElsewhere() { EndEdit(); }
 
-void InputField::Describe(Fields<InputField>& f) {
-  f.Add("text", &InputField::text_)
-      .Add("placeholder", &InputField::placeholder)
-      .Add("characterLimit", &InputField::characterLimit)
-      .Add("textComponent", &InputField::textComponent)
-      .Add("placeholderComponent", &InputField::placeholderComponent)
-      .Add<bool>("interactable", &InputField::interactable);
-}
-
 ENGINE_REGISTER_COMPONENT(InputField);
 
 }  // namespace engine

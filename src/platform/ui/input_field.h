@@ -39,7 +39,7 @@ class InputField : public UiPointerTarget {
   void OnPointerUp(Vector2 position, bool inside) override;
   void OnPressedElsewhere() override;
 
-  static void Describe(Fields<InputField>& f);
+  ENGINE_FIELDS(text_, placeholder, characterLimit, textComponent, placeholderComponent, interactable);
 
  private:
   std::string text_;

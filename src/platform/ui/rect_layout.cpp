@@ -106,14 +106,6 @@ Canvas* RectLayout::canvas() const {
   return nullptr;
 }
 
-void RectLayout::Describe(Fields<RectLayout>& f) {
-  f.Add("anchorMin", &RectLayout::anchorMin)
-      .Add("anchorMax", &RectLayout::anchorMax)
-      .Add("pivot", &RectLayout::pivot)
-      .Add("anchoredPosition", &RectLayout::anchoredPosition)
-      .Add("sizeDelta", &RectLayout::sizeDelta);
-}
-
 ENGINE_REGISTER_COMPONENT(RectLayout);
 
 }  // namespace engine

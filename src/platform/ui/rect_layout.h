@@ -44,7 +44,7 @@ class RectLayout : public Component {
   // The canvas it belongs to: the nearest ancestor (or itself) with a Canvas.
   Canvas* canvas() const;
 
-  static void Describe(Fields<RectLayout>& f);
+  ENGINE_FIELDS(anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta);
 };
 
 // The screen rectangle of any object under a canvas: its RectLayout's, or for an object

@@ -39,13 +39,6 @@ void Slider::SetFromPointer(Vector2 position) {
 void Slider::OnPointerDown(Vector2 position) { SetFromPointer(position); }
 void Slider::OnPointerDrag(Vector2 position) { SetFromPointer(position); }
 
-void Slider::Describe(Fields<Slider>& f) {
-  f.Add("value", &Slider::value_)
-      .Add("fillRect", &Slider::fillRect)
-      .Add("handleRect", &Slider::handleRect)
-      .Add<bool>("interactable", &Slider::interactable);
-}
-
 ENGINE_REGISTER_COMPONENT(Slider);
 
 }  // namespace engine

@@ -23,7 +23,7 @@ class Slider : public UiPointerTarget {
   void OnPointerDown(Vector2 position) override;
   void OnPointerDrag(Vector2 position) override;
 
-  static void Describe(Fields<Slider>& f);
+  ENGINE_FIELDS(value_, fillRect, handleRect, interactable);
 
  private:
   float value_ = 0;

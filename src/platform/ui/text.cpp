@@ -40,28 +40,8 @@ void Text::Draw(UiDrawList& list, const UiRect& rect, float pixelsPerUnit) const
   Emit(list, layout, color, {0, 0}, clip);
 }
 
-void Text::Describe(Fields<Text>& f) {
-  f.Add("text", &Text::text)
-      .Add("fontSize", &Text::fontSize)
-      .Add("bold", &Text::bold)
-      .Add("alignment", &Text::alignment)
-      .Add("color", &Text::color)
-      .Add("wrap", &Text::wrap)
-      .Add("lineSpacing", &Text::lineSpacing)
-      .Add("outlineColor", &Text::outlineColor)
-      .Add("outlineWidth", &Text::outlineWidth)
-      .Add<bool>("raycastTarget", &Text::raycastTarget);
-}
-
 ENGINE_REGISTER_COMPONENT(Text);
-ENGINE_ENUM(TextAnchor, {{"UpperLeft", TextAnchor::UpperLeft},
-                         {"UpperCenter", TextAnchor::UpperCenter},
-                         {"UpperRight", TextAnchor::UpperRight},
-                         {"MiddleLeft", TextAnchor::MiddleLeft},
-                         {"MiddleCenter", TextAnchor::MiddleCenter},
-                         {"MiddleRight", TextAnchor::MiddleRight},
-                         {"LowerLeft", TextAnchor::LowerLeft},
-                         {"LowerCenter", TextAnchor::LowerCenter},
-                         {"LowerRight", TextAnchor::LowerRight}});
+ENGINE_ENUM_NAMES(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                  LowerLeft, LowerCenter, LowerRight);
 
 }  // namespace engine

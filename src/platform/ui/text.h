@@ -26,7 +26,8 @@ class Text : public UiGraphic {
   Text() { raycastTarget = false; }
   void Draw(UiDrawList& list, const UiRect& rect, float pixelsPerUnit) const override;
 
-  static void Describe(Fields<Text>& f);
+  ENGINE_FIELDS(text, fontSize, bold, alignment, color, wrap, lineSpacing, outlineColor, outlineWidth,
+                raycastTarget);
 };
 
 }  // namespace engine

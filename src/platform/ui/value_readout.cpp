@@ -36,10 +36,6 @@ void ValueReadout::LateUpdate() {
   }
 }
 
-void ValueReadout::Describe(Fields<ValueReadout>& f) {
-  f.Add("source", &ValueReadout::source).Add("prefix", &ValueReadout::prefix);
-}
-
 ENGINE_REGISTER_COMPONENT(ValueReadout);
 
 }  // namespace engine

@@ -18,7 +18,7 @@ class ValueReadout : public Component {
 
   void LateUpdate() override;
 
-  static void Describe(Fields<ValueReadout>& f);
+  ENGINE_FIELDS(source, prefix);
 };
 
 }  // namespace engine

@@ -18,13 +18,7 @@ struct AnimatorCycleStep {
   float fade = 0.2f;
   float seconds = 2;
 
-  static void Describe(Fields<AnimatorCycleStep>& f) {
-    f.Add("parameter", &AnimatorCycleStep::parameter)
-        .Add("value", &AnimatorCycleStep::value)
-        .Add("state", &AnimatorCycleStep::state)
-        .Add("fade", &AnimatorCycleStep::fade)
-        .Add("seconds", &AnimatorCycleStep::seconds);
-  }
+  ENGINE_FIELDS(parameter, value, state, fade, seconds);
 };
 
 // Drives the Animator on its object or children through a list of beats, over and over:
@@ -36,12 +30,7 @@ class AnimatorParameterCycler : public Component {
   int firstStep = 0;     // where in the list a looping cycle starts, so neighbours differ
   bool loop = true;
 
-  static void Describe(Fields<AnimatorParameterCycler>& f) {
-    f.Add("steps", &AnimatorParameterCycler::steps)
-        .Add("startDelay", &AnimatorParameterCycler::startDelay)
-        .Add("firstStep", &AnimatorParameterCycler::firstStep)
-        .Add("loop", &AnimatorParameterCycler::loop);
-  }
+  ENGINE_FIELDS(steps, startDelay, firstStep, loop);
 
   // Index of the beat applied last; -1 before the first.
   int currentStep() const { return current_; }

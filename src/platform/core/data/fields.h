@@ -1,16 +1,31 @@
 #pragma once
-// Field registration: how a component, tuning asset or nested record tells the data layer
-// which of its members a file may set. Include this from any header with a Describe.
+// How a component, tuning asset or nested record tells the data layer which of its members
+// a file may set. Include this from any header that declares fields.
 //
-//   struct Leader : engine::Component {
+// Declare the designer fields once, by listing the members in the class; the name in files
+// is the member's own name (a trailing '_' is dropped: `size_` reads "size"):
+//
+//   class Leader : public engine::Component {
+//    public:
+//     enum class Status { Active, Inactive };
 //     float speed = 5;
-//     engine::Handle<engine::Transform> target;
-//     static void Describe(engine::Fields<Leader>& f) { f.Add("speed", &Leader::speed).Add("target", &Leader::target); }
+//     engine::Handle<engine::Transform> target;   // references: Handle<GameObject/Transform/AnyComponent>
+//     Status status = Status::Active;
+//     ENGINE_FIELDS(speed, target, status);
 //   };
-//   // in leader.cpp:
-//   ENGINE_REGISTER_COMPONENT(Leader);
-//   ENGINE_ENUM(Leader::Status, {{"Active", Leader::Status::Active}, {"Inactive", Leader::Status::Inactive}});
-//   ENGINE_REGISTER_ASSET(GameSettings);
+//
+//   // in leader.cpp, at namespace scope:
+//   ENGINE_REGISTER_COMPONENT(game::Leader);          // order 0: scene order
+//   ENGINE_ENUM_NAMES(game::Leader::Status, Active, Inactive);
+//
+// The execution order (creation and per-frame calls; lower runs first, ties keep scene
+// order) is written beside the registration: ENGINE_REGISTER_COMPONENT(game::FloorManager, -100).
+//
+// A base class shares its fields with every derived type by ENGINE_BASE_FIELDS(...); the
+// derived type lists only its own members in ENGINE_FIELDS. A field that needs code (a
+// name unlike the member, a setter) still goes in `static void Describe(engine::Fields<T>& f)`
+// with f.Add("name", &T::member); Describe runs after the declared fields.
+// Tuning assets and nested records declare fields the same way (ENGINE_REGISTER_ASSET(Type)).
 //
 // A new kind of field value is one specialisation of FieldCodec<V> (see field_codec.h).
 #include <functional>
@@ -84,17 +99,28 @@ class Fields {
 };
 
 template <class T>
-concept Described = requires(Fields<T>& f) { T::Describe(f); };
+concept HasDescribe = requires(Fields<T>& f) { T::Describe(f); };
+template <class T>
+concept HasDeclaredFields = requires(Fields<T>& f) { T::template EngineDeclaredFields<T>(f); };
+template <class T>
+concept HasBaseFields = requires(Fields<T>& f) { T::template EngineBaseFields<T>(f); };
+template <class T>
+concept Described = HasDescribe<T> || HasDeclaredFields<T> || HasBaseFields<T>;
 
-// The field list of T, built once from T::Describe (empty when T has none).
+// The name a member has in files: its own, without a trailing '_' of a private member.
+constexpr std::string_view FieldNameOf(std::string_view member) {
+  return member.ends_with('_') ? member.substr(0, member.size() - 1) : member;
+}
+
+// The field list of T, built once: its base's fields, its own, then its Describe.
 template <class T>
 const FieldList& FieldsOf() {
   static const FieldList list = [] {
     FieldList built;
-    if constexpr (Described<T>) {
-      Fields<T> fields(built);
-      T::Describe(fields);
-    }
+    Fields<T> fields(built);
+    if constexpr (HasBaseFields<T>) T::template EngineBaseFields<T>(fields);
+    if constexpr (HasDeclaredFields<T>) T::template EngineDeclaredFields<T>(fields);
+    if constexpr (HasDescribe<T>) T::Describe(fields);
     return built;
   }();
   return list;
@@ -110,8 +136,9 @@ struct ComponentData {
 };
 
 template <class T>
-bool RegisterComponent(std::string_view name) {
+bool RegisterComponent(std::string_view name, int executionOrder = 0) {
   ComponentTypeInfo& info = ComponentRegistry::Register<T>(name);
+  info.executionOrder = executionOrder;
   auto data = std::make_shared<ComponentData>();
   data->fields = &FieldsOf<T>();
   data->throwNull = [] { throw static_cast<T*>(nullptr); };
@@ -164,17 +191,57 @@ constexpr std::string_view DataNameOf(std::string_view qualified) {
 #define ENGINE_DATA_CONCAT_INNER(a, b) a##b
 #define ENGINE_DATA_CONCAT(a, b) ENGINE_DATA_CONCAT_INNER(a, b)
 
-#define ENGINE_REGISTER_COMPONENT(Type)                                       \
+// ENGINE_REGISTER_COMPONENT(Type) or ENGINE_REGISTER_COMPONENT(Type, executionOrder), at
+// namespace scope in the type's .cpp.
+#define ENGINE_REGISTER_COMPONENT(Type, ...)                                                \
   [[maybe_unused]] static const bool ENGINE_DATA_CONCAT(engineComponent_, __COUNTER__) = \
-      ::engine::RegisterComponent<Type>(::engine::DataNameOf(#Type))
+      ::engine::RegisterComponent<Type>(::engine::DataNameOf(#Type) __VA_OPT__(, __VA_ARGS__))
 
 #define ENGINE_REGISTER_ASSET(Type)                                       \
   [[maybe_unused]] static const bool ENGINE_DATA_CONCAT(engineAsset_, __COUNTER__) = \
       ::engine::RegisterAsset<Type>(::engine::DataNameOf(#Type))
 
-// ENGINE_ENUM(Type, {{"Name", Type::Value}, ...}) at namespace scope in a .cpp.
+// ENGINE_ENUM(Type, {{"Name", Type::Value}, ...}) at namespace scope in a .cpp, for names
+// unlike the enumerators; ENGINE_ENUM_NAMES below when they are the same.
 #define ENGINE_ENUM(Type, ...)                                         \
   [[maybe_unused]] static const bool ENGINE_DATA_CONCAT(engineEnum_, __COUNTER__) = \
       ::engine::RegisterEnum<Type>(__VA_ARGS__)
+
+// Applies macro(context, item) to each item (up to 256).
+#define ENGINE_PARENS ()
+#define ENGINE_EXPAND(...) ENGINE_EXPAND3(ENGINE_EXPAND3(ENGINE_EXPAND3(ENGINE_EXPAND3(__VA_ARGS__))))
+#define ENGINE_EXPAND3(...) ENGINE_EXPAND2(ENGINE_EXPAND2(ENGINE_EXPAND2(ENGINE_EXPAND2(__VA_ARGS__))))
+#define ENGINE_EXPAND2(...) ENGINE_EXPAND1(ENGINE_EXPAND1(ENGINE_EXPAND1(ENGINE_EXPAND1(__VA_ARGS__))))
+#define ENGINE_EXPAND1(...) __VA_ARGS__
+#define ENGINE_FOR_EACH(macro, context, ...) \
+  __VA_OPT__(ENGINE_EXPAND(ENGINE_FOR_EACH_STEP(macro, context, __VA_ARGS__)))
+#define ENGINE_FOR_EACH_STEP(macro, context, item, ...) \
+  macro(context, item) __VA_OPT__(ENGINE_FOR_EACH_AGAIN ENGINE_PARENS(macro, context, __VA_ARGS__))
+#define ENGINE_FOR_EACH_AGAIN() ENGINE_FOR_EACH_STEP
+
+#define ENGINE_FIELD_ENTRY(fields, member) \
+  fields.Add(::engine::FieldNameOf(#member), &EngineSelf::member);
+#define ENGINE_ENUM_ENTRY(Type, value) {#value, Type::value},
+
+// Inside a class: the members a file may set, by name. See the top of this file.
+#define ENGINE_FIELDS(...)                                                    \
+  template <class EngineSelf>                                                 \
+  static void EngineDeclaredFields(::engine::Fields<EngineSelf>& engineFields) { \
+    ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, engineFields, __VA_ARGS__)            \
+  }                                                                           \
+  static_assert(true)
+
+// Inside a base class: members every derived type offers to files.
+#define ENGINE_BASE_FIELDS(...)                                           \
+  template <class EngineSelf>                                             \
+  static void EngineBaseFields(::engine::Fields<EngineSelf>& engineFields) { \
+    ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, engineFields, __VA_ARGS__)        \
+  }                                                                       \
+  static_assert(true)
+
+// ENGINE_ENUM_NAMES(Type, A, B, C): files name the values by their enumerators.
+#define ENGINE_ENUM_NAMES(Type, ...)                                                   \
+  [[maybe_unused]] static const bool ENGINE_DATA_CONCAT(engineEnum_, __COUNTER__) = \
+      ::engine::RegisterEnum<Type>({ENGINE_FOR_EACH(ENGINE_ENUM_ENTRY, Type, __VA_ARGS__)})
 
 #include "platform/core/data/field_codec.h"

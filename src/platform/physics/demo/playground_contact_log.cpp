@@ -13,10 +13,6 @@ std::string NameAndTag(const GameObject& o) { return "'" + o.name() + "' (" + o.
 
 }  // namespace
 
-void PlaygroundContactLog::Describe(Fields<PlaygroundContactLog>& fields) {
-  fields.Add("logCollisions", &PlaygroundContactLog::logCollisions);
-}
-
 void PlaygroundContactLog::OnTriggerEnter(Collider& other) {
   Debug::Log("physics playground: " + NameAndTag(gameObject()) + " trigger enter with " +
              NameAndTag(other.gameObject()));

@@ -10,7 +10,7 @@ class PlaygroundContactLog : public Component {
  public:
   bool logCollisions = true;
 
-  static void Describe(Fields<PlaygroundContactLog>& fields);
+  ENGINE_FIELDS(logCollisions);
 
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerExit(Collider& other) override;

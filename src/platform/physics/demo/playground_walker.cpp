@@ -10,10 +10,6 @@ namespace {
 constexpr float kArrivalDistance = 0.3f;
 }  // namespace
 
-void PlaygroundWalker::Describe(Fields<PlaygroundWalker>& fields) {
-  fields.Add("target", &PlaygroundWalker::target).Add("speed", &PlaygroundWalker::speed);
-}
-
 void PlaygroundWalker::Start() { home_ = transform().position(); }
 
 void PlaygroundWalker::FixedUpdate() {

@@ -13,7 +13,7 @@ class PlaygroundWalker : public Component {
   Vector3 target;
   float speed = 3;
 
-  static void Describe(Fields<PlaygroundWalker>& fields);
+  ENGINE_FIELDS(target, speed);
 
   void Start() override;
   void FixedUpdate() override;
