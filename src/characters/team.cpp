@@ -1,6 +1,140 @@
 #include "characters/team.h"
 
+#include <algorithm>
+
+#include "characters/follower.h"
+#include "characters/leader.h"
+#include "characters/leader_ai.h"
+#include "characters/model_controller.h"
+#include "match/level_manager.h"
+#include "match/settings.h"
+#include "platform/core/data/scene_loader.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/core/transform.h"
+#include "platform/haptics/haptics.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/tween/tweens.h"
+#include "presentation/sound_manager.h"
+#include "stage/floor.h"
+
 namespace game {
+
+namespace {
+const engine::Color& ColorAt(const std::vector<engine::Color>& colors, int teamId) {
+  static const engine::Color kNone = engine::Color::white();
+  if (colors.empty()) return kNone;
+  const int n = static_cast<int>(colors.size());
+  return colors[((teamId % n) + n) % n];
+}
+}  // namespace
+
+void Team::Awake() {
+  if (Leader* head = leader.Get()) renderer = head->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+  if (Settings::s) {
+    if (engine::SkinnedMeshRenderer* body = renderer.Get())
+      body->material().SetColor(engine::MaterialProperty::kColor, ColorAt(Settings::s->leaderColors, id));
+    if (engine::MeshRenderer* pad = stand.Get())
+      pad->material().SetColor(engine::MaterialProperty::kColor, ColorAt(Settings::s->teamColors, id));
+  }
+  LevelManager& match = LevelManager::Instance();
+  match.GameLostEvent().Subscribe(*this, [this] { DestroyAllFollowers(); });
+  match.GameWonEvent().Subscribe(*this, [this] { DestroyAllFollowers(); });
+  if (!TakesPartInLevel(match.currentLevel)) {
+    engine::Trace::Event("team_excluded", {{"team", id}, {"level", match.currentLevel}});
+    gameObject().SetActive(false);
+  }
+}
+
+bool Team::TakesPartInLevel(int level) const {
+  // Level 1 is the player's alone, level 2 adds one opponent, later levels bring everyone.
+  if (level == 1 && id != 0) return false;
+  if (level == 2 && id >= 2) return false;
+  return true;
+}
+
+void Team::SpawnFollower() {
+  Leader* head = leader.Get();
+  if (!head || !Settings::s) return;
+  const engine::Transform& at = head->transform();
+  const engine::Vector3 spawnPoint = at.position() - at.forward() * kSpawnDistanceBehind;
+  engine::GameObject* clone =
+      engine::Instantiate(Settings::s->runnerPrefab, &transform(), spawnPoint, engine::Quaternion::Identity());
+  if (!clone) return;
+  engine::Tweens::Scale(clone->transform(), 1.0f, kPopInSeconds).SetEase(engine::Ease::OutBounce).From(0.0f);
+  Follower* follower = clone->GetComponent<Follower>();
+  if (follower) follower->Activate();
+  if (Leader* role = clone->GetComponent<Leader>()) role->Deactivate();
+  if (follower) followers.emplace_back(follower);
+  engine::Trace::Event("follower_spawned", {{"team", id}, {"count", noOfFollowers()}});
+
+  if (engine::GameObject* burst =
+          engine::Instantiate(Settings::s->collectParticle, nullptr, spawnPoint + engine::Vector3::up() * kCollectParticleRise,
+                              engine::Quaternion::LookRotation(engine::Vector3::up(), engine::Vector3::forward())))
+    burst->transform().SetLocalScale(engine::Vector3::one() * kCollectParticleScale);
+
+  if (id == 0) {
+    engine::Haptics::Light();
+    if (SoundManager* sound = SoundManager::Instance()) sound->Collect();
+  }
+  if (LeaderAI* brain = head->AI.Get()) brain->OnFollowerJoined();
+}
+
+engine::Routine Team::SpawnFollowers(int multiplier) {
+  const engine::Handle<Team> self(this);
+  for (int i = 0; i < multiplier; ++i) {
+    if (!self) co_return;
+    self->SpawnFollower();
+    co_await engine::WaitForSeconds{engine::Time::deltaTime() * kFramesBetweenSpawns};
+  }
+  co_await engine::NextFrame{};
+}
+
+void Team::RemoveFollower(Follower& follower) {
+  const auto found = std::find(followers.begin(), followers.end(), &follower);
+  if (found == followers.end()) return;
+  followers.erase(found);
+  engine::Trace::Event("follower_removed", {{"team", id}, {"count", noOfFollowers()}});
+}
+
+bool Team::OnLeadersFloor(const Follower& follower) const {
+  const Leader* head = leader.Get();
+  const Floor* leaderFloor = head ? head->floor.Get() : nullptr;
+  const Floor* ownFloor = follower.floor.Get();
+  return leaderFloor && ownFloor && leaderFloor->id == ownFloor->id;
+}
+
+int Team::GetFollowerCountInCurrentFloor() const {
+  int count = 0;
+  for (const auto& follower : followers)
+    if (follower && OnLeadersFloor(*follower)) ++count;
+  return count;
+}
+
+void Team::ActivateFollowersOnTheSameFloor() {
+  // Activating never changes the list, but a copy keeps the walk safe whatever it does.
+  const std::vector<engine::Handle<Follower>> listed = followers;
+  for (const auto& follower : listed)
+    if (follower && OnLeadersFloor(*follower)) follower->Activate();
+}
+
+void Team::DestroyAllFollowers() {
+  if (followers.empty()) return;
+  const std::vector<engine::Handle<Follower>> listed = followers;
+  engine::Trace::Event("followers_destroyed", {{"team", id}, {"count", static_cast<int>(listed.size())}});
+  for (const auto& follower : listed) {
+    if (!follower) continue;
+    followers.erase(std::remove(followers.begin(), followers.end(), follower), followers.end());
+    if (ModelController* model = follower->modelController.Get()) model->DestroyModel();
+  }
+  // Entries whose humans are already gone hold no one: they go too.
+  followers.clear();
+}
+
+void Team::Describe(engine::Fields<Team>& f) {
+  f.Add("id", &Team::id).Add("leader", &Team::leader).Add("stand", &Team::stand);
+}
 
 }  // namespace game
 

@@ -1,17 +1,58 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/routine.h"
+
+namespace engine {
+class MeshRenderer;
+class SkinnedMeshRenderer;
+}  // namespace engine
 
 namespace game {
 
-// One team of the match, the player's being id 0. So far it carries only its id, which the
-// match flow lists; followers, spawning and its end-of-match reaction come with the team's
-// own behaviour.
+class Follower;
+class Leader;
+
+// One competitor of the race, the player's being id 0: its leader (a child of the team's
+// object) and the followers the leader has gathered. It turns collected humans into
+// followers behind the leader, and drops them when the leader changes floor or the match
+// ends.
 class Team : public engine::Component {
  public:
-  int id = 0;
+  // How far behind its leader a new follower appears.
+  static constexpr float kSpawnDistanceBehind = 1;
+  static constexpr float kPopInSeconds = 0.15f;
+  static constexpr float kCollectParticleRise = 0.5f;
+  static constexpr float kCollectParticleScale = 3;
+  // A new follower is one spawn every this many frame times.
+  static constexpr float kFramesBetweenSpawns = 3;
 
-  ENGINE_FIELDS(id);
+  int id = 0;
+  std::vector<engine::Handle<Follower>> followers;
+  engine::Handle<Leader> leader;
+  engine::Handle<engine::SkinnedMeshRenderer> renderer;
+  engine::Handle<engine::MeshRenderer> stand;
+
+  int noOfFollowers() const { return static_cast<int>(followers.size()); }
+
+  void SpawnFollower();
+  // Spawns one follower every three frame times; the caller starts it on itself.
+  engine::Routine SpawnFollowers(int multiplier);
+  void RemoveFollower(Follower& follower);
+  void ActivateFollowersOnTheSameFloor();
+  int GetFollowerCountInCurrentFloor() const;
+  void DestroyAllFollowers();
+
+  void Awake() override;
+
+  static void Describe(engine::Fields<Team>& f);
+
+ private:
+  bool OnLeadersFloor(const Follower& follower) const;
+  bool TakesPartInLevel(int level) const;
 };
 
 }  // namespace game

@@ -1,6 +1,65 @@
 #include "stage/floor.h"
 
+#include "collectibles/collectible_manager.h"
+#include "platform/core/transform.h"
+#include "stage/bridge.h"
+#include "stage/tower.h"
+
 namespace game {
+
+float Floor::surfaceY() const { return transform().position().y; }
+
+engine::Transform* Floor::collectibleHolder() const {
+  CollectibleManager* manager = collectibleManager.Get();
+  return manager ? &manager->transform() : nullptr;
+}
+
+Tower* Floor::GetTowerWithTeamID(int teamID) const {
+  Tower* found = nullptr;
+  for (const auto& tower : towers)
+    if (tower && tower->teamID == teamID) found = tower.Get();
+  return found;
+}
+
+Bridge* Floor::GetBridgeWithTeamID(int teamID) const {
+  Bridge* found = nullptr;
+  for (const auto& bridge : bridges)
+    if (bridge && bridge->teamID == teamID) found = bridge.Get();
+  return found;
+}
+
+void Floor::InitializeBridge(int teamID) {
+  for (const auto& bridge : bridges)
+    if (bridge && bridge->teamID == teamID) InitializeBridge(*bridge);
+}
+
+void Floor::InitializeAllBridges() {
+  for (const auto& bridge : bridges)
+    if (bridge) InitializeBridge(*bridge);
+}
+
+void Floor::InitializeBridge(Bridge& bridge) {
+  StartRoutine(bridge.CreateBlockerHumans());
+  bridge.shouldPop = true;
+}
+
+void Floor::FindComponents() {
+  if (!collectibleManager) collectibleManager = GetComponentInChildren<CollectibleManager>();
+}
+
+void Floor::Start() {
+  FindComponents();
+  // The first floor's bridges guard their decks from the start; later floors wait for a team.
+  if (id == 0) InitializeAllBridges();
+}
+
+void Floor::Describe(engine::Fields<Floor>& f) {
+  f.Add("id", &Floor::id)
+      .Add("collectibleManager", &Floor::collectibleManager)
+      .Add("towers", &Floor::towers)
+      .Add("bridges", &Floor::bridges)
+      .Add("podiumPositions", &Floor::podiumPositions);
+}
 
 }  // namespace game
 

@@ -1,6 +1,126 @@
 #include "stage/floor_manager.h"
 
-#include "platform/core/data/fields.h"
+#include <nlohmann/json.hpp>
+
+#include "match/level_manager.h"
+#include "match/settings.h"
+#include "platform/core/trace.h"
+#include "platform/core/world.h"
+#include "stage/bridge.h"
+#include "stage/floor.h"
+#include "stage/tower.h"
+
+namespace game {
+
+Floor* FloorManager::GetFloor(int id) const {
+  const int n = floorCount();
+  if (n == 0) return nullptr;
+  const int wrapped = ((id % n) + n) % n;
+  return floors[wrapped].Get();
+}
+
+int FloorManager::GetTowerCapacityOfFloor(int floorID) const {
+  if (floorID < 0 || floorID >= floorCount()) return kNoLimit;
+  const Floor* floor = floors[floorID].Get();
+  if (!floor || floor->towers.empty() || !floor->towers[0]) return kNoLimit;
+  return floor->towers[0]->capacity;
+}
+
+int FloorManager::GetBridgeCapacityOfFloor(int floorID) const {
+  if (floorID < 0 || floorID >= floorCount()) return kNoLimit;
+  const Floor* floor = floors[floorID].Get();
+  if (!floor || floor->bridges.empty() || !floor->bridges[0]) return kNoLimit;
+  return floor->bridges[0]->capacity;
+}
+
+void FloorManager::CutStage(int bridgeFloors) {
+  const int n = floorCount();
+  if (bridgeFloors - 1 >= n) return;
+  std::vector<engine::Handle<Floor>> kept;
+  std::vector<Floor*> cut;
+  for (int i = 0; i < n; ++i) {
+    Floor* floor = floors[i].Get();
+    if (i < n - 1 && floor && floor->id > bridgeFloors - 1)
+      cut.push_back(floor);
+    else
+      kept.push_back(floors[i]);
+  }
+  floors = std::move(kept);
+  // At once, so nothing on a cut floor sets itself up in this load.
+  for (Floor* floor : cut) engine::World::Current().DestroyImmediate(floor->gameObject());
+  for (int i = 0; i < floorCount(); ++i)
+    if (Floor* floor = floors[i].Get()) floor->id = i;
+  PointTowersAtNextFloors();
+}
+
+void FloorManager::PointTowersAtNextFloors() {
+  // A designed top floor may have been cut away: every tower leads to the next floor of the list.
+  for (int i = 0; i + 1 < floorCount(); ++i) {
+    Floor* floor = floors[i].Get();
+    if (!floor) continue;
+    for (const auto& tower : floor->towers)
+      if (tower) tower->topFloor = floors[i + 1];
+  }
+}
+
+void FloorManager::LineUpFloors() {
+  const float shoulder = Settings::s ? Settings::s->runnerStackShoulderHeight : 0;
+  float runningLength = 0;
+  bool hasBelow = false;
+  float nextY = 0;
+  for (const auto& handle : floors) {
+    Floor* floor = handle.Get();
+    if (!floor) continue;
+    engine::Transform& place = floor->transform();
+    const engine::Vector3 at = place.position();
+    // Each floor stands on the tops of the towers of the floor below, whatever the cut left.
+    const float y = hasBelow ? nextY : at.y;
+    place.SetPosition({at.x, y, kFloorSpacing * static_cast<float>(floor->id) + runningLength});
+    if (!floor->bridges.empty() && floor->bridges[0]) runningLength += floor->bridges[0]->length;
+    nextY = y;
+    hasBelow = false;
+    if (!floor->towers.empty() && floor->towers[0]) {
+      nextY = y + static_cast<float>(floor->towers[0]->capacity) * shoulder;
+      hasBelow = true;
+    }
+  }
+  LevelManager* match = LevelManager::Find();
+  if (Floor* final = match ? match->finalFloor.Get() : nullptr) {
+    const engine::Vector3 at = final->transform().position();
+    final->transform().SetPosition({floorCount() % 2 == 1 ? kFinalFloorXOdd : kFinalFloorXEven, at.y, at.z});
+  }
+}
+
+void FloorManager::Awake() {
+  const LevelManager* match = LevelManager::Find();
+  if (match) CutStage(static_cast<int>(match->bridgeCapacities.size()));
+}
+
+void FloorManager::Start() {
+  LineUpFloors();
+  TraceStage();
+}
+
+void FloorManager::TraceStage() const {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& handle : floors) {
+    const Floor* floor = handle.Get();
+    if (!floor) continue;
+    const engine::Vector3 at = floor->transform().position();
+    nlohmann::json bridges = nlohmann::json::array();
+    for (const auto& bridge : floor->bridges)
+      if (bridge) bridges.push_back({{"team", bridge->teamID}, {"capacity", bridge->capacity}, {"length", bridge->length}});
+    nlohmann::json towers = nlohmann::json::array();
+    for (const auto& tower : floor->towers)
+      if (tower) towers.push_back({{"team", tower->teamID}, {"capacity", tower->capacity}});
+    list.push_back({{"id", floor->id}, {"position", {at.x, at.y, at.z}}, {"bridges", bridges}, {"towers", towers}});
+  }
+  engine::Trace::Event("stage", {{"floors", list}});
+}
+
+void FloorManager::Describe(engine::Fields<FloorManager>& f) { f.Add("floors", &FloorManager::floors); }
+
+}  // namespace game
 
 // The floor list is cut before floors, bridges and teams set themselves up.
 ENGINE_REGISTER_COMPONENT(game::FloorManager, -100);

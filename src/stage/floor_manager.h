@@ -1,10 +1,49 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
 
 namespace game {
 
-// The stage's list of floors. So far only a type the match can refer to; cutting and lining
-// up the floors comes with the stage itself.
-class FloorManager : public engine::Component {};
+class Floor;
+
+// The stage's floors in order, first to final. When the match is set up it cuts the
+// designed stage to the level's number of bridge floors plus the final floor and numbers
+// them; before the first frame it lines them up along z, each with room for the bridge
+// of the one before it, and stacks each on the tops of the towers below it.
+class FloorManager : public engine::Component {
+ public:
+  // Spacing of floors along z before the bridges are added.
+  static constexpr float kFloorSpacing = 24;
+  // Sideways places of the final floor by the parity of the number of floors.
+  static constexpr float kFinalFloorXOdd = 0;
+  static constexpr float kFinalFloorXEven = -7;
+  // What a capacity query answers when there is nothing to limit.
+  static constexpr int kNoLimit = 2147483647;
+
+  std::vector<engine::Handle<Floor>> floors;
+
+  // Wraps past the end of the list; null only with an empty list.
+  Floor* GetFloor(int id) const;
+  int GetTowerCapacityOfFloor(int floorID) const;
+  int GetBridgeCapacityOfFloor(int floorID) const;
+  int floorCount() const { return static_cast<int>(floors.size()); }
+
+  // Removes the floors the level does not use (bridgeFloors, the number of bridge floors,
+  // stays with the final floor) and renumbers the rest.
+  void CutStage(int bridgeFloors);
+  void LineUpFloors();
+
+  void Awake() override;
+  void Start() override;
+
+  static void Describe(engine::Fields<FloorManager>& f);
+
+ private:
+  void PointTowersAtNextFloors();
+  void TraceStage() const;
+};
 
 }  // namespace game

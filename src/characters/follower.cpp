@@ -1,0 +1,161 @@
+#include "characters/follower.h"
+
+#include <string>
+
+#include "characters/leader.h"
+#include "characters/model_controller.h"
+#include "characters/team.h"
+#include "platform/core/data/project_settings.h"
+#include "platform/core/math/mathf.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/core/transform.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/tween/tweens.h"
+#include "stage/bridge.h"
+#include "stage/floor.h"
+#include "stage/tower.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kJumpAreaTag = "JumpArea";
+constexpr const char* kTowerAreaTag = "TowerArea";
+constexpr const char* kBridgeAreaTag = "BridgeArea";
+constexpr const char* kFollowerLayerPrefix = "Follower";
+constexpr engine::RigidbodyConstraints kFollowing =
+    engine::RigidbodyConstraints::FreezeRotation | engine::RigidbodyConstraints::FreezePositionY;
+}  // namespace
+
+Leader* Follower::leader() const {
+  const Team* own = team.Get();
+  return own ? own->leader.Get() : nullptr;
+}
+
+void Follower::Awake() {
+  team = GetComponentInParent<Team>();
+  rb = GetComponent<engine::Rigidbody>();
+  modelController = GetComponent<ModelController>();
+  if (const Leader* head = leader()) floor = head->floor;
+}
+
+void Follower::Activate() {
+  if (engine::Rigidbody* body = rb.Get()) body->SetConstraints(kFollowing);
+  if (ModelController* model = modelController.Get())
+    model->SetLayerTo(kOnFloorLayer);
+  else
+    gameObject().SetLayer(kOnFloorLayer);
+  LeaveOwnLeaderUntouched();
+  state = Status::Active;
+}
+
+void Follower::LeaveOwnLeaderUntouched() {
+  // A crowd closes in on its leader from every side: it must never hold its own leader back.
+  const Leader* head = leader();
+  if (!head || &head->gameObject() == &gameObject()) return;
+  for (engine::Collider* mine : gameObject().GetComponentsInChildren<engine::Collider>(true))
+    for (engine::Collider* theirs : head->gameObject().GetComponentsInChildren<engine::Collider>(true))
+      if (!mine->isTrigger() && !theirs->isTrigger()) engine::Physics::IgnoreCollision(*mine, *theirs);
+}
+
+void Follower::Deactivate() {
+  state = Status::Inactive;
+  if (Team* own = team.Get()) own->RemoveFollower(*this);
+}
+
+engine::Vector3 Follower::AimedVelocity(const engine::Vector3& offset) const {
+  return offset.magnitude() > kSettleDistance ? offset * followSpeed : engine::Vector3::zero();
+}
+
+void Follower::FixedUpdate() {
+  if (state != Status::Active) return;
+  engine::Rigidbody* body = rb.Get();
+  const Leader* head = leader();
+  if (!body || !head) return;
+  const float step = engine::Time::fixedDeltaTime();
+  targetVelocity = AimedVelocity(head->transform().position() - body->position());
+  body->SetVelocity(
+      engine::Vector3::Lerp(body->velocity(), targetVelocity, engine::Mathf::Clamp01(step * followAcceleration)));
+  body->SetRotation(engine::Quaternion::Slerp(body->rotation(), head->transform().rotation(),
+                                              engine::Mathf::Clamp01(step * rotationFollowSpeed)));
+  if (engine::CapsuleCollider* capsule = capsuleCollider.Get()) {
+    if (followerLayer_ < 0) {
+      const Team* own = team.Get();
+      followerLayer_ = engine::ProjectSettings::Get().NameToLayer(kFollowerLayerPrefix + std::to_string(own ? own->id : 0));
+    }
+    if (followerLayer_ >= 0) capsule->gameObject().SetLayer(followerLayer_);
+  }
+}
+
+void Follower::Stop() {
+  if (engine::Rigidbody* body = rb.Get()) body->SetVelocity(engine::Vector3::zero());
+}
+
+void Follower::FreezeAll() {
+  if (engine::Rigidbody* body = rb.Get()) body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+}
+
+void Follower::OnTriggerEnter(engine::Collider& other) {
+  const Team* own = team.Get();
+  const Leader* head = leader();
+  if (!own || (head && &head->gameObject() == &gameObject())) return;
+  const engine::GameObject& volume = other.gameObject();
+  if (volume.CompareTag(kJumpAreaTag)) {
+    Tower* target = tower.Get();
+    if (target && state == Status::Inactive) {
+      Stop();
+      FreezeAll();
+      floor.Reset();
+      if (ModelController* model = modelController.Get()) target->Stack(*model);
+    }
+  } else if (volume.CompareTag(kTowerAreaTag)) {
+    Tower* area = volume.GetComponentInParent<Tower>();
+    if (area && area->teamID == own->id) MoveToTower(*area);
+  } else if (volume.CompareTag(kBridgeAreaTag)) {
+    Bridge* bridge = volume.GetComponentInParent<Bridge>();
+    if (bridge && bridge->teamID == own->id && state == Status::Active) {
+      Stop();
+      FreezeAll();
+      Deactivate();
+      floor.Reset();
+      engine::Trace::Event("follower_to_bridge", {{"team", own->id}});
+      bridge->AddPusher(*this);
+    }
+  }
+}
+
+void Follower::MoveToTower(Tower& target) {
+  Deactivate();
+  if (ModelController* model = modelController.Get())
+    model->SetLayerTo(kOnPlatformLayer);
+  else
+    gameObject().SetLayer(kOnPlatformLayer);
+  tower = &target;
+  engine::Tweens::Rotate(transform(), target.transform().rotation(), kTurnToTowerSeconds);
+  if (engine::Rigidbody* body = rb.Get()) body->SetVelocity(target.transform().position() - body->position());
+  engine::Trace::Event("follower_to_tower", {{"team", team ? team->id : -1}});
+}
+
+void Follower::MoveToFloor(Floor& onto) {
+  Deactivate();
+  Stop();
+  tower.Reset();
+  floor = &onto;
+}
+
+void Follower::Describe(engine::Fields<Follower>& f) {
+  f.Add("state", &Follower::state)
+      .Add("modelController", &Follower::modelController)
+      .Add("followSpeed", &Follower::followSpeed)
+      .Add("followAcceleration", &Follower::followAcceleration)
+      .Add("rotationFollowSpeed", &Follower::rotationFollowSpeed)
+      .Add("capsuleCollider", &Follower::capsuleCollider);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::Follower);
+ENGINE_ENUM(game::Follower::Status,
+            {{"Active", game::Follower::Status::Active}, {"Inactive", game::Follower::Status::Inactive}});

@@ -1,0 +1,71 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/math/vector.h"
+
+namespace engine {
+class CapsuleCollider;
+class Rigidbody;
+}  // namespace engine
+
+namespace game {
+
+class Floor;
+class Leader;
+class ModelController;
+class Team;
+class Tower;
+
+// A collected human running after its team's leader in a loose crowd. Led into its own
+// team's tower area it leaves the crowd to stack into the wall; led into its bridge's
+// intake it leaves to push.
+class Follower : public engine::Component {
+ public:
+  enum class Status { Active = 0, Inactive = 1 };
+
+  // Within this distance of its leader a follower settles.
+  static constexpr float kSettleDistance = 2;
+  static constexpr float kTurnToTowerSeconds = 0.4f;
+  // The layer of a human moving on a floor, and of one walking to a tower or a bridge.
+  static constexpr int kOnFloorLayer = 7;
+  static constexpr int kOnPlatformLayer = 6;
+
+  Status state = Status::Inactive;
+  engine::Handle<ModelController> modelController;
+  engine::Handle<Floor> floor;
+  float followSpeed = 2;
+  float followAcceleration = 8;
+  float rotationFollowSpeed = 6;
+  engine::Handle<engine::CapsuleCollider> capsuleCollider;
+
+  Leader* leader() const;
+
+  void Activate();
+  void Deactivate();
+  // The human stays where a full tower threw it, on that floor, and never follows again.
+  void MoveToFloor(Floor& onto);
+
+  // The velocity a follower at `offset` from its leader aims at.
+  engine::Vector3 AimedVelocity(const engine::Vector3& offset) const;
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+
+  static void Describe(engine::Fields<Follower>& f);
+
+ private:
+  void MoveToTower(Tower& tower);
+  void Stop();
+  void FreezeAll();
+  void LeaveOwnLeaderUntouched();
+
+  engine::Handle<engine::Rigidbody> rb;
+  engine::Handle<Team> team;
+  engine::Vector3 targetVelocity;
+  engine::Handle<Tower> tower;
+  int followerLayer_ = -1;
+};
+
+}  // namespace game

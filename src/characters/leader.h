@@ -1,0 +1,90 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/math/vector.h"
+
+namespace engine {
+class DynamicJoystick;
+class Rigidbody;
+}  // namespace engine
+
+namespace game {
+
+class Climber;
+class Floor;
+class LeaderAI;
+class ModelController;
+class Pusher;
+class Team;
+class Tower;
+
+// The runner at the head of a team: steered by the joystick (the player) or by its bot
+// brain, slower the more followers it leads. Walking through a floor's "StageWall" moves
+// it onto that floor; reaching the final floor first decides the match. Every human
+// carries one; only a team's leader is Active.
+class Leader : public engine::Component {
+ public:
+  enum class Status { Active = 0, Inactive = 1 };
+
+  // Each follower takes this much off the top speed ...
+  static constexpr float kSpeedLostPerFollower = 0.25f;
+  // ... down to this share of the top speed without followers.
+  static constexpr float kSlowestShareOfTopSpeed = 0.35f;
+  // Offset of the last podium approach point, along world back from the podium point.
+  static constexpr float kPodiumApproachDistance = 1.5f;
+  static constexpr float kWinnerPodiumSeconds = 1.5f;
+  static constexpr float kRunnerUpPodiumSeconds = 0.5f;
+  // Without a podium the winner walks on this far over this long.
+  static constexpr float kNoPodiumWalkDistance = 10;
+  static constexpr float kNoPodiumWalkSeconds = 2;
+
+  Status state = Status::Inactive;
+  engine::Handle<Floor> floor;
+  engine::Handle<Team> team;
+  engine::Handle<engine::Rigidbody> rb;
+  engine::Handle<engine::DynamicJoystick> dynamicJoystick;
+  engine::Handle<ModelController> modelController;
+  engine::Handle<Climber> climber;
+  engine::Handle<Pusher> pusher;
+  engine::Handle<LeaderAI> AI;
+  float rotationSpeed = 10;
+  float maximumMovementSpeed = 8;
+  float initialMaximumMovementSpeed = 8;
+  float moveAcceleration = 20;
+  float stopAcceleration = 30;
+  float horizontal = 0;
+  float vertical = 0;
+  engine::Vector3 direction;
+  float currentMoveSpeed = 0;
+
+  void Activate() { state = Status::Active; }
+  void Deactivate() { state = Status::Inactive; }
+  // Hands the leader to its climber for that tower, when the climber can latch now.
+  void StartClimbing(Tower& tower);
+  // Moves the leader onto newFloor: its team's bridge and collectibles there open, the
+  // followers it brought are lost, and the final floor decides the match.
+  void ChangeFloor(Floor& newFloor);
+
+  // The top speed for a number of followers.
+  float TopSpeedFor(int followerCount) const;
+
+  void Awake() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+  static void Describe(engine::Fields<Leader>& f);
+
+ private:
+  bool Steering() const;
+  void ReadInput(engine::Vector3& heading);
+  void EndOfMatchMove();
+  void WalkOntoPodium(const engine::Vector3& podium, float seconds);
+  void FaceBack();
+
+  double lastTraceTime_ = -1e9;
+};
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/math/color.h"
+#include "platform/core/routine.h"
+
+namespace engine {
+class Animator;
+class Rigidbody;
+class SkinnedMeshRenderer;
+}  // namespace engine
+
+namespace game {
+
+class Leader;
+class Team;
+
+// The shared face of every little human: its animation state and the animator behind it,
+// its team colour and outline, its end-of-match reaction, picking up free humans it runs
+// into, the stress signal when the player bumps a closed bridge, and its removal with a
+// crush or a shrink.
+class ModelController : public engine::Component {
+ public:
+  enum class State { Idle = 0, Moving = 1, Climbing = 2, Pushing = 3, Won = 4, Lost = 5 };
+
+  // Below this speed a human on a floor stands; at or above it, it runs.
+  static constexpr float kMovingSpeed = 0.1f;
+  static constexpr float kShrinkSeconds = 0.15f;
+  // A shrunk human's object goes this long after its shrink ends.
+  static constexpr float kRemoveAfterShrinkSeconds = 2;
+  static constexpr float kDeathSpriteSeconds = 2;
+
+  State state = State::Idle;
+  engine::Handle<engine::Transform> movementCapsule;
+  engine::Handle<engine::Animator> animator;
+  engine::Handle<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
+  engine::Handle<Team> team;
+  engine::Handle<engine::GameObject> crushParticles;
+  bool movingToBridge = false;
+
+  void SetState(State newState);
+  State GetState() const { return state; }
+  void SetVisuals(engine::Color color, float outlineWidth, float seconds);
+  void Jump();
+  void SetLayerTo(int layer);
+  engine::Routine Crush(float delay);
+  void DestroyModel();
+
+  // The player's own leader, running or climbing; never a follower.
+  bool IsPlayerLeader() const;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+
+  static void Describe(engine::Fields<ModelController>& f);
+
+ private:
+  void ReactToEndOfMatch();
+  void ShrinkAway();
+
+  engine::Handle<Leader> leader;
+  engine::Handle<engine::GameObject> deathSprite;
+  engine::Handle<engine::Rigidbody> rb;
+};
+
+}  // namespace game

@@ -1,0 +1,152 @@
+#include "collectibles/collectible_manager.h"
+
+#include <algorithm>
+
+#include "characters/team.h"
+#include "collectibles/collectible.h"
+#include "match/level_manager.h"
+#include "match/settings.h"
+#include "platform/core/data/scene_loader.h"
+#include "platform/core/debug_log.h"
+#include "platform/core/math/random.h"
+#include "platform/core/time.h"
+#include "platform/core/trace.h"
+#include "platform/core/transform.h"
+#include "presentation/sound_manager.h"
+#include "stage/floor.h"
+
+namespace game {
+
+namespace {
+struct OpeningBatch {
+  std::vector<int> teams;
+  int count = 0;
+};
+
+// Level 1 opens the first floor to the player alone, level 2 to one opponent as well,
+// later levels to every team of the match.
+OpeningBatch OpeningBatchFor(int level, const LevelManager* match) {
+  if (level <= 1) return {{0}, 3};
+  if (level == 2) return {{0, 1}, 5};
+  OpeningBatch batch{{}, 8};
+  if (match)
+    for (const auto& team : match->teams)
+      if (team) batch.teams.push_back(team->id);
+  return batch;
+}
+
+// A team arriving on an upper floor brings this many collectibles, both ends included.
+constexpr int kFewestOnArrival = 2;
+constexpr int kMostOnArrival = 3;
+}  // namespace
+
+void CollectibleManager::Start() {
+  for (Collectible* placed : gameObject().GetComponentsInChildren<Collectible>())
+    if (&placed->gameObject() != &gameObject()) collectibles.emplace_back(placed);
+  floor_ = GetComponentInParent<Floor>();
+  if (engine::Transform* holder = spawnPositionsHolder.Get())
+    for (int i = 0; i < holder->childCount(); ++i) availableSpawnTransforms.emplace_back(&holder->GetChild(i));
+  const Floor* own = floor_.Get();
+  if (!own || own->id != 0) return;
+  const LevelManager* match = LevelManager::Find();
+  const OpeningBatch batch = OpeningBatchFor(match ? match->currentLevel : 1, match);
+  // The first floor registers its teams as they come, without checking for repeats.
+  for (int team : batch.teams) initializedTeams.push_back(team);
+  StartRoutine(SpawnCollectibles(static_cast<float>(batch.count), kOpeningDelay, true, kNoTeam));
+}
+
+float CollectibleManager::timeSinceLastCollectibleCheck() const {
+  return static_cast<float>(engine::Time::time() - lastCollectibleCheck);
+}
+
+void CollectibleManager::Update() {
+  if (!initialized || timeSinceLastCollectibleCheck() <= collectibleCountCheckInterval) return;
+  if (!initializedTeams.empty()) StartRoutine(SpawnCollectibles(1, 0, false, kNoTeam));
+  lastCollectibleCheck = engine::Time::time();
+}
+
+void CollectibleManager::Register(int teamIndex) {
+  if (std::find(initializedTeams.begin(), initializedTeams.end(), teamIndex) == initializedTeams.end())
+    initializedTeams.push_back(teamIndex);
+}
+
+engine::Routine CollectibleManager::SpawnCollectibles(float count, float delay, bool playSound, int teamIndex) {
+  const engine::Handle<CollectibleManager> self(this);
+  initialized = true;
+  lastCollectibleCheck = engine::Time::time();
+  if (teamIndex != kNoTeam) Register(teamIndex);
+  if (delay > 0) co_await engine::WaitForSeconds{delay};
+  for (int i = 0; static_cast<float>(i) < count; ++i) {
+    if (!self || availableSpawnTransforms.empty()) co_return;
+    const int pick = engine::Random::Shared().RangeExclusive(0, freeSpawnPointCount());
+    const engine::Handle<engine::Transform> point = availableSpawnTransforms[static_cast<size_t>(pick)];
+    availableSpawnTransforms.erase(availableSpawnTransforms.begin() + pick);
+    if (engine::Transform* spot = point.Get()) {
+      // Collectibles stand on their own floor, which may lie well above world height 0.
+      const float height = floor_ ? floor_->surfaceY() : 0;
+      SpawnCollectible({spot->position().x, height, spot->position().z}, transform(), spot);
+    }
+    if (playSound && i % 2 == 0)
+      if (SoundManager* sound = SoundManager::Instance()) sound->Generate();
+    co_await engine::WaitForSeconds{1.0f / count};
+  }
+}
+
+void CollectibleManager::SpawnCollectible(const engine::Vector3& position, engine::Transform& holder,
+                                          engine::Transform* spawnPoint) {
+  if (!Settings::s) return;
+  engine::GameObject* clone =
+      engine::Instantiate(Settings::s->collectiblePrefab, &holder, position, engine::Quaternion::Identity());
+  Collectible* collectible = clone ? clone->GetComponent<Collectible>() : nullptr;
+  if (!collectible) {
+    // Without a collectible there is nothing to free the point again: keep it available.
+    if (spawnPoint) availableSpawnTransforms.emplace_back(spawnPoint);
+    return;
+  }
+  collectibles.emplace_back(collectible);
+  collectible->spawnPosition = spawnPoint;
+}
+
+void CollectibleManager::Remove(Collectible& collectible) {
+  if (engine::Transform* point = collectible.spawnPosition.Get()) {
+    const bool listed = std::find(availableSpawnTransforms.begin(), availableSpawnTransforms.end(), point) !=
+                        availableSpawnTransforms.end();
+    if (!listed) availableSpawnTransforms.emplace_back(point);
+  }
+  collectibles.erase(std::remove(collectibles.begin(), collectibles.end(), &collectible), collectibles.end());
+}
+
+Collectible* CollectibleManager::GetRandomCollectible(int teamID) const {
+  std::vector<Collectible*> choices;
+  const bool coded = Settings::s && Settings::s->colorCodedCollectibles;
+  for (const auto& collectible : collectibles)
+    if (collectible && (!coded || collectible->teamID == teamID)) choices.push_back(collectible.Get());
+  if (choices.empty()) return nullptr;
+  return choices[static_cast<size_t>(engine::Random::Shared().RangeExclusive(0, static_cast<int>(choices.size())))];
+}
+
+void CollectibleManager::InitializeForTeam(int teamIndex) {
+  if (std::find(initializedTeams.begin(), initializedTeams.end(), teamIndex) != initializedTeams.end()) return;
+  const int count = engine::Random::Shared().RangeInclusive(kFewestOnArrival, kMostOnArrival);
+  StartRoutine(SpawnCollectibles(static_cast<float>(count), 0, true, teamIndex));
+}
+
+void CollectibleManager::RemoveTeam(int teamIndex) {
+  engine::Debug::Log("Team removed");
+  initializedTeams.erase(std::remove(initializedTeams.begin(), initializedTeams.end(), teamIndex),
+                         initializedTeams.end());
+}
+
+int CollectibleManager::GetCollectibleCountForTeam(int teamIndex) const {
+  return static_cast<int>(std::count_if(collectibles.begin(), collectibles.end(),
+                                        [teamIndex](const auto& c) { return c && c->teamID == teamIndex; }));
+}
+
+void CollectibleManager::Describe(engine::Fields<CollectibleManager>& f) {
+  f.Add("spawnPositionsHolder", &CollectibleManager::spawnPositionsHolder)
+      .Add("collectibleCountCheckInterval", &CollectibleManager::collectibleCountCheckInterval);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::CollectibleManager);

@@ -1,0 +1,59 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/routine.h"
+#include "platform/core/math/vector.h"
+
+namespace game {
+
+class Collectible;
+class Floor;
+
+// The free humans of one floor: spawns them at the floor's free spawn points, knows
+// which teams the floor is open to, tops it up at an interval and picks a target for a
+// bot. A child of its floor; its transform is the parent of its collectibles.
+class CollectibleManager : public engine::Component {
+ public:
+  // Seconds before the opening batch of the first floor.
+  static constexpr float kOpeningDelay = 1.5f;
+  static constexpr int kNoTeam = -1;
+
+  float collectibleCountCheckInterval = 2;
+  std::vector<int> initializedTeams;
+
+  // Spawns count collectibles spread over about a second after delay; teamIndex, unless
+  // kNoTeam, opens the floor to that team first. The caller starts it on this manager.
+  engine::Routine SpawnCollectibles(float count, float delay, bool playSound, int teamIndex);
+  void SpawnCollectible(const engine::Vector3& position, engine::Transform& holder, engine::Transform* spawnPoint);
+  void Remove(Collectible& collectible);
+  Collectible* GetRandomCollectible(int teamID) const;
+  void InitializeForTeam(int teamIndex);
+  void RemoveTeam(int teamIndex);
+  int GetCollectibleCountForTeam(int teamIndex) const;
+  float timeSinceLastCollectibleCheck() const;
+
+  const std::vector<engine::Handle<Collectible>>& liveCollectibles() const { return collectibles; }
+  int freeSpawnPointCount() const { return static_cast<int>(availableSpawnTransforms.size()); }
+  Floor* floor() const { return floor_.Get(); }
+  bool isInitialized() const { return initialized; }
+
+  void Start() override;
+  void Update() override;
+
+  static void Describe(engine::Fields<CollectibleManager>& f);
+
+ private:
+  void Register(int teamIndex);
+
+  std::vector<engine::Handle<Collectible>> collectibles;
+  engine::Handle<engine::Transform> spawnPositionsHolder;
+  std::vector<engine::Handle<engine::Transform>> availableSpawnTransforms;
+  double lastCollectibleCheck = 0;
+  engine::Handle<Floor> floor_;
+  bool initialized = false;
+};
+
+}  // namespace game
