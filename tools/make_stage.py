@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""Writes the stage's floor and team templates from the numbers in docs/stage.md.
+
+    tools/make_stage.py            # rewrites assets/templates/{FirstFloor,Floor,FinalFloor,PlayerTeam,BotTeam}.json
+
+The match scene places these templates; edit the numbers here (and in docs/stage.md), not the
+generated files. The team templates embed assets/templates/Runner.json as the leader, so
+run this again after changing the runner.
+"""
+import copy
+import json
+import math
+import os
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
+TEMPLATES = os.path.join(ROOT, "assets", "templates")
+
+TEAMS = 4
+FLOOR_DEPTH = 24.0          # local z of a floor's far edge
+FLOOR_WIDTH = 32.0
+FINAL_FLOOR_WIDTH = 48.0
+SLAB = 1.0                  # thickness of a floor's walkable slab
+WALL_HEIGHT = 0.8
+WALL_THICKNESS = 0.5
+TOWER_CAPACITY = 10
+SHOULDER = 0.42             # runnerStackShoulderHeight of the tuning asset
+RISE = TOWER_CAPACITY * SHOULDER
+RAMP_LENGTH = 10.0          # local z where an upper floor's ramp reaches its surface
+RAMP_THICKNESS = 0.5
+STAGE_WALL_HEIGHT = 1.6     # well under the walkway that runs RISE above the ramp's foot
+STAGE_WALL_DEPTH = 2.0      # along z, from just before the ramp's foot
+START_Z = 2.5               # leaders' start line on the first floor
+HAS_ROUTES = os.path.exists(os.path.join(TEMPLATES, "Bridge.json")) and os.path.exists(
+    os.path.join(TEMPLATES, "Tower.json"))
+
+COLORS = {
+    "ground": "#F4EBDD",
+    "finalGround": "#D5EEC9",
+    "ramp": "#EADCC6",
+    "base": "#D9C9AE",
+    "wall": "#FFFFFF",
+    "podium": "#FFD54A",
+}
+
+
+def lane_x(team):
+    return -12.0 + 8.0 * team
+
+
+def box(name, position, scale, color, layer="Default", collider=True, rotation=None, outline=0.02):
+    obj = {"name": name, "layer": layer, "position": rnd(position), "scale": rnd(scale), "components": []}
+    if rotation:
+        obj["rotation"] = rnd(rotation)
+    if collider:
+        obj["components"].append({"type": "BoxCollider"})
+    obj["components"].append({"type": "MeshRenderer", "fields": {"mesh": "box", "material": {
+        "shader": "toon", "colors": {"_Color": color}, "floats": {"_Outline": outline}}}})
+    return obj
+
+
+def rnd(values):
+    return [round(v, 4) for v in values]
+
+
+def slab(name, width, z0, z1, color):
+    return box(name, (0, -SLAB / 2, (z0 + z1) / 2), (width, SLAB, z1 - z0), color, layer="Ground")
+
+
+def ramp(width):
+    # The top face runs from (z = 0, y = -RISE) to (z = RAMP_LENGTH, y = 0); it reaches a little
+    # below the deck at its foot so the step from the bridge is flush.
+    angle = math.atan2(RISE, RAMP_LENGTH)
+    slope = math.hypot(RAMP_LENGTH, RISE)
+    extra = 0.6
+    length = slope + extra
+    along = slope / 2 - extra / 2
+    top_mid = (0, -RISE + math.sin(angle) * along, math.cos(angle) * along)
+    normal = (0, math.cos(angle), -math.sin(angle))
+    centre = tuple(top_mid[i] - normal[i] * RAMP_THICKNESS / 2 for i in range(3))
+    return box("Ramp", centre, (width, RAMP_THICKNESS, length), COLORS["ramp"], layer="Ground",
+               rotation=(-math.degrees(angle), 0, 0))
+
+
+def side_walls(width, z0, z1, bottom):
+    walls = []
+    height = WALL_HEIGHT - bottom
+    for side, x in (("Left", -(width + WALL_THICKNESS) / 2), ("Right", (width + WALL_THICKNESS) / 2)):
+        walls.append(box("Wall" + side, (x, bottom + height / 2, (z0 + z1) / 2),
+                         (WALL_THICKNESS, height, z1 - z0), COLORS["wall"]))
+    return walls
+
+
+def far_wall(width):
+    # Lanes open onto their bridge deck and their tower's column once those exist.
+    openings = []
+    if HAS_ROUTES:
+        for team in range(TEAMS):
+            x = lane_x(team)
+            openings.append((x - 3.4, x - 1.1))   # the tower's column
+            openings.append((x + 0.0, x + 3.0))   # the bridge deck
+    openings.sort()
+    pieces, start, half = [], -width / 2 - WALL_THICKNESS, width / 2 + WALL_THICKNESS
+    for a, b in openings:
+        if a > start:
+            pieces.append((start, a))
+        start = max(start, b)
+    pieces.append((start, half))
+    z = FLOOR_DEPTH + WALL_THICKNESS / 2
+    return [box("FarWall%d" % i, ((a + b) / 2, WALL_HEIGHT / 2, z), (b - a, WALL_HEIGHT, WALL_THICKNESS),
+                COLORS["wall"]) for i, (a, b) in enumerate(pieces)]
+
+
+def spawn_points(xs, zs):
+    points = []
+    for z in zs:
+        for x in xs:
+            points.append({"name": "Spawn", "position": rnd((x, 0, z))})
+    return points
+
+
+def collectible_manager(xs, zs):
+    return {
+        "name": "Collectibles",
+        "components": [{"type": "CollectibleManager", "id": "collectibles", "fields": {
+            "spawnPositionsHolder": {"ref": "spawnPoints"}, "collectibleCountCheckInterval": 2}}],
+        "children": [{"name": "SpawnPoints", "id": "spawnPoints", "children": spawn_points(xs, zs)}],
+    }
+
+
+def lanes(floor_id):
+    towers, bridges, children = [], [], []
+    if not HAS_ROUTES:
+        return towers, bridges, children
+    for team in range(TEAMS):
+        x = lane_x(team)
+        tower_id, bridge_id = "tower%d" % team, "bridge%d" % team
+        children.append({"template": "Tower", "id": tower_id, "name": "Tower%d" % team,
+                         "position": rnd((x - 2.25, 0, FLOOR_DEPTH - 1)),
+                         "overrides": {"Tower.teamID": team, "Tower.bottomFloor": {"ref": "floor"},
+                                       "Tower.capacity": TOWER_CAPACITY, "Tower.floorNumber": floor_id}})
+        children.append({"template": "Bridge", "id": bridge_id, "name": "Bridge%d" % team,
+                         "position": rnd((x + 1.5, 0, FLOOR_DEPTH)),
+                         "overrides": {"Bridge.teamID": team, "Bridge.previousFloor": {"ref": "floor"}}})
+        towers.append({"ref": tower_id})
+        bridges.append({"ref": bridge_id})
+    return towers, bridges, children
+
+
+def floor_template(kind):
+    final = kind == "final"
+    first = kind == "first"
+    width = FINAL_FLOOR_WIDTH if final else FLOOR_WIDTH
+    ground = COLORS["finalGround"] if final else COLORS["ground"]
+    flat_from = 0.0 if first else RAMP_LENGTH
+    children = [slab("Ground", width, flat_from, FLOOR_DEPTH, ground)]
+    if not first:
+        children.append(ramp(width))
+        # What the floor stands on, so the stage reads as blocks rising one on another.
+        children.append(box("Base", (0, -SLAB - (RISE + 1.0) / 2, (flat_from + FLOOR_DEPTH) / 2),
+                            (width, RISE + 1.0, FLOOR_DEPTH - flat_from), COLORS["base"], collider=False, outline=0))
+        children.append({"name": "StageWall", "tag": "StageWall",
+                         "position": rnd((0, -RISE + STAGE_WALL_HEIGHT / 2, STAGE_WALL_DEPTH / 2 - 0.5)),
+                         "scale": rnd((width + 2 * WALL_THICKNESS, STAGE_WALL_HEIGHT, STAGE_WALL_DEPTH)),
+                         "components": [{"type": "BoxCollider", "fields": {"isTrigger": True}}]})
+        children += side_walls(width, flat_from, FLOOR_DEPTH, 0)
+        children += side_walls(width, 0, flat_from, -RISE)
+    else:
+        children += side_walls(width, -WALL_THICKNESS, FLOOR_DEPTH, 0)
+        children.append(box("BackWall", (0, WALL_HEIGHT / 2, -WALL_THICKNESS / 2),
+                            (width + 2 * WALL_THICKNESS, WALL_HEIGHT, WALL_THICKNESS), COLORS["wall"]))
+    fields = {"id": 0}
+    podium = []
+    if final:
+        children.append(box("FarWall", (0, WALL_HEIGHT / 2, FLOOR_DEPTH + WALL_THICKNESS / 2),
+                            (width + 2 * WALL_THICKNESS, WALL_HEIGHT, WALL_THICKNESS), COLORS["wall"]))
+        steps = [(0.0, 0.9), (-1.6, 0.6), (1.6, 0.45), (3.2, 0.3)]
+        points = []
+        for i, (x, h) in enumerate(steps):
+            children.append(box("PodiumStep%d" % i, (x, h / 2, 17), (1.5, h, 1.5), COLORS["podium"]))
+            points.append({"name": "PodiumPoint%d" % i, "id": "podium%d" % i, "position": rnd((x, h, 17))})
+            podium.append({"ref": "podium%d" % i})
+        children.append({"name": "Podium", "children": points})
+        fields["podiumPositions"] = podium
+    else:
+        children += far_wall(width)
+        xs = [-13.5, -9, -4.5, 0, 4.5, 9, 13.5]
+        zs = [6.5, 11, 15.5] if first else [13.5, 17.5]
+        children.append(collectible_manager(xs, zs))
+        fields["collectibleManager"] = {"ref": "collectibles"}
+        towers, bridges, lane_children = lanes(0)
+        children += lane_children
+        fields["towers"] = towers
+        fields["bridges"] = bridges
+    return {"name": "Floor", "id": "floor", "components": [{"type": "Floor", "fields": fields}], "children": children}
+
+
+def team_template(player):
+    with open(os.path.join(TEMPLATES, "Runner.json")) as f:
+        leader = json.load(f)
+    leader = copy.deepcopy(leader)
+    leader["name"] = "Leader"
+    leader["id"] = "leader"
+    if player:
+        leader["tag"] = "Player"
+    for component in leader["components"]:
+        if component["type"] == "Leader":
+            component["fields"]["state"] = "Active"
+    if HAS_ROUTES:
+        leader["components"].append({"type": "Climber"})
+    if not player:
+        leader["components"].append({"type": "LeaderAI", "fields": {"decisionInterval": 2.5}})
+    stand = {"name": "Stand", "position": [0, 0.02, 0], "scale": [1.4, 0.04, 1.4], "components": [
+        {"type": "MeshRenderer", "id": "stand", "fields": {"mesh": "box", "material": {
+            "shader": "toon", "colors": {"_Color": "#FFFFFF"}, "floats": {"_Outline": 0.02}}}}]}
+    return {"name": "Team", "components": [{"type": "Team", "fields": {
+        "id": 0, "leader": {"ref": "leader"}, "stand": {"ref": "stand"}}}], "children": [leader, stand]}
+
+
+def write(name, data):
+    path = os.path.join(TEMPLATES, name + ".json")
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("FirstFloor", floor_template("first"))
+    write("Floor", floor_template("middle"))
+    write("FinalFloor", floor_template("final"))
+    write("PlayerTeam", team_template(True))
+    write("BotTeam", team_template(False))
+
+
+if __name__ == "__main__":
+    main()
