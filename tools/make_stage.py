@@ -140,7 +140,7 @@ def lanes(floor_id):
                                        "Tower.capacity": TOWER_CAPACITY, "Tower.floorNumber": floor_id}})
         children.append({"template": "Bridge", "id": bridge_id, "name": "Bridge%d" % team,
                          "position": rnd((x + 1.5, 0, FLOOR_DEPTH)),
-                         "overrides": {"Bridge.teamID": team, "Bridge.previousFloor": {"ref": "floor"}}})
+                         "overrides": {"Bridge.teamID": team}})
         towers.append({"ref": tower_id})
         bridges.append({"ref": bridge_id})
     return towers, bridges, children

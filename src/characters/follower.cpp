@@ -144,18 +144,7 @@ void Follower::MoveToFloor(Floor& onto) {
   tower.Reset();
   floor = &onto;
 }
-
-void Follower::Describe(engine::Fields<Follower>& f) {
-  f.Add("state", &Follower::state)
-      .Add("modelController", &Follower::modelController)
-      .Add("followSpeed", &Follower::followSpeed)
-      .Add("followAcceleration", &Follower::followAcceleration)
-      .Add("rotationFollowSpeed", &Follower::rotationFollowSpeed)
-      .Add("capsuleCollider", &Follower::capsuleCollider);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::Follower);
-ENGINE_ENUM(game::Follower::Status,
-            {{"Active", game::Follower::Status::Active}, {"Inactive", game::Follower::Status::Inactive}});
+ENGINE_ENUM_NAMES(game::Follower::Status, Active, Inactive);

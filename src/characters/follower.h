@@ -53,7 +53,6 @@ class Follower : public engine::Component {
   void FixedUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
-  static void Describe(engine::Fields<Follower>& f);
 
  private:
   void MoveToTower(Tower& tower);
@@ -66,6 +65,9 @@ class Follower : public engine::Component {
   engine::Vector3 targetVelocity;
   engine::Handle<Tower> tower;
   int followerLayer_ = -1;
+
+ public:
+  ENGINE_FIELDS(state, modelController, followSpeed, followAcceleration, rotationFollowSpeed, capsuleCollider);
 };
 
 }  // namespace game

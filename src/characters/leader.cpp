@@ -183,16 +183,7 @@ void Leader::WalkOntoPodium(const engine::Vector3& podium, float seconds) {
 }
 
 void Leader::FaceBack() { transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3::back())); }
-
-void Leader::Describe(engine::Fields<Leader>& f) {
-  f.Add("state", &Leader::state)
-      .Add("rotationSpeed", &Leader::rotationSpeed)
-      .Add("maximumMovementSpeed", &Leader::maximumMovementSpeed)
-      .Add("moveAcceleration", &Leader::moveAcceleration)
-      .Add("stopAcceleration", &Leader::stopAcceleration);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::Leader);
-ENGINE_ENUM(game::Leader::Status, {{"Active", game::Leader::Status::Active}, {"Inactive", game::Leader::Status::Inactive}});
+ENGINE_ENUM_NAMES(game::Leader::Status, Active, Inactive);

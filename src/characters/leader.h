@@ -75,7 +75,6 @@ class Leader : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
-  static void Describe(engine::Fields<Leader>& f);
 
  private:
   bool Steering() const;
@@ -85,6 +84,9 @@ class Leader : public engine::Component {
   void FaceBack();
 
   double lastTraceTime_ = -1e9;
+
+ public:
+  ENGINE_FIELDS(state, rotationSpeed, maximumMovementSpeed, moveAcceleration, stopAcceleration);
 };
 
 }  // namespace game

@@ -175,27 +175,14 @@ void ModelController::DestroyModel() {
 }
 
 void ModelController::ShrinkAway() {
+  // A human on its way out touches nothing more: no collectible, no trigger, no other human.
+  for (engine::Collider* collider : gameObject().GetComponentsInChildren<engine::Collider>(true))
+    collider->SetEnabled(false);
   engine::Tweens::Scale(transform(), 0.0f, kShrinkSeconds).OnComplete([this] {
     engine::World::Current().Destroy(gameObject(), kRemoveAfterShrinkSeconds);
   });
 }
-
-void ModelController::Describe(engine::Fields<ModelController>& f) {
-  f.Add("state", &ModelController::state)
-      .Add("movementCapsule", &ModelController::movementCapsule)
-      .Add("animator", &ModelController::animator)
-      .Add("skinnedMeshRenderer", &ModelController::skinnedMeshRenderer)
-      .Add("deathSprite", &ModelController::deathSprite)
-      .Add("crushParticles", &ModelController::crushParticles)
-      .Add("movingToBridge", &ModelController::movingToBridge);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::ModelController);
-ENGINE_ENUM(game::ModelController::State, {{"Idle", game::ModelController::State::Idle},
-                                           {"Moving", game::ModelController::State::Moving},
-                                           {"Climbing", game::ModelController::State::Climbing},
-                                           {"Pushing", game::ModelController::State::Pushing},
-                                           {"Won", game::ModelController::State::Won},
-                                           {"Lost", game::ModelController::State::Lost}});
+ENGINE_ENUM_NAMES(game::ModelController::State, Idle, Moving, Climbing, Pushing, Won, Lost);

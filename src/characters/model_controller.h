@@ -55,7 +55,6 @@ class ModelController : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
-  static void Describe(engine::Fields<ModelController>& f);
 
  private:
   void ReactToEndOfMatch();
@@ -64,6 +63,9 @@ class ModelController : public engine::Component {
   engine::Handle<Leader> leader;
   engine::Handle<engine::GameObject> deathSprite;
   engine::Handle<engine::Rigidbody> rb;
+
+ public:
+  ENGINE_FIELDS(state, movementCapsule, animator, skinnedMeshRenderer, deathSprite, crushParticles, movingToBridge);
 };
 
 }  // namespace game

@@ -62,7 +62,7 @@ void Team::SpawnFollower() {
   engine::GameObject* clone =
       engine::Instantiate(Settings::s->runnerPrefab, &transform(), spawnPoint, engine::Quaternion::Identity());
   if (!clone) return;
-  engine::Tweens::Scale(clone->transform(), 1.0f, kPopInSeconds).SetEase(engine::Ease::OutBounce).From(0.0f);
+  engine::Tweens::Scale(clone->transform(), 1.0f, kPopInSeconds).SetEase(engine::Ease::OutBounce).From(kPopInFromScale);
   Follower* follower = clone->GetComponent<Follower>();
   if (follower) follower->Activate();
   if (Leader* role = clone->GetComponent<Leader>()) role->Deactivate();
@@ -131,11 +131,6 @@ void Team::DestroyAllFollowers() {
   // Entries whose humans are already gone hold no one: they go too.
   followers.clear();
 }
-
-void Team::Describe(engine::Fields<Team>& f) {
-  f.Add("id", &Team::id).Add("leader", &Team::leader).Add("stand", &Team::stand);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::Team);

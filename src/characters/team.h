@@ -25,6 +25,8 @@ class Team : public engine::Component {
   // How far behind its leader a new follower appears.
   static constexpr float kSpawnDistanceBehind = 1;
   static constexpr float kPopInSeconds = 0.15f;
+  // Pops in from next to nothing: at scale zero its colliders would have no shape at all.
+  static constexpr float kPopInFromScale = 0.01f;
   static constexpr float kCollectParticleRise = 0.5f;
   static constexpr float kCollectParticleScale = 3;
   // A new follower is one spawn every this many frame times.
@@ -48,11 +50,13 @@ class Team : public engine::Component {
 
   void Awake() override;
 
-  static void Describe(engine::Fields<Team>& f);
 
  private:
   bool OnLeadersFloor(const Follower& follower) const;
   bool TakesPartInLevel(int level) const;
+
+ public:
+  ENGINE_FIELDS(id, leader, stand);
 };
 
 }  // namespace game

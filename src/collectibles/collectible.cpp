@@ -28,7 +28,7 @@ const std::vector<int>& Collectible::WorthTable() {
 void Collectible::Start() {
   collectibleManager = GetComponentInParent<CollectibleManager>();
   originalScale = transform().localScale();
-  engine::Tweens::Scale(transform(), originalScale, kPopInSeconds).SetEase(engine::Ease::OutElastic).From(0.0f);
+  engine::Tweens::Scale(transform(), originalScale, kPopInSeconds).SetEase(engine::Ease::OutElastic).From(originalScale * kPopInFromShare);
   engine::Tweens::Jump(transform(), transform().position(), kHopHeight, 1, kHopSeconds).SetEase(engine::Ease::OutBounce);
   if (Settings::s && Settings::s->colorCodedCollectibles) {
     CodeColour();
@@ -80,16 +80,6 @@ void Collectible::Destroy() {
   if (CollectibleManager* owner = collectibleManager.Get()) owner->Remove(*this);
   engine::World::Current().Destroy(gameObject());
 }
-
-void Collectible::Describe(engine::Fields<Collectible>& f) {
-  f.Add("teamID", &Collectible::teamID)
-      .Add("multiplier", &Collectible::multiplier)
-      .Add("spawnPosition", &Collectible::spawnPosition)
-      .Add("modelMeshRenderer", &Collectible::modelMeshRenderer)
-      .Add("particleSystemRenderer", &Collectible::particleSystemRenderer)
-      .Add("text", &Collectible::text);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::Collectible);

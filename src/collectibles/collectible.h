@@ -22,6 +22,8 @@ class CollectibleManager;
 class Collectible : public engine::Component {
  public:
   static constexpr float kPopInSeconds = 0.2f;
+  // Share of its scale it pops in from: at zero its trigger would have no shape at all.
+  static constexpr float kPopInFromShare = 0.01f;
   static constexpr float kHopHeight = 0.35f;
   static constexpr float kHopSeconds = 0.4f;
 
@@ -47,7 +49,6 @@ class Collectible : public engine::Component {
 
   void Start() override;
 
-  static void Describe(engine::Fields<Collectible>& f);
 
  private:
   void CodeColour();
@@ -58,6 +59,9 @@ class Collectible : public engine::Component {
   engine::Handle<engine::Renderer> modelMeshRenderer;
   engine::Handle<engine::ParticleSystem> particleSystemRenderer;
   engine::Handle<engine::TextMesh> text;
+
+ public:
+  ENGINE_FIELDS(teamID, multiplier, spawnPosition, modelMeshRenderer, particleSystemRenderer, text);
 };
 
 }  // namespace game

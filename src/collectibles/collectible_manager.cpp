@@ -141,12 +141,6 @@ int CollectibleManager::GetCollectibleCountForTeam(int teamIndex) const {
   return static_cast<int>(std::count_if(collectibles.begin(), collectibles.end(),
                                         [teamIndex](const auto& c) { return c && c->teamID == teamIndex; }));
 }
-
-void CollectibleManager::Describe(engine::Fields<CollectibleManager>& f) {
-  f.Add("spawnPositionsHolder", &CollectibleManager::spawnPositionsHolder)
-      .Add("collectibleCountCheckInterval", &CollectibleManager::collectibleCountCheckInterval);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::CollectibleManager);

@@ -43,7 +43,6 @@ class CollectibleManager : public engine::Component {
   void Start() override;
   void Update() override;
 
-  static void Describe(engine::Fields<CollectibleManager>& f);
 
  private:
   void Register(int teamIndex);
@@ -54,6 +53,9 @@ class CollectibleManager : public engine::Component {
   double lastCollectibleCheck = 0;
   engine::Handle<Floor> floor_;
   bool initialized = false;
+
+ public:
+  ENGINE_FIELDS(spawnPositionsHolder, collectibleCountCheckInterval);
 };
 
 }  // namespace game

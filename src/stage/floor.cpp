@@ -52,15 +52,6 @@ void Floor::Start() {
   // The first floor's bridges guard their decks from the start; later floors wait for a team.
   if (id == 0) InitializeAllBridges();
 }
-
-void Floor::Describe(engine::Fields<Floor>& f) {
-  f.Add("id", &Floor::id)
-      .Add("collectibleManager", &Floor::collectibleManager)
-      .Add("towers", &Floor::towers)
-      .Add("bridges", &Floor::bridges)
-      .Add("podiumPositions", &Floor::podiumPositions);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::Floor);

@@ -40,10 +40,12 @@ class Floor : public engine::Component {
 
   void Start() override;
 
-  static void Describe(engine::Fields<Floor>& f);
 
  private:
   void InitializeBridge(Bridge& bridge);
+
+ public:
+  ENGINE_FIELDS(id, collectibleManager, towers, bridges, podiumPositions);
 };
 
 }  // namespace game

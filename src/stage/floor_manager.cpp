@@ -50,16 +50,19 @@ void FloorManager::CutStage(int bridgeFloors) {
   for (Floor* floor : cut) engine::World::Current().DestroyImmediate(floor->gameObject());
   for (int i = 0; i < floorCount(); ++i)
     if (Floor* floor = floors[i].Get()) floor->id = i;
-  PointTowersAtNextFloors();
+  PointRoutesAtNextFloors();
 }
 
-void FloorManager::PointTowersAtNextFloors() {
-  // A designed top floor may have been cut away: every tower leads to the next floor of the list.
+void FloorManager::PointRoutesAtNextFloors() {
+  // A designed top floor may have been cut away: every tower and bridge leads to the next
+  // floor of the list.
   for (int i = 0; i + 1 < floorCount(); ++i) {
     Floor* floor = floors[i].Get();
     if (!floor) continue;
     for (const auto& tower : floor->towers)
       if (tower) tower->topFloor = floors[i + 1];
+    for (const auto& bridge : floor->bridges)
+      if (bridge) bridge->nextFloor = floors[i + 1];
   }
 }
 
@@ -118,9 +121,8 @@ void FloorManager::TraceStage() const {
   engine::Trace::Event("stage", {{"floors", list}});
 }
 
-void FloorManager::Describe(engine::Fields<FloorManager>& f) { f.Add("floors", &FloorManager::floors); }
-
 }  // namespace game
 
-// The floor list is cut before floors, bridges and teams set themselves up.
+// The floor list is cut before floors, bridges and teams set themselves up, and lined up
+// before any floor starts.
 ENGINE_REGISTER_COMPONENT(game::FloorManager, -100);

@@ -39,11 +39,13 @@ class FloorManager : public engine::Component {
   void Awake() override;
   void Start() override;
 
-  static void Describe(engine::Fields<FloorManager>& f);
 
  private:
-  void PointTowersAtNextFloors();
+  void PointRoutesAtNextFloors();
   void TraceStage() const;
+
+ public:
+  ENGINE_FIELDS(floors);
 };
 
 }  // namespace game

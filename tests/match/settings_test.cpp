@@ -5,6 +5,7 @@
 #include "match/stored_level.h"
 #include "match_fixture.h"
 #include "platform/core/data/assets.h"
+#include "platform/core/data/project_settings.h"
 #include "platform/core/singleton.h"
 
 namespace game {
@@ -71,6 +72,9 @@ TEST_F(SettingsTest, InstanceMakesAMemoryHolderWithoutAnAsset) {
 TEST_F(SettingsTest, TheShippedTuningAssetLoadsWithEveryTeamColoured) {
   constexpr size_t kTeamsInTheLargestMatch = 4;
   const std::string previousRoot = engine::Assets::Root();
+  // Its templates are checked against the project's tags and layers.
+  ASSERT_EQ(engine::ProjectSettings::Load(std::string(RACE_DEFAULT_ASSETS_DIR) + "/settings/project.json"),
+            std::nullopt);
   engine::Assets::SetRoot(RACE_DEFAULT_ASSETS_DIR);
   std::string error;
   const auto* tuning = static_cast<const GameSettings*>(
