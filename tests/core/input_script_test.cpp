@@ -1,6 +1,7 @@
 #include "platform/core/script/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -121,7 +122,19 @@ TEST(InputScriptTest, LoadNamesTheMissingFile) {
     const auto missing = std::filesystem::temp_directory_path() / "svc_no_such_script.json";
     const auto result = LoadInputScript(missing);
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
-    EXPECT_EQ(std::get<std::string>(result), missing.string() + ": cannot open for reading");
+    EXPECT_EQ(std::get<std::string>(result), missing.string() + ": does not exist");
+}
+
+// A script named by a pipe nobody writes to must not wait for a writer.
+TEST(InputScriptTest, LoadRefusesAFifoWithoutWaiting) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "svc_script_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path fifo = std::filesystem::path(pattern) / "script.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const auto result = LoadInputScript(fifo);
+    std::filesystem::remove_all(pattern);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    EXPECT_EQ(std::get<std::string>(result), fifo.string() + ": is a FIFO (named pipe), expected a regular file");
 }
 
 TEST(InputScriptTest, LoadReportsErrorsUnderTheFileName) {

@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/files/regular_file.h"
 
 namespace engine {
 
 namespace {
 
 using nlohmann::json;
+
+// Hours of recorded input fit in far less; more is not a script.
+constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;
 
 // Thrown inside the parser only, caught at its edge and turned into the message.
 struct StepError {
@@ -160,20 +162,11 @@ std::variant<InputScript, std::string> ParseInputScript(std::string_view text, s
 }
 
 std::variant<InputScript, std::string> LoadInputScript(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) {
-        return file.string() + ": is a folder, expected a script file";
+    const RegularFileRead read = ReadRegularFile(file, kMaxScriptBytes);
+    if (read.error) {
+        return file.string() + ": " + *read.error;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return file.string() + ": cannot open for reading";
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return file.string() + ": cannot be read";
-    }
-    return ParseInputScript(text.str(), file.string());
+    return ParseInputScript(read.text, file.string());
 }
 
 InputScriptPlayer::InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
