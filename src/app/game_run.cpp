@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/execution_order.h"
 #include "app/scenes.h"
@@ -185,7 +186,7 @@ class GameRun {
 void UseSettings(const Options& options, const Platform& platform) {
   std::unique_ptr<engine::StoredSettingsBackend> backend;
   if (options.prefs) {
-    backend = std::make_unique<engine::FileSettingsBackend>(*options.prefs);
+    backend = SettingsFile(*options.prefs);
   } else if (platform.defaultSettings) {
     backend = platform.defaultSettings();
   }
@@ -208,6 +209,10 @@ std::filesystem::path DefaultSettingsFile() {
     return std::filesystem::path(home) / ".local" / "share" / kSettingsFolder / kSettingsFile;
   }
   return {};
+}
+
+std::unique_ptr<engine::StoredSettingsBackend> SettingsFile(const std::filesystem::path& file) {
+  return std::make_unique<engine::FileSettingsBackend>(file, std::vector<std::string>{game::kLevelKey});
 }
 
 int Main(int argc, char** argv, const Platform& platform) {

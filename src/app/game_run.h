@@ -26,4 +26,7 @@ int Main(int argc, char** argv, const Platform& platform);
 // ~/.local/share/portrait-race/settings.json; empty when neither variable is set.
 std::filesystem::path DefaultSettingsFile();
 
+// Stored settings kept in a file, rescuing the player's level from a damaged one.
+std::unique_ptr<engine::StoredSettingsBackend> SettingsFile(const std::filesystem::path& file);
+
 }  // namespace app

@@ -1,7 +1,6 @@
 // The game binary: picks this build's front end and settings store, then runs the game.
 #include "app/game_run.h"
 #include "platform/backends/headless/headless_front_end.h"
-#include "platform/core/prefs/file_settings_backend.h"
 
 #if defined(RACE_HAS_DESKTOP)
 #include "platform/backends/desktop/desktop_front_end.h"
@@ -32,7 +31,7 @@ std::unique_ptr<engine::StoredSettingsBackend> DefaultSettings() {
 #else
   const std::filesystem::path file = app::DefaultSettingsFile();
   if (file.empty()) return nullptr;
-  return std::make_unique<engine::FileSettingsBackend>(file);
+  return app::SettingsFile(file);
 #endif
 }
 

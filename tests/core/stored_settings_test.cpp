@@ -1,16 +1,23 @@
 #include "platform/core/prefs/stored_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +41,24 @@ void WriteFile(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
+// Writes past `bytes` fail (EFBIG) while it lives: a full disk, also for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
 class StoredSettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,6 +75,16 @@ protected:
     }
 
     void UseFile() { StoredSettings::UseBackend(std::make_unique<FileSettingsBackend>(file_)); }
+
+    // The settings file and whatever was made beside it (copies, temp files).
+    std::set<std::string> SettingsEntries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(file_.filename().string())) names.insert(name);
+        }
+        return names;
+    }
 
     // What a fresh backend (a new run of the game) would read from disk.
     SettingsMap OnDisk() { return FileSettingsBackend(file_).LoadAll(); }
@@ -105,18 +140,19 @@ TEST_F(StoredSettingsFileTest, FailedWriteLeavesTheOldFileAndRetriesLater) {
     UseFile();
     StoredSettings::SetInt("levelCount", 2);
     const std::string before = ReadFile(file_);
-    // A folder where the temp file must go makes the write fail before the rename.
-    fs::create_directory(folder_ / "prefs.json.tmp");
 
     ScopedLogCapture log;
-    StoredSettings::SetInt("levelCount", 5);
-    StoredSettings::SetString("playerName", "Bo");
+    {
+        FileSizeLimit full(4);
+        StoredSettings::SetInt("levelCount", 5);
+        StoredSettings::SetString("playerName", "Bo");
+    }
     EXPECT_EQ(ReadFile(file_), before);
     EXPECT_EQ(StoredSettings::GetInt("levelCount"), 5) << "the running game keeps the new value";
     ASSERT_EQ(log.Count(Level::Warning), 1u) << "one warning per run of failures, not per write";
-    EXPECT_NE(log.Lines()[0].text.find("prefs.json.tmp"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("prefs.json.tmp-"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_EQ(SettingsEntries(), (std::set<std::string>{"prefs.json"})) << "no temp file is left behind";
 
-    fs::remove(folder_ / "prefs.json.tmp");
     StoredSettings::Save();
     EXPECT_EQ(OnDisk(), (SettingsMap{{"levelCount", 5}, {"playerName", "Bo"}}));
 }
@@ -144,7 +180,7 @@ struct BrokenFile {
 
 class StoredSettingsCorruptTest : public StoredSettingsFileTest, public ::testing::WithParamInterface<BrokenFile> {};
 
-TEST_P(StoredSettingsCorruptTest, IsMovedAsideWithOneWarningAndDefaults) {
+TEST_P(StoredSettingsCorruptTest, IsCopiedBesideEarlierCopiesAndRewrittenWithDefaults) {
     const fs::path corrupt = folder_ / "prefs.json.corrupt";
     WriteFile(corrupt, "an older damaged file");
     WriteFile(file_, GetParam().contents);
@@ -152,16 +188,17 @@ TEST_P(StoredSettingsCorruptTest, IsMovedAsideWithOneWarningAndDefaults) {
     ScopedLogCapture log;
     UseFile();
 
-    EXPECT_EQ(StoredSettings::GetInt("levelCount", 1), 1);
     EXPECT_FALSE(StoredSettings::HasKey("levelCount"));
-    EXPECT_EQ(ReadFile(corrupt), GetParam().contents) << "the damaged file is kept for a human";
-    EXPECT_FALSE(fs::exists(file_));
+    EXPECT_EQ(ReadFile(corrupt), "an older damaged file") << "an earlier copy is never overwritten";
+    EXPECT_EQ(ReadFile(folder_ / "prefs.json.corrupt.2"), GetParam().contents) << "the damaged file is kept for a human";
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].level, Level::Warning);
     EXPECT_NE(log.Lines()[0].text.find(file_.string()), std::string::npos) << log.Lines()[0].text;
+    EXPECT_NE(log.Lines()[0].text.find("prefs.json.corrupt.2"), std::string::npos) << log.Lines()[0].text;
 
-    StoredSettings::SetInt("levelCount", 1);
-    EXPECT_EQ(OnDisk(), (SettingsMap{{"levelCount", 1}}));
+    ScopedLogCapture nextStart;
+    EXPECT_EQ(OnDisk(), SettingsMap{}) << "rewritten at once, so the next start finds no damage";
+    EXPECT_EQ(nextStart.Lines().size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,15 +251,144 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValueFile{"OneBadAmongGood", "{\"levelCount\": 4, \"Sound\": [1]}", {{"levelCount", 4}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StoredSettingsFileTest, UnreadablePathIsMovedAside) {
-    // A folder in place of the file cannot be read as one.
-    fs::create_directory(file_);
+struct NotAFile {
+    const char* name;
+    // Makes the thing at the path; false when this machine cannot (the test is skipped).
+    std::function<bool(const fs::path&)> make;
+    fs::file_type type;
+};
+
+class StoredSettingsNotAFileTest : public StoredSettingsFileTest, public ::testing::WithParamInterface<NotAFile> {};
+
+// Nothing that is not a regular file of ours is read, renamed, replaced or written through.
+TEST_P(StoredSettingsNotAFileTest, IsLeftAsItIsAndSettingsStayInMemory) {
+    if (!GetParam().make(file_)) GTEST_SKIP() << "cannot make " << GetParam().name << " here";
     ScopedLogCapture log;
     UseFile();
-    EXPECT_EQ(log.Count(Level::Warning), 1u);
-    EXPECT_TRUE(fs::is_directory(folder_ / "prefs.json.corrupt"));
     StoredSettings::SetInt("levelCount", 7);
-    EXPECT_EQ(OnDisk(), (SettingsMap{{"levelCount", 7}}));
+    StoredSettings::SetInt("Sound", 0);
+
+    EXPECT_EQ(StoredSettings::GetInt("levelCount"), 7);
+    EXPECT_EQ(fs::symlink_status(file_).type(), GetParam().type);
+    EXPECT_EQ(SettingsEntries(), (std::set<std::string>{"prefs.json"})) << "nothing moved aside, no temp file";
+    ASSERT_EQ(log.Count(Level::Warning), 2u) << "one at start, one for the refused saves";
+    EXPECT_NE(log.Lines()[0].text.find(file_.string()), std::string::npos) << log.Lines()[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, StoredSettingsNotAFileTest,
+    ::testing::Values(
+        NotAFile{"Folder", [](const fs::path& p) { return fs::create_directory(p); }, fs::file_type::directory},
+        NotAFile{"Fifo", [](const fs::path& p) { return mkfifo(p.c_str(), 0600) == 0; }, fs::file_type::fifo},
+        // A node made here, never a real device; only root may make one.
+        NotAFile{"DeviceNode",
+                 [](const fs::path& p) {
+                     return geteuid() == 0 && mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+                 },
+                 fs::file_type::character},
+        NotAFile{"SymlinkToAFifo",
+                 [](const fs::path& p) {
+                     fs::create_symlink(p.parent_path() / "pipe", p);
+                     return mkfifo((p.parent_path() / "pipe").c_str(), 0600) == 0;
+                 },
+                 fs::file_type::symlink}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoredSettingsFileTest, SymlinkIsWrittenThroughAndKept) {
+    const fs::path real = folder_ / "dotfiles" / "race.json";
+    fs::create_directory(folder_ / "dotfiles");
+    WriteFile(real, R"({"levelCount": 4})");
+    fs::create_symlink(real, file_);
+
+    UseFile();
+    EXPECT_EQ(StoredSettings::GetInt("levelCount"), 4);
+    StoredSettings::SetInt("levelCount", 5);
+
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(real)), (nlohmann::json{{"levelCount", 5}}));
+}
+
+TEST_F(StoredSettingsFileTest, UnreadableFileIsLeftAloneSoItsLevelSurvives) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root reads any file";
+    }
+    WriteFile(file_, R"({"levelCount": 9})");
+    fs::permissions(file_, fs::perms::none);
+    ScopedLogCapture log;
+    UseFile();
+    StoredSettings::SetInt("Sound", 0);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(file_), R"({"levelCount": 9})");
+    EXPECT_EQ(log.Count(Level::Warning), 2u);
+}
+
+TEST_F(StoredSettingsFileTest, DamagedFileWhoseCopyCannotBeWrittenIsLeftAsItIs) {
+    const std::string damaged = R"({"levelCount": 6, "playerName": "Ann)";
+    WriteFile(file_, damaged);
+    ScopedLogCapture log;
+    {
+        FileSizeLimit full(4);
+        StoredSettings::UseBackend(std::make_unique<FileSettingsBackend>(file_, std::vector<std::string>{"levelCount"}));
+        StoredSettings::SetInt("Sound", 0);
+    }
+    EXPECT_EQ(StoredSettings::GetInt("levelCount"), 6) << "what could be read is played";
+    EXPECT_EQ(ReadFile(file_), damaged) << "never overwritten while no copy of it exists";
+    EXPECT_EQ(SettingsEntries(), (std::set<std::string>{"prefs.json"}));
+    ASSERT_EQ(log.Count(Level::Warning), 2u);
+    EXPECT_NE(log.Lines()[0].text.find("could not keep a copy"), std::string::npos) << log.Lines()[0].text;
+}
+
+struct RescueCase {
+    const char* name;
+    std::string contents;
+    SettingsMap rescued;
+};
+
+class StoredSettingsRescueTest : public StoredSettingsFileTest, public ::testing::WithParamInterface<RescueCase> {};
+
+// The player's level outlives a file that no longer parses as a whole.
+TEST_P(StoredSettingsRescueTest, KeepsTheReadableLevelOfAFileThatDoesNotParse) {
+    WriteFile(file_, GetParam().contents);
+    ScopedLogCapture log;
+    StoredSettings::UseBackend(std::make_unique<FileSettingsBackend>(file_, std::vector<std::string>{"levelCount"}));
+    EXPECT_EQ(log.Count(Level::Warning), 1u);
+    EXPECT_EQ(ReadFile(folder_ / "prefs.json.corrupt"), GetParam().contents);
+    EXPECT_EQ(OnDisk(), GetParam().rescued) << "what was rescued is on disk before any save";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, StoredSettingsRescueTest,
+    ::testing::Values(
+        RescueCase{"TornWrite", R"({"Sound": 0, "levelCount": 7, "player)", {{"levelCount", 7}}},
+        RescueCase{"TrailingBrace", "{\"levelCount\" : 12 }}", {{"levelCount", 12}}},
+        RescueCase{"StrayBytesFirst", std::string("\0\x01{\"levelCount\":\n  3,", 21), {{"levelCount", 3}}},
+        RescueCase{"Text", R"({"levelCount": "5", )", {{"levelCount", std::string("5")}}},
+        RescueCase{"LastOneWins", R"({"levelCount": 2, "levelCount": 9,)", {{"levelCount", 9}}},
+        RescueCase{"Real", R"({"levelCount": 3.5,)", {}},
+        RescueCase{"TooLarge", R"({"levelCount": 99999999999,)", {}},
+        RescueCase{"OtherKey", R"({"levelCountdown": 4,)", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two games on one settings file (two windows): every save lands and every read parses.
+TEST_F(StoredSettingsFileTest, TwoGamesSavingToOneFileNeverBreakIt) {
+    constexpr int kSaves = 60;
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    FileSettingsBackend backend(file_);
+    int failures = 0;
+    for (int save = 0; save < kSaves; ++save) {
+        failures += backend.StoreAll({{"levelCount", save + 1}, {"game", other == 0 ? 1 : 2}}).ok ? 0 : 1;
+        if (other != 0) {
+            const auto parsed = nlohmann::json::parse(ReadFile(file_), nullptr, false);
+            failures += parsed.is_object() && parsed.contains("levelCount") ? 0 : 1;
+        }
+    }
+    if (other == 0) _exit(failures == 0 ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other game's saves failed";
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(SettingsEntries(), (std::set<std::string>{"prefs.json"}));
 }
 
 TEST_F(StoredSettingsFileTest, TextThatIsNotUtf8StillSaves) {

@@ -1,32 +1,43 @@
 #include "platform/core/prefs/file_settings_backend.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstring>
 #include <limits>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <variant>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/debug_log.h"
+#include "platform/core/files/regular_file.h"
 
 namespace engine {
 
 namespace {
 
-constexpr const char* kTempSuffix = ".tmp";
+constexpr const char* kTempSuffix = ".tmp-";
 constexpr const char* kCorruptSuffix = ".corrupt";
 constexpr mode_t kFileMode = 0644;
 constexpr int kJsonIndent = 2;
+// A handful of keys and a player name; anything near this is not a settings file.
+constexpr std::size_t kMaxSettingsBytes = 1024 * 1024;
+// Linux gives up on symlink chains at 40 as well.
+constexpr int kMaxSymlinkHops = 40;
+// Copies of damaged files kept side by side before the oldest are worth a look anyway.
+constexpr int kMaxCorruptCopies = 1000;
+constexpr int kTempNameAttempts = 16;
 
-std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix) {
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
     std::filesystem::path result = file;
     result += suffix;
     return result;
@@ -34,38 +45,30 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* 
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
-// The file's bytes, nothing when it does not exist, or the reason it cannot be read.
-struct FileRead {
-    bool exists = false;
-    std::string text;
-    std::optional<std::string> error;
-};
+// The file a save must replace: the path itself, or what its symlinks lead to.
+std::variant<std::filesystem::path, std::string> FollowSymlinks(const std::filesystem::path& file) {
+    std::filesystem::path current = file;
+    for (int hop = 0; hop < kMaxSymlinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(current, error);
+        if (error) return "is a symbolic link that cannot be read (" + error.message() + ")";
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+    return std::string("is a chain of symbolic links too long to follow");
+}
 
-FileRead ReadWholeFile(const std::filesystem::path& file) {
-    FileRead read;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            read.exists = true;
-            read.error = "cannot be opened: " + ErrnoText(errno);
-        }
-        return read;
+// Why a save must not put a file at the path: something that is not a regular file is
+// there, or the path cannot be looked at. Nothing when it is absent or a regular file.
+std::optional<std::string> NotOurs(const std::filesystem::path& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT) return std::nullopt;
+        return "cannot be looked at: " + ErrnoText(errno);
     }
-    read.exists = true;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count > 0) {
-            read.text.append(buffer, static_cast<std::size_t>(count));
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            read.error = "cannot be read: " + ErrnoText(errno);
-            break;
-        }
-    }
-    ::close(fd);
-    return read;
+    if (S_ISREG(info.st_mode)) return std::nullopt;
+    return "is " + DescribeFileType(info.st_mode) + ", not a settings file";
 }
 
 // What a settings file holds: its usable values, and the keys whose values were not
@@ -129,6 +132,28 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+struct WriteFailure {
+    int error;  // errno
+    std::string message;
+};
+
+// Writes and syncs a file that must not exist yet; on failure nothing is left behind.
+std::optional<WriteFailure> WriteNewFile(const std::filesystem::path& file, const std::string& text) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+    if (fd < 0) {
+        const int error = errno;
+        return WriteFailure{error, "cannot create " + file.string() + ": " + ErrnoText(error)};
+    }
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    if (::close(fd) != 0 || !written) {
+        const int error = written ? errno : writeError;
+        ::unlink(file.c_str());
+        return WriteFailure{error, "cannot write " + file.string() + ": " + ErrnoText(error)};
+    }
+    return std::nullopt;
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
     const std::filesystem::path target = folder.empty() ? std::filesystem::path(".") : folder;
     const int fd = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -141,51 +166,147 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+// Keeps the damaged bytes under the first free "<file>.corrupt[.N]": earlier copies may
+// be the only record of an older damage. Returns the copy's name, or why none was kept.
+std::variant<std::filesystem::path, std::string> KeepCopy(const std::filesystem::path& target,
+                                                          const std::string& text) {
+    std::string lastError;
+    for (int number = 1; number <= kMaxCorruptCopies; ++number) {
+        const std::filesystem::path copy =
+            WithSuffix(target, std::string(kCorruptSuffix) + (number == 1 ? "" : "." + std::to_string(number)));
+        const auto failure = WriteNewFile(copy, text);
+        if (!failure) return copy;
+        if (failure->error != EEXIST) return failure->message;
+        lastError = failure->message;
+    }
+    return "no free name for a copy (" + lastError + ")";
+}
+
+// A name no other run, and no earlier save of this one, uses.
+std::filesystem::path TempName(const std::filesystem::path& target, int attempt) {
+    static std::atomic<unsigned> saves{0};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return WithSuffix(target, kTempSuffix + std::to_string(::getpid()) + "-" + std::to_string(saves++) + "-" +
+                                  std::to_string(static_cast<unsigned long long>(now) % 1000000u) +
+                                  (attempt > 0 ? "-" + std::to_string(attempt) : ""));
+}
+
+std::size_t SkipSpace(const std::string& text, std::size_t at) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) ++at;
+    return at;
+}
+
+// `"key"` at `at` is followed by `: 12` or `: "text"`: the value, or nothing.
+std::optional<SettingsValue> ValueAfterKey(const std::string& text, std::size_t at) {
+    at = SkipSpace(text, at);
+    if (at >= text.size() || text[at] != ':') return std::nullopt;
+    at = SkipSpace(text, at + 1);
+    if (at >= text.size()) return std::nullopt;
+    if (text[at] == '"') {
+        const std::size_t end = text.find_first_of("\"\\", at + 1);
+        // Escapes are rare in these values; a value that has them is not worth a guess.
+        if (end == std::string::npos || text[end] != '"') return std::nullopt;
+        return SettingsValue(text.substr(at + 1, end - at - 1));
+    }
+    int number = 0;
+    const char* begin = text.data() + at;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(begin, end, number);
+    if (error != std::errc() || (stop != end && (std::isalnum(static_cast<unsigned char>(*stop)) != 0 ||
+                                                 *stop == '.' || *stop == '"'))) {
+        return std::nullopt;
+    }
+    return SettingsValue(number);
+}
+
 }  // namespace
 
-FileSettingsBackend::FileSettingsBackend(std::filesystem::path file) : file_(std::move(file)) {}
+SettingsMap RescueSettings(const std::string& text, const std::vector<std::string>& keys) {
+    SettingsMap rescued;
+    for (const std::string& key : keys) {
+        const std::string quoted = "\"" + key + "\"";
+        for (std::size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1)) {
+            if (auto value = ValueAfterKey(text, at + quoted.size())) rescued[key] = std::move(*value);
+        }
+    }
+    return rescued;
+}
+
+FileSettingsBackend::FileSettingsBackend(std::filesystem::path file, std::vector<std::string> rescueKeys)
+    : file_(std::move(file)), rescueKeys_(std::move(rescueKeys)) {}
 
 SettingsMap FileSettingsBackend::LoadAll() {
-    const FileRead read = ReadWholeFile(file_);
-    if (!read.exists) {
+    handsOff_.reset();
+    const auto followed = FollowSymlinks(file_);
+    const auto* target = std::get_if<std::filesystem::path>(&followed);
+    auto leaveAlone = [this](const std::string& problem, const std::string& consequence) {
+        handsOff_ = problem;
+        Debug::LogWarning("stored settings: " + file_.string() + " " + problem + "; " + consequence +
+                          "; left it as it is, settings are kept in memory for this run");
+    };
+    if (target == nullptr) {
+        leaveAlone(std::get<std::string>(followed), "starting with defaults");
         return {};
     }
-    const std::filesystem::path corrupt = WithSuffix(file_, kCorruptSuffix);
-    std::string problem;
+    if (auto problem = NotOurs(*target)) {
+        leaveAlone(*problem, "starting with defaults");
+        return {};
+    }
+    const RegularFileRead read = ReadRegularFile(*target, kMaxSettingsBytes);
+    if (read.problem == RegularFileRead::Problem::Missing) {
+        return {};
+    }
     if (read.error) {
-        problem = *read.error;
-    } else {
-        auto parsed = ParseSettings(read.text);
-        if (auto* settings = std::get_if<ParsedSettings>(&parsed)) {
-            if (!settings->badValues.empty()) {
-                // One damaged value must not cost the player the rest (their level above all):
-                // the good keys stay, the bad ones go, and a copy of the file is kept for a human.
-                std::error_code copyError;
-                std::filesystem::copy_file(file_, corrupt, std::filesystem::copy_options::overwrite_existing,
-                                           copyError);
-                std::string list;
-                for (const std::string& bad : settings->badValues) list += (list.empty() ? "" : ", ") + bad;
-                Debug::LogWarning("stored settings: " + file_.string() + " holds " + list +
-                                  " (expected 32-bit integers or strings); dropped them and kept the rest; " +
-                                  (copyError ? "could not copy the file to " + corrupt.string() + " (" +
-                                                   copyError.message() + ")"
-                                             : "copied the file to " + corrupt.string()));
-            }
-            return std::move(settings->values);
-        }
-        problem = std::get<std::string>(parsed);
+        // The level may be in there: a later run, with the file readable again, finds it.
+        leaveAlone(*read.error, "starting with defaults");
+        return {};
     }
 
-    std::error_code moveError;
-    std::filesystem::rename(file_, corrupt, moveError);
-    const std::string outcome = moveError ? "could not move it to " + corrupt.string() + " (" + moveError.message() + ")"
-                                          : "moved it to " + corrupt.string();
-    Debug::LogWarning("stored settings: " + file_.string() + " " + problem + "; " + outcome +
-                      "; starting with defaults");
-    return {};
+    SettingsMap values;
+    std::string problem;
+    {
+        auto parsed = ParseSettings(read.text);
+        if (auto* settings = std::get_if<ParsedSettings>(&parsed)) {
+            if (settings->badValues.empty()) return std::move(settings->values);
+            for (const std::string& bad : settings->badValues) problem += (problem.empty() ? "" : ", ") + bad;
+            problem = "holds " + problem + " (expected 32-bit integers or strings)";
+            values = std::move(settings->values);
+        } else {
+            problem = std::get<std::string>(parsed);
+            values = RescueSettings(read.text, rescueKeys_);
+        }
+    }
+
+    std::string kept;
+    for (const auto& entry : values) kept += (kept.empty() ? "" : ", ") + entry.first;
+    const std::string keeping = kept.empty() ? "starting with defaults" : "kept " + kept;
+    const auto copy = KeepCopy(*target, read.text);
+    if (const auto* copyError = std::get_if<std::string>(&copy)) {
+        leaveAlone(problem, keeping + "; could not keep a copy (" + *copyError + ")");
+        return values;
+    }
+    const std::string copyName = std::get<std::filesystem::path>(copy).string();
+    // Rewritten at once: left damaged, every later start would copy it again, and a run
+    // that never saves would lose what was rescued from it.
+    const SettingsStoreResult rewrite = StoreAll(values);
+    Debug::LogWarning("stored settings: " + file_.string() + " " + problem + "; " + keeping + "; copied it to " +
+                      copyName + (rewrite.ok ? "" : "; " + rewrite.error));
+    return values;
 }
 
 SettingsStoreResult FileSettingsBackend::StoreAll(const SettingsMap& values) {
+    if (handsOff_) {
+        return {false, file_.string() + " " + *handsOff_ + "; not saving over it"};
+    }
+    const auto followed = FollowSymlinks(file_);
+    if (const auto* problem = std::get_if<std::string>(&followed)) {
+        return {false, file_.string() + " " + *problem + "; not saving over it"};
+    }
+    const std::filesystem::path& target = std::get<std::filesystem::path>(followed);
+    if (auto problem = NotOurs(target)) {
+        return {false, target.string() + " " + *problem + "; not saving over it"};
+    }
+
     nlohmann::json document = nlohmann::json::object();
     for (const auto& entry : values) {
         const std::string& key = entry.first;
@@ -195,32 +316,26 @@ SettingsStoreResult FileSettingsBackend::StoreAll(const SettingsMap& values) {
     const std::string text =
         document.dump(kJsonIndent, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    const std::filesystem::path folder = file_.parent_path();
+    const std::filesystem::path folder = target.parent_path();
     std::error_code folderError;
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, folderError);
     }
 
-    const std::filesystem::path temp = WithSuffix(file_, kTempSuffix);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kFileMode);
-    if (fd < 0) {
-        return {false, "cannot create " + temp.string() + ": " + ErrnoText(errno)};
+    std::filesystem::path temp;
+    std::optional<WriteFailure> failure;
+    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        temp = TempName(target, attempt);
+        failure = WriteNewFile(temp, text);
+        if (!failure || failure->error != EEXIST) break;
     }
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return {false, "cannot write " + temp.string() + ": " + ErrnoText(error)};
+    if (failure) {
+        return {false, failure->message};
     }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        return {false, "cannot write " + temp.string() + ": " + ErrnoText(error)};
-    }
-    if (::rename(temp.c_str(), file_.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
-        return {false, "cannot replace " + file_.string() + ": " + ErrnoText(error)};
+        return {false, "cannot replace " + target.string() + ": " + ErrnoText(error)};
     }
     SyncFolder(folder);
     return {};
