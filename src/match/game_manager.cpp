@@ -36,10 +36,10 @@ int GameManager::GetLevel() {
 
 void GameManager::SetLevel(int level) {
   StoreLevel(level);
-  currentLevel = level;
+  if (level >= kFirstLevel) currentLevel = level;
 }
 
-void GameManager::LevelPassed() { SetLevel(currentLevel + 1); }
+void GameManager::LevelPassed() { SetLevel(SteppedLevel(currentLevel, 1)); }
 
 void GameManager::LoadFindingPlayersScene() { engine::World::Current().LoadScene(kFindingPlayersScene); }
 

@@ -1,6 +1,5 @@
 #include "match/match_debug_controls.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "match/level_manager.h"
@@ -77,7 +76,7 @@ void MatchDebugControls::ForceDraw() {
 void MatchDebugControls::JumpLevel(int step) {
   LevelManager* match = LevelManager::Find();
   if (!match) return;
-  match->currentLevel = std::max(kFirstLevel, match->currentLevel + step);
+  match->currentLevel = SteppedLevel(match->currentLevel, step);
   match->LoadDebugLevel();
 }
 

@@ -1,6 +1,7 @@
 #include "match/level_manager.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,7 +73,7 @@ TEST_F(LevelManagerTest, OtherLevelsDrawTwoOrThreeBridgeFloorsWithEqualChance) {
   constexpr int kMostPushers = 19;
   int twoFloors = 0, threeFloors = 0;
   bool sawFewest = false, sawMost = false;
-  const int levels[] = {4, 5, 9, 120, 0, -3};
+  const int levels[] = {4, 5, 9, 120, 2147483647};
   for (int seed = 1; seed <= kSeeds; ++seed) {
     engine::Random::Shared().Seed(seed);
     StoredSettings::SetInt("levelCount", levels[seed % std::size(levels)]);
@@ -329,6 +330,20 @@ TEST_F(LevelManagerTest, LevelJumpsReloadTheMatchNeverBelowTheFirstLevel) {
     EXPECT_EQ(StoredSettings::GetInt("levelCount"), jump.level);
     EXPECT_EQ(Match().currentLevel, jump.level);
   }
+}
+
+TEST_F(LevelManagerTest, NextLevelAtTheLargestLevelStaysThere) {
+  StoredSettings::SetInt("levelCount", std::numeric_limits<int>::max());
+  SetScene(GameManager::kGameScene, [] {
+    BuildMatch();
+    engine::World::LifecycleBatch batch(world());
+    world().CreateObject("DebugControls").AddComponent<MatchDebugControls>();
+  });
+  ASSERT_EQ(world().LoadSceneNow(GameManager::kGameScene), std::nullopt);
+  Frame();
+  ASSERT_TRUE(engine::DebugActions::Run("next_level"));
+  Frame();
+  EXPECT_EQ(StoredSettings::GetInt("levelCount"), std::numeric_limits<int>::max());
 }
 
 }  // namespace
