@@ -134,7 +134,8 @@ class GameRun {
                 << engine::Time::time() << " s, real time " << engine::Time::unscaledTime()
                 << " s\n";
       engine::StoredSettings::Save();
-      engine::Trace::Close();
+      // A tool reading a trace cut short by a full disk would judge the wrong run.
+      if (!engine::Trace::Close() && exitCode_ == kExitOk) exitCode_ = kExitFailed;
       std::cout.flush();
     }
     return exitCode_;

@@ -80,6 +80,24 @@ TEST_F(TraceTest, OpenFailureReturnsFalseAndLogsTheFile) {
     EXPECT_NE(log.Lines()[0].text.find(unwritable.string()), std::string::npos) << log.Lines()[0].text;
 }
 
+// A trace cut short by a full disk is a failed run: Close says so, once.
+TEST_F(TraceTest, AFullDiskIsReportedAndCloseSaysTheTraceIsIncomplete) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    ASSERT_TRUE(Trace::Open("/dev/full"));
+    Debug::ScopedLogCapture log;
+    Trace::Event("one");
+    Trace::Event("two");
+    EXPECT_FALSE(Trace::IsOpen());
+    ASSERT_EQ(log.Count(Debug::Level::Error), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("/dev/full"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_FALSE(Trace::Close());
+    EXPECT_TRUE(Trace::Close()) << "the next run starts clean";
+
+    ASSERT_TRUE(Trace::Open(file_));
+    Trace::Event("one");
+    EXPECT_TRUE(Trace::Close());
+}
+
 TEST_F(TraceTest, ReopeningStartsAFreshFile) {
     ASSERT_TRUE(Trace::Open(file_));
     Trace::Event("first");

@@ -16,6 +16,7 @@ struct TraceState {
     std::filesystem::path path;
     Trace::Clock clock;
     std::vector<nlohmann::json>* testSink = nullptr;
+    bool failed = false;
 };
 
 TraceState& State() {
@@ -25,7 +26,7 @@ TraceState& State() {
 
 void CloseFile(TraceState& state) {
     if (state.file != nullptr) {
-        std::fclose(state.file);
+        if (std::fclose(state.file) != 0) state.failed = true;
         state.file = nullptr;
     }
 }
@@ -35,6 +36,7 @@ void CloseFile(TraceState& state) {
 bool Trace::Open(const std::filesystem::path& file) {
     TraceState& state = State();
     CloseFile(state);
+    state.failed = false;
     state.file = std::fopen(file.c_str(), "w");
     if (state.file == nullptr) {
         const int error = errno;
@@ -45,7 +47,13 @@ bool Trace::Open(const std::filesystem::path& file) {
     return true;
 }
 
-void Trace::Close() { CloseFile(State()); }
+bool Trace::Close() {
+    TraceState& state = State();
+    CloseFile(state);
+    const bool complete = !state.failed;
+    state.failed = false;
+    return complete;
+}
 
 bool Trace::IsOpen() { return State().file != nullptr; }
 
@@ -88,6 +96,7 @@ void Trace::Event(std::string_view kind, nlohmann::json fields) {
             const int error = errno;
             // Closed first so the error line below does not try the broken file again.
             CloseFile(state);
+            state.failed = true;
             Debug::LogError("trace: writing " + state.path.string() + " failed, trace closed: " +
                             std::strerror(error));
         }

@@ -21,7 +21,9 @@ public:
     // Starts a new trace file, replacing any earlier one. On failure logs an error
     // naming the file and returns false; the run goes on without a trace.
     static bool Open(const std::filesystem::path& file);
-    static void Close();
+    // False when a line could not be written (a full disk) since the file was opened:
+    // the trace is incomplete, and a run that relies on it has failed.
+    static bool Close();
     static bool IsOpen();
 
     // `fields` should be an object; any other value is recorded under "value".
