@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "physics/physics_fixture.h"
 #include "platform/core/data/scene_loader.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/physics/broad_phase.h"
 
 namespace {
 
@@ -62,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FileCase {
   std::string name;
   std::string component;
+  std::string objectFields;  // more fields of the object, e.g. its scale
 };
 
 class BadFileValueTest : public PhysicsTest, public ::testing::WithParamInterface<FileCase> {};
@@ -71,8 +75,8 @@ TEST_P(BadFileValueTest, ShapeIsLeftOutWithOneLineAndNeighboursCarryOn) {
       std::filesystem::temp_directory_path() / ("physics_bad_" + GetParam().name + ".json");
   {
     std::ofstream out(file);
-    out << R"({"objects": [{"name": "Broken", "position": [0, 0, 0], "components": [)" << GetParam().component
-        << "]}]}";
+    out << R"({"objects": [{"name": "Broken", "position": [0, 0, 0], )" << GetParam().objectFields
+        << R"("components": [)" << GetParam().component << "]}]}";
   }
   ASSERT_EQ(engine::LoadSceneFile(file.string()), std::nullopt);
   std::filesystem::remove(file);
@@ -90,9 +94,12 @@ TEST_P(BadFileValueTest, ShapeIsLeftOutWithOneLineAndNeighboursCarryOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFileValueTest,
-    ::testing::Values(FileCase{"BoxNegativeSize", R"({"type": "BoxCollider", "fields": {"size": [2, -1, 2]}})"},
-                      FileCase{"SphereZeroRadius", R"({"type": "SphereCollider", "fields": {"radius": 0}})"},
-                      FileCase{"CapsuleZeroHeight", R"({"type": "CapsuleCollider", "fields": {"height": 0}})"}),
+    ::testing::Values(FileCase{"BoxNegativeSize", R"({"type": "BoxCollider", "fields": {"size": [2, -1, 2]}})", ""},
+                      FileCase{"SphereZeroRadius", R"({"type": "SphereCollider", "fields": {"radius": 0}})", ""},
+                      FileCase{"CapsuleZeroHeight", R"({"type": "CapsuleCollider", "fields": {"height": 0}})", ""},
+                      // Past the broad phase's grid: its cell arithmetic must never see it.
+                      FileCase{"BoxHugeScale", R"({"type": "BoxCollider"})", R"("scale": [1e30, 1e30, 1e30], )"},
+                      FileCase{"SphereHugeScale", R"({"type": "SphereCollider"})", R"("scale": [1e7, 1e7, 1e7], )"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PhysicsTest, BadRotationsAreRefusedAndThePoseKept) {
@@ -105,6 +112,17 @@ TEST_F(PhysicsTest, BadRotationsAreRefusedAndThePoseKept) {
   EXPECT_EQ(log.Count(engine::Debug::Level::Error), 3u);
   Steps(2);
   EXPECT_EQ(body.rotation(), start);
+}
+
+// Under UBSan this caught the cell count of a box across the whole grid overflowing.
+TEST(BroadPhaseTest, BoxesSpanningTheWholeGridArePairedOnce) {
+  engine::physics_detail::BroadPhase broadPhase;
+  const std::vector<engine::physics_detail::Aabb> boxes{
+      {{-1e30f, -1e30f, -1e30f}, {1e30f, 1e30f, 1e30f}}, {{0, 0, 0}, {1, 1, 1}}, {{-1e30f, 0, 0}, {1e30f, 1, 1}}};
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  broadPhase.FindPairs(boxes, pairs);
+  std::sort(pairs.begin(), pairs.end());
+  EXPECT_EQ(pairs, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {0, 2}, {1, 2}}));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "platform/core/time.h"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
 #include "platform/core/clock.h"
+#include "platform/core/debug_log.h"
 
 namespace engine {
 
@@ -22,7 +25,14 @@ float unscaledDeltaTime() { return TheClock().unscaledDeltaTime; }
 double fixedTime() { return TheClock().fixedTime; }
 float fixedDeltaTime() { return TheClock().fixedDeltaTime; }
 void SetFixedDeltaTime(float seconds) {
-  if (seconds > 0) TheClock().fixedDeltaTime = seconds;
+  if (!(seconds >= kMinFixedDeltaTime) || !std::isfinite(seconds)) {
+    std::ostringstream message;
+    message << "time: a fixed step of " << seconds << " s refused (expected " << kMinFixedDeltaTime
+            << " s or more)";
+    Debug::LogError(message.str());
+    return;
+  }
+  TheClock().fixedDeltaTime = seconds;
 }
 float timeScale() { return TheClock().timeScale; }
 void SetTimeScale(float scale) { TheClock().timeScale = std::max(0.0f, scale); }

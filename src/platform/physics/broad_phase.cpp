@@ -16,6 +16,8 @@ constexpr int64_t kCellOffset = int64_t{1} << (kCellBits - 1);
 constexpr int64_t kCellLimit = (int64_t{1} << kCellBits) - 1;
 
 int64_t CellOf(float coordinate) {
+  // A NaN would make the cast below undefined; colliders refuse such shapes already.
+  if (std::isnan(coordinate)) return kCellOffset;
   const float cell = std::floor(coordinate / kCellSize);
   return std::clamp<int64_t>(static_cast<int64_t>(std::clamp(cell, -1e9f, 1e9f)) + kCellOffset, 0, kCellLimit);
 }
@@ -44,8 +46,11 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<std::pair
   std::vector<uint8_t> isLarge(boxes.size(), 0);
   for (uint32_t i = 0; i < boxes.size(); ++i) {
     const CellRange r = RangeOf(boxes[i]);
-    const int64_t cells = (r.hi[0] - r.lo[0] + 1) * (r.hi[1] - r.lo[1] + 1) * (r.hi[2] - r.lo[2] + 1);
-    if (cells > kMaxCellsPerBox) {
+    const int64_t spanX = r.hi[0] - r.lo[0] + 1, spanY = r.hi[1] - r.lo[1] + 1, spanZ = r.hi[2] - r.lo[2] + 1;
+    // Each span is tested first: the product of three spans across the whole grid
+    // overflows 64 bits.
+    if (spanX > kMaxCellsPerBox || spanY > kMaxCellsPerBox || spanZ > kMaxCellsPerBox ||
+        spanX * spanY * spanZ > kMaxCellsPerBox) {
       large_.push_back(i);
       isLarge[i] = 1;
       continue;

@@ -30,8 +30,17 @@ constexpr float kFriction = 0.6f;
 // body without flinging it sideways; below this share of its free mobility it is left out.
 constexpr float kMinMobilityShare = 0.05f;
 constexpr float kTinySpeed = 1e-6f;
+// The race is a few hundred metres long. Far past this, floats no longer resolve a
+// human's width and the broad phase's grid ends.
+constexpr float kWorldExtent = 1e6f;
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool WithinWorld(const Aabb& box) {
+  for (const float edge : {box.min.x, box.min.y, box.min.z, box.max.x, box.max.y, box.max.z})
+    if (!(std::fabs(edge) <= kWorldExtent)) return false;
+  return true;
+}
 
 Vector3 Times(Vector3 a, Vector3 b) { return Vector3::Scale(a, b); }
 
@@ -145,6 +154,11 @@ void PhysicsScene::RefreshShape(ColliderSlot& slot) {
   const Transform& transform = slot.collider->transform();
   std::string problem;
   slot.valid = slot.collider->BuildShape(transform, slot.shape, problem);
+  if (slot.valid && !WithinWorld(slot.shape.Bounds())) {
+    slot.valid = false;
+    problem = "a transform that puts its shape beyond " + std::to_string(static_cast<long>(kWorldExtent)) +
+              " m of the origin (a huge scale or position)";
+  }
   if (!slot.valid && !slot.reported) slot.collider->RefuseValue(problem);
   slot.reported = !slot.valid;
   slot.stamp = transform.changeStamp();

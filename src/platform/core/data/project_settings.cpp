@@ -1,8 +1,11 @@
 #include "platform/core/data/project_settings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <sstream>
 
 #include "platform/core/data/data_files.h"
+#include "platform/core/time.h"
 
 namespace engine {
 namespace {
@@ -26,6 +29,12 @@ class SettingsReader final : public FieldReader {
   void CheckTemplate(const std::string&) override {}
   const void* ResolveAsset(const std::type_info&, const std::string&) override { return nullptr; }
 };
+
+std::string MinimumStepText() {
+  std::ostringstream text;
+  text << "a number of seconds from " << Time::kMinFixedDeltaTime << " up";
+  return text.str();
+}
 
 }  // namespace
 
@@ -73,7 +82,8 @@ std::optional<std::string> ProjectSettings::Load(const std::string& path) {
         FieldCodec<std::vector<std::string>>::Read(loaded.scenes_, value, reader);
       } else if (key == "fixedTimestep") {
         FieldCodec<float>::Read(loaded.fixedTimestep_, value, reader);
-        if (!(loaded.fixedTimestep_ > 0)) reader.Expected("a positive number of seconds", value);
+        if (!(loaded.fixedTimestep_ >= Time::kMinFixedDeltaTime) || !std::isfinite(loaded.fixedTimestep_))
+          reader.Expected(MinimumStepText(), value);
       } else if (key == "collisionMatrix") {
         if (!value.is_object()) reader.Expected("{\"ignore\": [[layer, layer], ...]}", value);
         for (const auto& [matrixKey, pairs] : value.items()) {
