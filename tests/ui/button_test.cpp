@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/core/debug_actions.h"
+#include "platform/core/debug_log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/method_registry.h"
@@ -132,5 +134,35 @@ TEST(MethodCall, UnknownMethodOrEmptyTargetReportsFailure) {
   EXPECT_TRUE(engine::Methods::Known("Count"));
   EXPECT_FALSE(engine::Methods::Known("NoSuchMethod"));
 }
+
+// What a script's "tap:<name>" does to the scene's button named "Button".
+struct ScriptTap {
+  const char* name;
+  const char* action;
+  bool interactable;
+  bool active;
+  int taps;
+  std::size_t warnings;
+};
+
+class ButtonScriptTapTest : public ButtonTest, public ::testing::WithParamInterface<ScriptTap> {};
+
+TEST_P(ButtonScriptTapTest, ClicksOnlyAnActiveInteractableButtonOfThatName) {
+  button_->interactable = GetParam().interactable;
+  button_->gameObject().SetActive(GetParam().active);
+  engine::Debug::ScopedLogCapture log;
+  EXPECT_TRUE(engine::DebugActions::Run(GetParam().action));
+  Frames(2);
+  EXPECT_EQ(taps(), GetParam().taps);
+  EXPECT_EQ(log.Count(engine::Debug::Level::Warning), GetParam().warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, ButtonScriptTapTest,
+    ::testing::Values(ScriptTap{"ByName", "tap:Button", true, true, 1, 0},
+                      ScriptTap{"OtherName", "tap:Play", true, true, 0, 1},
+                      ScriptTap{"NotInteractable", "tap:Button", false, true, 0, 0},
+                      ScriptTap{"Inactive", "tap:Button", true, false, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/ui/button_taps.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_element.h"
@@ -128,6 +129,7 @@ void InstallUi(World& world) {
   if (installedIn == &world) return;
   installedIn = &world;
   InstallInput(world);
+  InstallButtonTaps();
   world.AddPhaseHook(FramePhase::Input, DispatchPointer);
   world.AddPhaseHook(FramePhase::Render, BuildDrawList);
 }

@@ -1,0 +1,24 @@
+#include "platform/ui/button_taps.h"
+
+#include <string>
+
+#include "platform/core/debug_actions.h"
+#include "platform/core/debug_log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+
+namespace engine {
+
+void InstallButtonTaps() {
+  DebugActions::OnUnowned("tap:", [](std::string_view name) {
+    for (Button* button : World::Current().FindObjectsOfType<Button>()) {
+      if (!button->enabled() || button->gameObject().name() != name) continue;
+      button->Click();
+      return;
+    }
+    Debug::LogWarning("tap: no active button named '" + std::string(name) + "'");
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+
+// The "tap:<name>" debug action of scripts and tools: clicks the active button on the
+// object of that name, as a finger lifted over it would (a button that is not
+// interactable ignores it). The first such button in scene order takes the tap; a name
+// no active button has is a warning. Call once; InstallUi does.
+void InstallButtonTaps();
+
+}  // namespace engine
