@@ -3,6 +3,7 @@
 // folder of its own.
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownScene", {"--scene", "third"}, 2, "the scenes are: 0 first, 1 second"},
         FailureCase{"ScreenshotWithoutFrame", {"--screenshot", "x.png"}, 2, "needs --frames"},
         FailureCase{"ScreenshotWithoutWindow", {"--frames", "1", "--screenshot", "x.png"}, 1, "no window"},
-        FailureCase{"MissingAssets", {"--assets", "/nonexistent/assets"}, 1, "/nonexistent/assets"}),
+        FailureCase{"MissingAssets", {"--assets", "/nonexistent/assets"}, 1, "/nonexistent/assets"},
+        // A full disk: the trace a tool asked for is incomplete, so the run failed.
+        FailureCase{"TraceOnAFullDisk", {"--frames", "5", "--trace", "/dev/full"}, 1, "trace: writing /dev/full failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class GameRunScriptTest : public GameRunTest {};
@@ -229,6 +232,39 @@ TEST_F(GameRunScriptTest, UnhandledActionIsAWarningAndTheRunGoesOn) {
     }
   }
   EXPECT_TRUE(traced);
+}
+
+TEST_F(GameRunScriptTest, ScriptThatIsAFifoIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(file("script.json").c_str(), 0600), 0);
+  const RunResult result = Run({"--frames", "5", "--script", file("script.json").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("script.json: is a FIFO (named pipe), expected a regular file"), std::string::npos)
+      << result.err;
+}
+
+TEST_F(GameRunTest, PrefsOnAFifoAreLeftAloneAndTheRunGoesOn) {
+  ASSERT_EQ(mkfifo(file("prefs.json").c_str(), 0600), 0);
+  const RunResult result = Run({"--frames", "5", "--level", "3"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.err.find("prefs.json is a FIFO (named pipe), not a settings file"), std::string::npos) << result.err;
+  EXPECT_EQ(fs::symlink_status(file("prefs.json")).type(), fs::file_type::fifo);
+}
+
+TEST_F(GameRunTest, DamagedPrefsKeepTheLevelTheyStillShow) {
+  WriteFile(file("prefs.json"), R"({"Sound": 0, "levelCount": 6, "playerNa)");
+  const RunResult result = Run({"--frames", "5"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(json::parse(ReadFile(file("prefs.json")))["levelCount"], 6);
+  EXPECT_EQ(ReadFile(file("prefs.json.corrupt")), R"({"Sound": 0, "levelCount": 6, "playerNa)");
+}
+
+// A step so small the first frame would never end.
+TEST_F(GameRunTest, TinyFixedStepIsRefusedNamingTheFile) {
+  WriteFile(assets() / "settings/project.json", R"({"scenes": ["first.json"], "fixedTimestep": 1e-30})");
+  const RunResult result = Run({"--frames", "5"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("project.json"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("fixedTimestep"), std::string::npos) << result.err;
 }
 
 }  // namespace
