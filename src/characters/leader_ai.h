@@ -13,6 +13,7 @@ namespace game {
 class Bridge;
 class Climber;
 class Collectible;
+class Floor;
 class Leader;
 class Team;
 
@@ -48,6 +49,7 @@ class LeaderAI : public engine::Component {
   double lastDecisionTime = 0;
   engine::Handle<Collectible> targetCollectible;
   engine::Handle<Bridge> targetBridge;
+  ENGINE_FIELDS(decisionInterval, Vertical);
 
   // Collect while the humans gathered on this floor plus those already at the bridge fall
   // short of the need; advance once they reach it.
@@ -69,9 +71,9 @@ class LeaderAI : public engine::Component {
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
-  static void Describe(engine::Fields<LeaderAI>& f);
-
  private:
+  // The floor of the team's leader: what every plan is about.
+  Floor* CurrentFloor() const;
   void Steer();
 };
 

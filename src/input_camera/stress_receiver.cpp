@@ -59,13 +59,6 @@ void StressReceiver::Update() {
   _lastRotation = engine::Vector3::zero();
 }
 
-void StressReceiver::Describe(engine::Fields<StressReceiver>& f) {
-  f.Add("TraumaExponent", &StressReceiver::TraumaExponent)
-      .Add("MaximumAngularShake", &StressReceiver::MaximumAngularShake)
-      .Add("MaximumTranslationShake", &StressReceiver::MaximumTranslationShake)
-      .Add("stressTimeInterval", &StressReceiver::stressTimeInterval);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::StressReceiver);

@@ -24,6 +24,7 @@ class StressReceiver : public engine::Component {
   engine::Vector3 MaximumTranslationShake{0.75f, 0.75f, 0.75f};
   float stressTimeInterval = 1;
   double lastStressTime = 0;
+  ENGINE_FIELDS(TraumaExponent, MaximumAngularShake, MaximumTranslationShake, stressTimeInterval);
 
   // Adds to the trauma, kept within 0..1.
   void InduceStress(float Stress);
@@ -35,8 +36,6 @@ class StressReceiver : public engine::Component {
 
   void Start() override;
   void Update() override;
-
-  static void Describe(engine::Fields<StressReceiver>& f);
 
  private:
   float _trauma = 0;
