@@ -1,13 +1,16 @@
 #include "frontend/loader_ui.h"
 
 #include "match/game_manager.h"
+#include "platform/core/trace.h"
 #include "platform/ui/image.h"
 #include "platform/ui/method_registry.h"
 #include "platform/ui/text.h"
+#include "presentation/screen_trace.h"
 
 namespace game {
 
 void LoaderUI::OnSearchPlayers() {
+  TraceButtonPress("search", !isContinueButtonPressed);
   if (isContinueButtonPressed) return;
   isContinueButtonPressed = true;
   GameManager::Instance().SearchEvent().Invoke();
@@ -16,6 +19,7 @@ void LoaderUI::OnSearchPlayers() {
 }
 
 void LoaderUI::PlayersFound() {
+  engine::Trace::Event("players_found");
   ShowButton(kLoadingText, foundSprite);
   Invoke("LoadGame", kLoadingSeconds, [this] { LoadGame(); });
 }

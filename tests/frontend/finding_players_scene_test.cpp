@@ -2,6 +2,9 @@
 #include <string>
 
 #include "frontend/loader_ui.h"
+#include "frontend/menu_manager.h"
+#include "frontend/player_name.h"
+#include "platform/ui/input_field.h"
 #include "input_camera/ui_input_fixture.h"
 #include "match/game_manager.h"
 #include "match/level_manager.h"
@@ -28,8 +31,9 @@ class FindingPlayersSceneTest : public UiInputTest {
     });
   }
 
-  void Boot(int level) {
+  void Boot(int level, const char* playerName = "Ada") {
     engine::StoredSettings::SetInt("levelCount", level);
+    if (*playerName) StorePlayerName(playerName);
     world().CreateObject("Boot").AddComponent<GameManager>();
     Frame(kFrame);
     Frame(kFrame);
@@ -89,6 +93,49 @@ TEST_F(FindingPlayersSceneTest, SoundManagerThereListensToNoMatch) {
   ASSERT_NE(SoundManager::Instance(), nullptr);
   EXPECT_EQ(LevelManager::Find(), nullptr);
   EXPECT_EQ(world().Find("LevelManager"), nullptr);
+}
+
+TEST_F(FindingPlayersSceneTest, ThreeRivalsWithNamesFlagsAndLevelsArriveBeforeTheMatchLoads) {
+  Boot(5);
+  EXPECT_EQ(TextOf("PlayerCard"), "Ada");
+  Tap("SearchButton");
+  Frames(static_cast<int>(4.6 / kFrame), kFrame);
+  ASSERT_EQ(Traced("player_found").size(), 3u);
+  for (const char* card : {"RivalCard1", "RivalCard2", "RivalCard3"}) {
+    engine::GameObject* shown = world().Find(card);
+    ASSERT_NE(shown, nullptr) << card << " is shown";
+    const engine::UiRect rect = shown->GetComponent<engine::RectLayout>()->screenRect();
+    EXPECT_GE(rect.x, 0) << card;
+    EXPECT_LE(rect.xMax(), engine::Screen::width()) << card;
+  }
+  EXPECT_EQ(Traced("name_chosen").size(), 3u);
+  EXPECT_EQ(MatchLoads(), 0);
+}
+
+TEST_F(FindingPlayersSceneTest, APlayerWithoutANameIsAskedForOneAndSeesItOnTheCardAfterwards) {
+  Boot(2, "");
+  ASSERT_NE(world().Find("NameEntry"), nullptr) << "the name entry comes up over the search";
+  Tap("SearchButton");
+  EXPECT_TRUE(Traced("button", "button", "search").empty()) << "the name entry covers the search button";
+
+  Tap("GoButton");
+  EXPECT_EQ(TextOf("LoadingText"), MenuManager::kEnterNamePrompt);
+  Tap("GoButton");
+  EXPECT_EQ(world().Find("LoadingText"), nullptr) << "a second empty press hides the prompt again";
+  EXPECT_EQ(StoredPlayerName(), "");
+
+  world().Find("NameField")->GetComponent<engine::InputField>()->SetText("Grace");
+  Tap("GoButton");
+  EXPECT_EQ(StoredPlayerName(), "Grace");
+  Frames(static_cast<int>(0.4 / kFrame), kFrame);
+  EXPECT_EQ(world().Find("NameField"), nullptr);
+  EXPECT_EQ(world().Find("GoButton"), nullptr);
+  // Three rivals join within 1.5 + 3 x 1.1 s, then "Starting race" runs for a second.
+  Frames(static_cast<int>(6.5 / kFrame), kFrame);
+  EXPECT_EQ(world().Find("NameEntry"), nullptr) << "the finding-players scene opened again";
+  EXPECT_EQ(TextOf("PlayerCard"), "Grace");
+  Tap("SearchButton");
+  EXPECT_EQ(Traced("button", "button", "search").size(), 1u);
 }
 
 }  // namespace

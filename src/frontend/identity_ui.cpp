@@ -1,0 +1,64 @@
+#include "frontend/identity_ui.h"
+
+#include <algorithm>
+
+#include "match/game_manager.h"
+#include "platform/core/data/assets.h"
+#include "platform/core/math/random.h"
+#include "platform/core/trace.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+
+namespace game {
+
+namespace {
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n', start)) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  // Text saved with a final line end has no line after it.
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+}  // namespace
+
+std::string IdentityUI::PickName(std::string_view names, int index) {
+  const std::vector<std::string_view> lines = SplitLines(names);
+  if (index < 0 || index >= static_cast<int>(lines.size())) return {};
+  std::string name(lines[static_cast<size_t>(index)]);
+  name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '\n' || c == '\r'; }), name.end());
+  return name;
+}
+
+int IdentityUI::ShownLevel(int playerLevel, int offset) { return std::max(playerLevel + offset, 1); }
+
+void IdentityUI::Start() {
+  engine::Random& random = engine::Random::Shared();
+  const std::string names = engine::Assets::TextAsset(kNamesAsset).value_or("");
+  // An asset shorter than the usual hundred lines still gives a name: draws stay on its lines.
+  const int lineCount = std::min(kNameLines, static_cast<int>(SplitLines(names).size()));
+  myName = PickName(names, random.RangeExclusive(0, lineCount)) +
+           std::to_string(random.RangeInclusive(kSmallestNumber, kLargestNumber));
+  if (nameText) nameText->text = myName;
+
+  const std::vector<engine::SpriteRef> flags = engine::Pictures::InFolder(kFlagsFolder);
+  engine::SpriteRef picked;
+  if (!flags.empty()) picked = flags[static_cast<size_t>(random.RangeExclusive(0, static_cast<int>(flags.size())))];
+  if (flag && picked) flag->sprite = picked;
+
+  const int level = ShownLevel(GameManager::Instance().currentLevel, random.RangeInclusive(-kLevelsBelow, kLevelsAbove));
+  if (lvlText) lvlText->text = kLevelPrefix + std::to_string(level);
+  engine::Trace::Event("name_chosen", {{"name", myName}, {"level", level}, {"flag", picked ? picked->name : ""}});
+}
+
+void IdentityUI::Describe(engine::Fields<IdentityUI>& f) {
+  f.Add("nameText", &IdentityUI::nameText).Add("lvlText", &IdentityUI::lvlText).Add("flag", &IdentityUI::flag);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::IdentityUI);

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// An opponent's identity card: an invented name with a number, a flag and a level near
+// the player's, all made up on the device when the card starts.
+class IdentityUI : public engine::Component {
+ public:
+  static constexpr const char* kNamesAsset = "botNames";
+  static constexpr const char* kFlagsFolder = "Flags";
+  static constexpr const char* kLevelPrefix = "LVL ";
+  // Names come from the first this many lines of the names asset.
+  static constexpr int kNameLines = 100;
+  static constexpr int kSmallestNumber = 10;
+  static constexpr int kLargestNumber = 199;
+  // The shown level lies this far from the player's, both ends included, and never below 1.
+  static constexpr int kLevelsBelow = 2;
+  static constexpr int kLevelsAbove = 1;
+
+  std::string myName;
+  engine::Handle<engine::Text> nameText;
+  engine::Handle<engine::Text> lvlText;
+  engine::Handle<engine::Image> flag;
+
+  void Start() override;
+
+  // A name line cut from the asset's text, its line ends removed; empty when the text
+  // has no lines.
+  static std::string PickName(std::string_view names, int index);
+  static int ShownLevel(int playerLevel, int offset);
+
+  static void Describe(engine::Fields<IdentityUI>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#include "frontend/name_entry_prompt.h"
+
+#include "frontend/player_name.h"
+#include "platform/ui/method_registry.h"
+#include "presentation/screen_trace.h"
+
+namespace game {
+
+void NameEntryPrompt::Awake() {
+  if (nameEntry) nameEntry->SetActive(StoredPlayerName().empty());
+}
+
+void NameEntryPrompt::Open() {
+  TraceButtonPress("change_name", nameEntry && !nameEntry->activeSelf());
+  if (nameEntry) nameEntry->SetActive(true);
+}
+
+void NameEntryPrompt::Describe(engine::Fields<NameEntryPrompt>& f) { f.Add("nameEntry", &NameEntryPrompt::nameEntry); }
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::NameEntryPrompt);
+ENGINE_METHOD(game::NameEntryPrompt, Open);

@@ -1,0 +1,42 @@
+#include "presentation/background_music.h"
+
+#include "match/game_manager.h"
+#include "match/level_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/world.h"
+#include "presentation/sound_manager.h"
+
+namespace game {
+
+void BackgroundMusic::Start() {
+  if (!source) source = GetComponent<engine::AudioSource>();
+  // Only the match has outcome events; elsewhere asking for the hub would make one.
+  if (engine::World::Current().activeSceneIndex() == GameManager::kGameScene) {
+    LevelManager& match = LevelManager::Instance();
+    const auto end = [this] {
+      matchOver_ = true;
+      if (source) source->Stop();
+    };
+    match.GameWonEvent().Subscribe(*this, end);
+    match.GameLostEvent().Subscribe(*this, end);
+    match.GameDrawEvent().Subscribe(*this, end);
+  }
+  Update();
+}
+
+void BackgroundMusic::Update() {
+  if (!source || !source->clip) return;
+  const bool wanted = SoundManager::IsSoundOn() && !matchOver_;
+  if (wanted && !source->isPlaying()) {
+    source->loop = true;
+    source->Play();
+  } else if (!wanted && source->isPlaying()) {
+    source->Stop();
+  }
+}
+
+void BackgroundMusic::Describe(engine::Fields<BackgroundMusic>& f) { f.Add("source", &BackgroundMusic::source); }
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::BackgroundMusic);

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+
+namespace engine {
+class AudioSource;
+}
+
+namespace game {
+
+// Quiet background music on its own source, behind the sound switch: it plays while
+// sound is on, stops the moment it is switched off and starts again when it comes back.
+// In the match it gives way to the win or lose music when the match ends.
+class BackgroundMusic : public engine::Component {
+ public:
+  engine::Handle<engine::AudioSource> source;
+
+  void Start() override;
+  void Update() override;
+
+  static void Describe(engine::Fields<BackgroundMusic>& f);
+
+ private:
+  bool matchOver_ = false;
+};
+
+}  // namespace game
