@@ -12,6 +12,7 @@
 #include "app/execution_order.h"
 #include "app/scenes.h"
 #include "app/subsystems.h"
+#include "frontend/screen_pilot.h"
 #include "match/stored_level.h"
 #include "platform/core/debug_actions.h"
 #include "platform/core/debug_log.h"
@@ -96,6 +97,10 @@ class GameRun {
     InstallSubsystems(world, *frontEnd_, assets);
     frontEnd_->SetPointerFunction(DeliverPointer);
     world.AddPhaseHook(engine::FramePhase::Input, [this] { PlayScript(); });
+    if (options_.autoplay) {
+      screenPilot_.emplace(DeliverPointer);
+      world.AddPhaseHook(engine::FramePhase::Input, [this] { screenPilot_->Step(); });
+    }
     world.sceneLoaded().SubscribeUnowned([this] { ReportSceneLoad(); });
 
     std::cout << "race: " << frontEnd_->name() << " run, seed " << seed << "\n";
@@ -180,6 +185,7 @@ class GameRun {
   Options options_;
   std::unique_ptr<engine::FrontEnd> frontEnd_;
   std::optional<engine::InputScriptPlayer> script_;
+  std::optional<game::ScreenPilot> screenPilot_;
   bool finished_ = false;
   int exitCode_ = kExitOk;
 };

@@ -1,0 +1,60 @@
+#include "frontend/screen_pilot.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/rect_layout.h"
+
+namespace game {
+
+namespace {
+// The screens' buttons a player taps to go on, most urgent first.
+constexpr std::array<std::string_view, 5> kButtons{"GoButton", "ContinueButton", "RetryButton", "DrawRetryButton",
+                                                   "SearchButton"};
+}  // namespace
+
+ScreenPilot::ScreenPilot(PointerSink sink) : sink_(std::move(sink)) {}
+
+engine::GameObject* ScreenPilot::NextButton() const {
+  for (std::string_view name : kButtons) {
+    engine::GameObject* object = engine::World::Current().Find(name);
+    if (!object || std::find(tapped_.begin(), tapped_.end(), object) != tapped_.end()) continue;
+    auto* button = object->GetComponent<engine::Button>();
+    if (button && button->isActiveAndEnabled() && button->interactable) return object;
+  }
+  return nullptr;
+}
+
+void ScreenPilot::Step() {
+  if (fingerDown_) {
+    sink_(lift_);
+    fingerDown_ = false;
+    return;
+  }
+  engine::GameObject* button = NextButton();
+  const double now = engine::Time::unscaledTime();
+  if (button != seen_.Get()) {
+    seen_ = button;
+    seenAt_ = now;
+    return;
+  }
+  if (!button || now - seenAt_ < kLookSeconds) return;
+  if (button->name() == "GoButton")
+    if (auto* field = engine::World::Current().FindObjectOfType<engine::InputField>(); field && field->text().empty())
+      field->SetText(kPilotName);
+  const engine::UiRect rect = button->GetComponent<engine::RectLayout>()->screenRect();
+  const double x = rect.x + rect.width / 2, y = rect.y + rect.height / 2;
+  sink_({engine::PointerPhase::Down, x, y});
+  lift_ = {engine::PointerPhase::Up, x, y};
+  fingerDown_ = true;
+  // Buttons of scenes that are gone read empty and make room.
+  std::erase_if(tapped_, [](const engine::Handle<engine::GameObject>& old) { return !old; });
+  tapped_.push_back(button);
+}
+
+}  // namespace game
