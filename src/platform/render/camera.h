@@ -22,11 +22,14 @@ class Camera : public Component {
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
-  // Asks for a depth texture of the scene; the look needs none, the flag is kept for
-  // effects that read it.
-  bool depthTexture = false;
+  // Extra textures of the scene the camera renders, as a set of bits; the look needs
+  // none, the flags are kept for effects that read them.
+  static constexpr int kDepth = 1 << 0;
+  static constexpr int kDepthNormals = 1 << 1;
+  static constexpr int kMotionVectors = 1 << 2;
+  int depthTextureMode = 0;
 
-  ENGINE_FIELDS(fieldOfView, nearClipPlane, farClipPlane, depthTexture);
+  ENGINE_FIELDS(fieldOfView, nearClipPlane, farClipPlane, depthTextureMode);
 
   // The enabled camera on an active object tagged "MainCamera", else the first enabled
   // camera; null when there is none.

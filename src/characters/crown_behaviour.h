@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/math/vector.h"
+
+namespace game {
+
+// Pins a crown to one point of the world: after every other per-frame update, so a crown
+// parented to a runner is still drawn there.
+class CrownBehaviour : public engine::Component {
+ public:
+  void LateUpdate() override;
+
+ private:
+  engine::Vector3 targetPos;
+
+ public:
+  ENGINE_FIELDS(targetPos);
+};
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "characters/indicator.h"
+
+#include "platform/core/data/fields.h"
+#include "platform/core/math/quaternion.h"
+
+namespace game {
+
+void Indicator::Update() { transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3::forward())); }
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::Indicator);

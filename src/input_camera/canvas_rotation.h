@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+// Turns a panel that stands in the world towards the main camera every frame, its up
+// kept along the camera's up. The panel's content is authored facing its own forward
+// axis mirrored, so it reads the right way round from the camera.
+class CanvasRotation : public engine::Component {
+ public:
+  engine::Handle<engine::Camera> cam;
+
+  void Start() override;
+  void Update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+
+namespace game {
+
+// A team's start stand: when the team's own active leader steps off it, it shrinks away
+// and is removed.
+class StandController : public engine::Component {
+ public:
+  static constexpr float kShrinkSeconds = 0.4f;
+  static constexpr const char* kPlayerTag = "Player";
+
+  int teamID = 0;
+
+  void Start() override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+  ENGINE_FIELDS(teamID);
+
+ private:
+  bool shrinking_ = false;
+};
+
+// Hands its object back to the object pool when it goes.
+class PoolDestroyer : public engine::Component {
+ public:
+  void OnDestroy() override;
+};
+
+}  // namespace game

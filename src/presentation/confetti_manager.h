@@ -1,0 +1,42 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/math/vector.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+// Fires a confetti effect anywhere in the world, aimed along a direction. One per scene.
+class ConfettiManager : public engine::Component {
+ public:
+  // The live instance; made on a new "ConfettiManager" object when there is none.
+  static ConfettiManager& Instance();
+
+  engine::TemplateRef confetti;
+  engine::Handle<engine::Camera> cam;
+
+  // A clone of the effect at the point, at the root, looking along direction.
+  void ActivateConfetti(engine::Vector3 position, engine::Vector3 direction);
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  ENGINE_FIELDS(confetti);
+};
+
+// The scene's colour manager: a place for colour schemes, with no behaviour of its own.
+class ColorManager : public engine::Component {
+ public:
+  // The live instance; made on a new "ColorManager" object when there is none.
+  static ColorManager& Instance();
+
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+}  // namespace game

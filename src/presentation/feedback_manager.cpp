@@ -1,0 +1,33 @@
+#include "presentation/feedback_manager.h"
+
+#include "platform/core/math/random.h"
+#include "platform/core/world.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/tween/tweens.h"
+
+namespace game {
+
+void FeedbackManager::Start() {
+  spriteRenderer = GetComponent<engine::SpriteRenderer>();
+  if (spriteRenderer && !feedbackSprites.empty())
+    spriteRenderer->sprite =
+        feedbackSprites[static_cast<size_t>(engine::Random::Shared().RangeExclusive(0, static_cast<int>(feedbackSprites.size())))];
+  startScale = transform().localScale();
+  PopIn();
+}
+
+void FeedbackManager::PopIn() {
+  engine::Tweens::Scale(transform(), startScale, kPopSeconds)
+      .From(engine::Vector3::zero())
+      .SetEase(engine::Ease::InOutBounce)
+      .OnComplete([this] {
+        engine::Tweens::Scale(transform(), 0.0f, kPopSeconds)
+            .SetDelay(kHoldSeconds)
+            .SetEase(engine::Ease::OutBounce)
+            .OnComplete([this] { engine::World::Current().Destroy(gameObject()); });
+      });
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::FeedbackManager);

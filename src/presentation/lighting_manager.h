@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/transform.h"
+#include "platform/render/lighting_setup.h"
+
+namespace game {
+
+// Switches the stage between its day and its night lighting; day from the start.
+class LightingManager : public engine::Component {
+ public:
+  static constexpr int kDay = 0;
+
+  engine::Handle<engine::LightingSetup> day;
+  engine::Handle<engine::LightingSetup> night;
+  engine::Handle<engine::Transform> root;
+
+  // 0 is day; any other option is night.
+  void SetLighting(int option);
+
+  void Start() override;
+
+  ENGINE_FIELDS(day, night, root);
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include "presentation/score_slider.h"
+
+#include <algorithm>
+
+#include "match/level_manager.h"
+#include "platform/ui/rect_layout.h"
+#include "stage/floor.h"
+#include "stage/floor_manager.h"
+
+namespace game {
+
+namespace {
+void HideWhenOut(const engine::Handle<engine::Transform>& runner, const engine::Handle<engine::RectLayout>& marker) {
+  if (marker && (!runner || !runner->gameObject().activeInHierarchy())) marker->gameObject().SetActive(false);
+}
+}  // namespace
+
+void ScoreSlider::Start() {
+  rect = GetComponent<engine::RectLayout>();
+  floor = LevelManager::Instance().floorManager;
+  if (floor && !floor->floors.empty()) {
+    firstFloor = floor->floors.front();
+    lastFloor = floor->floors.back();
+  }
+  if (firstFloor) firstFloorZPos = firstFloor->transform().position().z - kStartBeforeFirstFloor;
+  if (lastFloor) lastFloorZPos = lastFloor->transform().position().z;
+  HideWhenOut(player2, player2Indicatior);
+  HideWhenOut(player3, player3Indicatior);
+}
+
+float ScoreSlider::CalculateCompletion(float zPos) const {
+  const float span = lastFloorZPos - firstFloorZPos;
+  // A stage without length shows everyone at the start rather than dividing by zero.
+  if (span == 0) return 0;
+  return std::clamp((zPos - firstFloorZPos) / span, 0.0f, 1.0f) * kBarLength;
+}
+
+void ScoreSlider::Update() {
+  Place(player1, player1Indicatior);
+  if (player2 && player2->gameObject().activeInHierarchy()) Place(player2, player2Indicatior);
+  if (player3 && player3->gameObject().activeInHierarchy()) Place(player3, player3Indicatior);
+}
+
+void ScoreSlider::Place(const engine::Handle<engine::Transform>& runner,
+                        const engine::Handle<engine::RectLayout>& marker) const {
+  if (!runner || !marker) return;
+  marker->SetInsetAndSizeFromParentEdge(engine::RectLayout::Edge::Left,
+                                        CalculateCompletion(runner->position().z) - width / 2, width);
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::ScoreSlider);

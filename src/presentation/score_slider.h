@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/transform.h"
+#include "platform/ui/rect_layout.h"
+
+namespace game {
+
+class Floor;
+class FloorManager;
+
+// The race progress bar: up to three runners as markers sliding along a bar from just
+// before the first floor to the last floor. The second and third runners are tracked
+// while they take part; a marker whose runner is out at the start stays hidden.
+class ScoreSlider : public engine::Component {
+ public:
+  // The bar's length in layout units, and how far before the first floor it starts.
+  static constexpr float kBarLength = 150;
+  static constexpr float kStartBeforeFirstFloor = 10;
+
+  engine::Handle<engine::Transform> player1;
+  engine::Handle<engine::Transform> player2;
+  engine::Handle<engine::Transform> player3;
+  engine::Handle<engine::RectLayout> player1Indicatior;
+  engine::Handle<engine::RectLayout> player2Indicatior;
+  engine::Handle<engine::RectLayout> player3Indicatior;
+  engine::Handle<FloorManager> floor;
+  engine::Handle<Floor> firstFloor;
+  engine::Handle<Floor> lastFloor;
+  float firstFloorZPos = 0;
+  float lastFloorZPos = 0;
+  engine::Handle<engine::RectLayout> rect;
+  float width = 15;
+
+  void Start() override;
+  void Update() override;
+
+  // How far along the bar, in layout units, a runner at this world z shows.
+  float CalculateCompletion(float zPos) const;
+
+  ENGINE_FIELDS(player1, player2, player3, player1Indicatior, player2Indicatior, player3Indicatior, width);
+
+ private:
+  void Place(const engine::Handle<engine::Transform>& runner, const engine::Handle<engine::RectLayout>& marker) const;
+};
+
+}  // namespace game

@@ -1,0 +1,100 @@
+// The loop a new player goes through on a phone: the first match is won, the level
+// complete panel comes up, continue leads to the name entry and the finding-players
+// screen, where a tap on the search brings in the rival, and the next match is one level
+// higher. Every step is a finger on the screen, as a player's.
+export const name = 'win, continue, name, finding players, the next level';
+
+const SETTINGS_KEY = 'portrait-race/settings';
+const NAME = 'Grace';
+const SCENE_FINDING_PLAYERS = 1;
+const SCENE_MATCH = 2;
+// The panel comes 3.5 s after the win; the rivals' search and loading take 6 s.
+const STEP_TIMEOUT_MS = 30000;
+
+function freshInstall(key) {
+  localStorage.removeItem(key);
+}
+
+// Every trace line seen so far: the report keeps only the latest ones.
+function traceLog() {
+  const lines = [];
+  const keys = new Set();
+  return {
+    lines,
+    take(report) {
+      for (const line of report.trace) {
+        const key = JSON.stringify(line);
+        if (!keys.has(key)) {
+          keys.add(key);
+          lines.push(line);
+        }
+      }
+    },
+    has(kind, test = () => true) { return lines.some((line) => line.kind === kind && test(line)); },
+  };
+}
+
+async function tapButton(t, game, log, buttonName) {
+  const report = await t.waitFor(game, `the ${buttonName}`, (r) => {
+    log.take(r);
+    return r.buttons.some((b) => b.name === buttonName);
+  }, STEP_TIMEOUT_MS);
+  const [x, y] = await t.centreOf(game, report.buttons.find((b) => b.name === buttonName).rect);
+  const [width, height] = await game.page.evaluate(() => [innerWidth, innerHeight]);
+  if (x < 0 || y < 0 || x > width || y > height) throw new Error(`${buttonName} lies off the screen at ${x}, ${y}`);
+  await game.page.touchscreen.tap(x, y);
+}
+
+async function waitForTrace(t, game, log, what, kind, test) {
+  await t.waitFor(game, what, (r) => {
+    log.take(r);
+    return log.has(kind, test);
+  }, STEP_TIMEOUT_MS);
+}
+
+export async function run(t) {
+  t.needScene('match');
+  t.needScene('finding_players');
+  const game = await t.openGame({ beforeStart: freshInstall, beforeStartArgs: [SETTINGS_KEY] });
+  const log = traceLog();
+  await t.waitFor(game, 'the first match', (r) => { log.take(r); return r.scene === SCENE_MATCH; }, STEP_TIMEOUT_MS);
+  if (!log.has('match_level', (l) => l.level === 1)) throw new Error('a fresh install did not start at level 1');
+
+  await game.page.evaluate(() => Module.raceAction('win'));
+  await waitForTrace(t, game, log, 'the level complete panel', 'panel', (l) => l.panel === 'level_complete');
+  if (!log.has('confetti')) throw new Error('the level complete panel came without its confetti');
+  const panel = await t.screenshot(game);
+  t.expectRendered(panel, 'the level complete panel');
+
+  await tapButton(t, game, log, 'ContinueButton');
+  await waitForTrace(t, game, log, 'the name entry', 'panel', (l) => l.panel === 'name_entry');
+  const stored = JSON.parse(await game.page.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY) || '{}');
+  if (stored.levelCount !== 2) throw new Error(`continue stored ${JSON.stringify(stored)}, expected levelCount 2`);
+
+  const field = await t.waitFor(game, 'the name field', (r) => r.inputFields.some((f) => f.name === 'NameField'));
+  const [fx, fy] = await t.centreOf(game, field.inputFields.find((f) => f.name === 'NameField').rect);
+  await game.page.touchscreen.tap(fx, fy);
+  await t.waitFor(game, 'the name field to take focus', (r) => r.inputFields.some((f) => f.name === 'NameField' && f.focused));
+  await game.page.keyboard.type(NAME);
+  await game.page.keyboard.press('Enter');
+  await t.waitFor(game, 'the typed name', (r) => r.inputFields.some((f) => f.name === 'NameField' && f.text === NAME));
+  await tapButton(t, game, log, 'GoButton');
+  await waitForTrace(t, game, log, 'the name to be chosen', 'name_chosen', (l) => l.player && l.name === NAME);
+
+  // The opponents join, "Starting race" runs, and the finding-players screen opens again.
+  await t.waitFor(game, 'the finding-players screen without the name entry', (r) => {
+    log.take(r);
+    return r.scene === SCENE_FINDING_PLAYERS && !r.inputFields.some((f) => f.name === 'NameField') &&
+      r.buttons.some((b) => b.name === 'SearchButton');
+  }, STEP_TIMEOUT_MS);
+  await tapButton(t, game, log, 'SearchButton');
+  await waitForTrace(t, game, log, 'the rival to be found', 'player_found', (l) => l.team === 1);
+  const finding = await t.screenshot(game);
+  t.expectRendered(finding, 'the finding-players screen');
+
+  await waitForTrace(t, game, log, 'the next match', 'match_level', (l) => l.level === 2);
+  const report = await t.waitFor(game, 'the match scene', (r) => r.scene === SCENE_MATCH, STEP_TIMEOUT_MS);
+  log.take(report);
+  const presses = log.lines.filter((l) => l.kind === 'button' && l.acted).map((l) => l.button);
+  if (presses.join(',') !== 'continue,go,search') throw new Error(`the presses that acted were ${presses.join(', ')}`);
+}
