@@ -6,6 +6,7 @@ export const name = 'win, continue, name, finding players, the next level';
 
 const SETTINGS_KEY = 'portrait-race/settings';
 const NAME = 'Grace';
+const NAME_KEY = 'playerName';
 const SCENE_FINDING_PLAYERS = 1;
 const SCENE_MATCH = 2;
 // The panel comes 3.5 s after the win; the rivals' search and loading take 6 s.
@@ -46,10 +47,15 @@ async function tapButton(t, game, log, buttonName) {
 }
 
 async function waitForTrace(t, game, log, what, kind, test) {
-  await t.waitFor(game, what, (r) => {
-    log.take(r);
-    return log.has(kind, test);
-  }, STEP_TIMEOUT_MS);
+  try {
+    await t.waitFor(game, what, (r) => {
+      log.take(r);
+      return log.has(kind, test);
+    }, STEP_TIMEOUT_MS);
+  } catch (error) {
+    const recent = log.lines.slice(-12).map((line) => JSON.stringify(line)).join('\n  ');
+    throw new Error(`${error.message.split(';')[0]}; the last lines of the trace:\n  ${recent}`);
+  }
 }
 
 export async function run(t) {
@@ -82,11 +88,9 @@ export async function run(t) {
   await waitForTrace(t, game, log, 'the name to be chosen', 'name_chosen', (l) => l.player && l.name === NAME);
 
   // The opponents join, "Starting race" runs, and the finding-players screen opens again.
-  await t.waitFor(game, 'the finding-players screen without the name entry', (r) => {
-    log.take(r);
-    return r.scene === SCENE_FINDING_PLAYERS && !r.inputFields.some((f) => f.name === 'NameField') &&
-      r.buttons.some((b) => b.name === 'SearchButton');
-  }, STEP_TIMEOUT_MS);
+  const chosenAt = log.lines.find((l) => l.kind === 'name_chosen' && l.player).frame;
+  await waitForTrace(t, game, log, 'the finding-players screen to open again', 'scene_load',
+                     (l) => l.index === SCENE_FINDING_PLAYERS && l.frame > chosenAt);
   await tapButton(t, game, log, 'SearchButton');
   await waitForTrace(t, game, log, 'the rival to be found', 'player_found', (l) => l.team === 1);
   const finding = await t.screenshot(game);
@@ -97,4 +101,16 @@ export async function run(t) {
   log.take(report);
   const presses = log.lines.filter((l) => l.kind === 'button' && l.acted).map((l) => l.button);
   if (presses.join(',') !== 'continue,go,search') throw new Error(`the presses that acted were ${presses.join(', ')}`);
+
+  // A restart keeps the name: the finding-players screen opens without asking again.
+  await t.reload(game);
+  const restarted = await t.waitFor(game, 'the finding-players screen after a restart',
+                                    (r) => r.scene === SCENE_FINDING_PLAYERS && r.buttons.some((b) => b.name === 'SearchButton'));
+  await t.frames(game, 10);
+  const again = await t.debug(game);
+  if (again.inputFields.some((f) => f.name === 'NameField') || !restarted.buttons.some((b) => b.name === 'PlayerCard')) {
+    throw new Error('after a restart the name entry asked again, or the player card is missing');
+  }
+  const kept = JSON.parse(await game.page.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY) || '{}');
+  if (kept[NAME_KEY] !== NAME) throw new Error(`the stored settings hold ${JSON.stringify(kept)} after a restart`);
 }
