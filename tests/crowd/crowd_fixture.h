@@ -23,6 +23,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/dynamic_joystick.h"
 #include "platform/ui/rect_layout.h"
 #include "stage/bridge.h"
@@ -131,6 +132,7 @@ class CrowdTest : public MatchTest {
     team->leader = leader;
     if (withJoystick) {
       engine::GameObject& input = world().CreateObject("InputManager");
+      input.AddComponent<engine::Canvas>();
       auto* hub = input.AddComponent<game::InputManager>();
       engine::GameObject& area = world().CreateObject("Joystick", &input.transform());
       area.AddComponent<engine::RectLayout>();
@@ -149,8 +151,10 @@ class CrowdTest : public MatchTest {
   void Stick(float x, float y) {
     engine::DynamicJoystick* stick = joystick_.Get();
     ASSERT_NE(stick, nullptr);
+    const float radius = stick->background->screenRect().width / 2;
+    ASSERT_GT(radius, 0);
     stick->OnPointerDown({500, 500});
-    stick->OnPointerDrag({500 + 100 * x, 500 - 100 * y});
+    stick->OnPointerDrag({500 + radius * x, 500 - radius * y});
   }
   void LetGo() {
     if (engine::DynamicJoystick* stick = joystick_.Get()) stick->OnPointerUp({500, 500}, true);
