@@ -20,6 +20,7 @@
 #include "platform/core/data/scene_loader.h"
 #include "platform/core/prefs/stored_settings.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"

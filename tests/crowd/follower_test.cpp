@@ -1,0 +1,140 @@
+// A follower: chasing its leader, its layers, and leaving the crowd for its tower or bridge.
+#include "crowd_fixture.h"
+
+namespace game {
+namespace {
+
+class FollowerTest : public CrowdTest {
+ protected:
+  void SetUp() override {
+    CrowdTest::SetUp();
+    Ground({0, -0.5f, 0}, {80, 1, 80});
+    SetLevel(3);
+    BuildHub();
+    stage_ = &BuildStage({FloorSpec{0, 0, {0, 1}}, FloorSpec{1}});
+    player_ = &BuildTeam(0, {0, 0, 0});
+    rival_ = &BuildTeam(1, {10, 0, 0});
+    Frame(kStep);
+    Play();
+  }
+
+  Follower& Spawn(Team& team) {
+    team.SpawnFollower();
+    return *team.followers.back();
+  }
+
+  // A trigger volume of that tag under the tower or bridge of that team on the first floor.
+  engine::Collider& Volume(const char* tag, int team, bool onBridge, engine::Vector3 at = {0, 0.5f, 6}) {
+    const Floor& floor = *stage_->floors[0];
+    engine::Component* owner = onBridge ? static_cast<engine::Component*>(floor.GetBridgeWithTeamID(team))
+                                        : static_cast<engine::Component*>(floor.GetTowerWithTeamID(team));
+    engine::GameObject& volume = world().CreateObject(tag, &owner->transform());
+    volume.SetTag(tag);
+    volume.transform().SetPosition(at);
+    auto* box = volume.AddComponent<engine::BoxCollider>();
+    box->SetTrigger(true);
+    return *box;
+  }
+
+  FloorManager* stage_ = nullptr;
+  Team* player_ = nullptr;
+  Team* rival_ = nullptr;
+};
+
+struct AimCase {
+  float distance;
+  float aimedSpeedPerFollowSpeed;
+};
+class FollowerAimTest : public FollowerTest, public ::testing::WithParamInterface<AimCase> {};
+
+TEST_P(FollowerAimTest, SettlesWithinTwoUnitsAndFartherAimsWithTheDistance) {
+  const Follower& follower = Spawn(*player_);
+  const engine::Vector3 aimed = follower.AimedVelocity({0, 0, GetParam().distance});
+  EXPECT_FLOAT_EQ(aimed.z, GetParam().aimedSpeedPerFollowSpeed * follower.followSpeed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, FollowerAimTest,
+                         ::testing::Values(AimCase{1.5f, 0}, AimCase{2, 0}, AimCase{2.5f, 2.5f}, AimCase{10, 10}));
+
+TEST_F(FollowerTest, AFollowerRunsAfterItsLeaderOnItsTeamsCrowdLayerAndKeepsItsHeight) {
+  Follower& follower = Spawn(*player_);
+  player_->leader->transform().SetPosition({0, 0, 12});
+  Steps(1);
+  EXPECT_EQ(follower.capsuleCollider->gameObject().layer(), Layer("Follower0"));
+  EXPECT_EQ(follower.gameObject().layer(), Follower::kOnFloorLayer);
+  EXPECT_EQ(follower.modelController->movementCapsule->gameObject().layer(), Follower::kOnFloorLayer);
+  const float startY = follower.transform().position().y;
+  Steps(150);
+  EXPECT_LT(engine::Vector3::Distance(follower.transform().position(), player_->leader->transform().position()), 2.6f);
+  EXPECT_FLOAT_EQ(follower.transform().position().y, startY);
+  EXPECT_EQ(Spawn(*rival_).capsuleCollider->gameObject().layer(), Layer("Human")) << "not yet stepped";
+}
+
+TEST_F(FollowerTest, ItsOwnTowerAreaSendsItToTheTowerAnotherTeamsDoesNothing) {
+  Follower& follower = Spawn(*player_);
+  follower.OnTriggerEnter(Volume("TowerArea", 1, false));
+  EXPECT_EQ(follower.state, Follower::Status::Active);
+  EXPECT_EQ(player_->noOfFollowers(), 1);
+
+  const Tower& tower = *stage_->floors[0]->GetTowerWithTeamID(0);
+  follower.OnTriggerEnter(Volume("TowerArea", 0, false));
+  EXPECT_EQ(follower.state, Follower::Status::Inactive);
+  EXPECT_EQ(player_->noOfFollowers(), 0);
+  EXPECT_EQ(follower.gameObject().layer(), Follower::kOnPlatformLayer);
+  const engine::Vector3 toTower = tower.transform().position() - follower.transform().position();
+  const engine::Vector3 velocity = follower.GetComponent<engine::Rigidbody>()->velocity();
+  EXPECT_NEAR(velocity.x, toTower.x, 1e-4f);
+  EXPECT_NEAR(velocity.z, toTower.z, 1e-4f);
+
+  follower.OnTriggerEnter(Volume("BridgeArea", 0, true));
+  EXPECT_TRUE(Traced("follower_to_bridge").empty()) << "on its way to the tower it ignores the bridge";
+
+  follower.OnTriggerEnter(Volume("JumpArea", 0, false));
+  EXPECT_EQ(follower.GetComponent<engine::Rigidbody>()->constraints(), engine::RigidbodyConstraints::FreezeAll);
+  EXPECT_FALSE(follower.floor) << "handed to the tower, off its floor";
+  EXPECT_EQ(follower.GetComponent<engine::Rigidbody>()->velocity().magnitude(), 0);
+}
+
+TEST_F(FollowerTest, AFollowerThatNeverHeadedForATowerIgnoresTheJumpArea) {
+  Follower& follower = Spawn(*player_);
+  follower.OnTriggerEnter(Volume("JumpArea", 0, false));
+  EXPECT_EQ(follower.state, Follower::Status::Active);
+  EXPECT_TRUE(follower.floor);
+}
+
+TEST_F(FollowerTest, ItsOwnBridgeAreaTakesAnActiveFollowerAsAPusher) {
+  Follower& mine = Spawn(*player_);
+  Follower& theirs = Spawn(*rival_);
+  engine::Collider& intake = Volume("BridgeArea", 0, true);
+  theirs.OnTriggerEnter(intake);
+  EXPECT_EQ(theirs.state, Follower::Status::Active);
+  mine.OnTriggerEnter(intake);
+  EXPECT_EQ(mine.state, Follower::Status::Inactive);
+  EXPECT_EQ(player_->noOfFollowers(), 0);
+  EXPECT_FALSE(mine.floor);
+  EXPECT_EQ(mine.GetComponent<engine::Rigidbody>()->constraints(), engine::RigidbodyConstraints::FreezeAll);
+  EXPECT_EQ(Traced("follower_to_bridge").size(), 1u);
+}
+
+TEST_F(FollowerTest, TheLeadersOwnFollowerComponentIgnoresEveryVolume) {
+  Follower* onLeader = player_->leader->GetComponent<Follower>();
+  onLeader->state = Follower::Status::Active;
+  onLeader->OnTriggerEnter(Volume("BridgeArea", 0, true));
+  onLeader->OnTriggerEnter(Volume("TowerArea", 0, false));
+  EXPECT_EQ(onLeader->state, Follower::Status::Active);
+}
+
+TEST_F(FollowerTest, AHumanThrownOntoTheTopFloorStaysThereAndNeverFollowsAgain) {
+  Follower& follower = Spawn(*player_);
+  Floor& top = *stage_->floors[1];
+  follower.MoveToFloor(top);
+  EXPECT_EQ(follower.floor.Get(), &top);
+  EXPECT_EQ(follower.state, Follower::Status::Inactive);
+  EXPECT_EQ(player_->noOfFollowers(), 0);
+  player_->leader->floor = &top;
+  player_->ActivateFollowersOnTheSameFloor();
+  EXPECT_EQ(follower.state, Follower::Status::Inactive) << "it is no longer listed, so nothing wakes it";
+}
+
+}  // namespace
+}  // namespace game
