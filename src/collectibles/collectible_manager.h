@@ -21,6 +21,8 @@ class CollectibleManager : public engine::Component {
   static constexpr float kOpeningDelay = 1.5f;
   static constexpr int kNoTeam = -1;
 
+  // Its direct children are the floor's spawn points.
+  engine::Handle<engine::Transform> spawnPositionsHolder;
   float collectibleCountCheckInterval = 2;
   std::vector<int> initializedTeams;
 
@@ -48,7 +50,6 @@ class CollectibleManager : public engine::Component {
   void Register(int teamIndex);
 
   std::vector<engine::Handle<Collectible>> collectibles;
-  engine::Handle<engine::Transform> spawnPositionsHolder;
   std::vector<engine::Handle<engine::Transform>> availableSpawnTransforms;
   double lastCollectibleCheck = 0;
   engine::Handle<Floor> floor_;
