@@ -9,6 +9,7 @@
 #include "match/level_manager.h"
 #include "match/settings.h"
 #include "platform/core/data/scene_loader.h"
+#include "platform/core/math/random.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/core/transform.h"
@@ -58,7 +59,8 @@ void Team::SpawnFollower() {
   Leader* head = leader.Get();
   if (!head || !Settings::s) return;
   const engine::Transform& at = head->transform();
-  const engine::Vector3 spawnPoint = at.position() - at.forward() * kSpawnDistanceBehind;
+  const float side = engine::Random::Shared().Range(-kSpawnSideScatter, kSpawnSideScatter);
+  const engine::Vector3 spawnPoint = at.position() - at.forward() * kSpawnDistanceBehind + at.right() * side;
   engine::GameObject* clone =
       engine::Instantiate(Settings::s->runnerPrefab, &transform(), spawnPoint, engine::Quaternion::Identity());
   if (!clone) return;

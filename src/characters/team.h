@@ -24,6 +24,9 @@ class Team : public engine::Component {
  public:
   // How far behind its leader a new follower appears.
   static constexpr float kSpawnDistanceBehind = 1;
+  // Humans spawned behind a leader that stands still would share one point, where the
+  // physics has no side to part them to: each lands up to this far to one side.
+  static constexpr float kSpawnSideScatter = 0.2f;
   static constexpr float kPopInSeconds = 0.15f;
   // Pops in from next to nothing: at scale zero its colliders would have no shape at all.
   static constexpr float kPopInFromScale = 0.01f;

@@ -24,7 +24,8 @@ TEST_F(TeamTest, ACollectedFiveComesOneFollowerEveryThreeFrames) {
   leader.modelController->StartRoutine(team.SpawnFollowers(5));
   ASSERT_EQ(team.noOfFollowers(), 1) << "the first follower comes at once";
   const engine::Vector3 behind = leader.transform().position() - leader.transform().forward();
-  EXPECT_NEAR(engine::Vector3::Distance(team.followers[0]->transform().position(), behind), 0, 1e-4f);
+  EXPECT_NEAR(engine::Vector3::Distance(team.followers[0]->transform().position(), behind), 0,
+              Team::kSpawnSideScatter + 1e-4f);
   std::vector<int> counts;
   for (int frame = 0; frame < 16; ++frame) {
     Frame(1.0 / 60);
