@@ -117,6 +117,23 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCamera) {
   EXPECT_EQ(Camera::main(), &first);
   first.SetEnabled(false);
   EXPECT_EQ(Camera::main(), &second);
+  first.SetEnabled(true);
+  EXPECT_EQ(Camera::main(), &first) << "the first made, not the last switched on";
+}
+
+// The answer is kept between calls, so it must follow tags and cameras that come and go.
+TEST_F(CameraTest, MainFollowsTheTagAndCamerasThatGo) {
+  Camera& first = MakeCamera({"", {}, {}, 60});
+  Camera& second = MakeCamera({"", {}, {}, 60});
+  EXPECT_EQ(Camera::main(), &first);
+  second.gameObject().SetTag("MainCamera");
+  EXPECT_EQ(Camera::main(), &second);
+  second.gameObject().SetActive(false);
+  EXPECT_EQ(Camera::main(), &first);
+  second.gameObject().SetActive(true);
+  world().Destroy(second.gameObject());
+  Frame();
+  EXPECT_EQ(Camera::main(), &first);
 }
 
 }  // namespace

@@ -160,8 +160,28 @@ INSTANTIATE_TEST_SUITE_P(
                                    GameObject& parent = World::Current().CreateObject("Parent");
                                    r.transform().SetParent(&parent.transform());
                                    parent.SetActive(false);
+                                 }},
+                      HiddenCase{"Destroyed",
+                                 [](MeshRenderer& r) {
+                                   World::Current().Destroy(r.gameObject());
+                                   World::Current().Tick(1.0 / 60);
                                  }}),
     [](const auto& info) { return info.param.name; });
+
+// Switching renderers off and on in any order leaves each live one drawn exactly once.
+TEST_F(SceneCollectorTest, RenderersSwitchedOffAndOnAreDrawnOnceEach) {
+  std::vector<MeshRenderer*> boxes;
+  for (int i = 0; i < 4; ++i) boxes.push_back(&AddBox({static_cast<float>(i) - 1.5f, 0, 0}, Toon({1, 1, 1, 1})));
+  boxes[0]->SetEnabled(false);
+  boxes[2]->gameObject().SetActive(false);
+  boxes[0]->SetEnabled(true);
+  boxes[1]->SetEnabled(false);
+  boxes[0]->SetEnabled(true);
+  Collect();
+  uint32_t drawn = 0;
+  for (const auto& batch : batcher_.batches()) drawn += batch.instanceCount;
+  EXPECT_EQ(drawn, 2u) << "boxes 0 and 3 are on";
+}
 
 TEST_F(SceneCollectorTest, AnObjectShrunkToNothingIsNotDrawnButKeepsItsShadow) {
   MeshRenderer& renderer = AddBox({0, 0, 0}, Toon({1, 1, 1, 1}));

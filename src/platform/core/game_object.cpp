@@ -9,6 +9,21 @@ GameObject::GameObject(std::string name, int scene) : name_(std::move(name)), sc
 
 GameObject::~GameObject() = default;
 
+namespace {
+uint64_t& TagChangeCount() {
+  static uint64_t count = 0;
+  return count;
+}
+}  // namespace
+
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  tag_ = std::move(tag);
+  ++TagChangeCount();
+}
+
+uint64_t GameObject::tagChanges() { return TagChangeCount(); }
+
 Component* GameObject::AddComponent(const ComponentTypeInfo& type) { return type.addTo(*this); }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component, const ComponentTypeInfo& type) {

@@ -5,25 +5,19 @@
 #include "platform/core/math/mathf.h"
 #include "platform/input/screen.h"
 #include "platform/core/transform.h"
-#include "platform/core/world.h"
+#include "platform/render/render_lists.h"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Camera);
 
-namespace {
-constexpr std::string_view kMainCameraTag = "MainCamera";
-}  // namespace
+Camera* Camera::main() { return RenderLists::Get().mainCamera(); }
 
-Camera* Camera::main() {
-  Camera* fallback = nullptr;
-  for (Camera* camera : World::Current().FindObjectsOfType<Camera>()) {
-    if (!camera->enabled()) continue;
-    if (camera->CompareTag(kMainCameraTag)) return camera;
-    if (!fallback) fallback = camera;
-  }
-  return fallback;
-}
+void Camera::OnEnable() { RenderLists::Get().cameras_.Add(*this, listSlot_); }
+
+void Camera::OnDisable() { RenderLists::Get().cameras_.Remove(listSlot_); }
+
+Camera::~Camera() { Camera::OnDisable(); }
 
 int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }

@@ -35,6 +35,11 @@ class Camera : public Component {
   // camera; null when there is none.
   static Camera* main();
 
+  // A switched-on camera is in the render lists.
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Camera() override;
+
   int pixelWidth() const;
   int pixelHeight() const;
   float aspect() const;
@@ -50,6 +55,9 @@ class Camera : public Component {
   Vector3 ViewportToScreenPoint(Vector3 viewport) const;
   // From the camera through the screen point.
   CameraRay ScreenPointToRay(Vector3 screen) const;
+
+ private:
+  int listSlot_ = -1;
 };
 
 }  // namespace engine

@@ -14,7 +14,15 @@ class Light : public Component {
 
   ENGINE_FIELDS(color, intensity);
 
+  // The enabled light made first; null when there is none.
   static Light* main();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Light() override;
+
+ private:
+  int listSlot_ = -1;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@ namespace engine {
 // Draws one mesh at its object's pose with its material.
 class MeshRenderer : public Renderer {
  public:
+  MeshRenderer() : Renderer(RendererKind::Mesh) {}
   MeshField mesh;  // a primitive name or a mesh file under assets
 
   ENGINE_FIELDS(mesh);

@@ -18,6 +18,7 @@ constexpr float kGravity = 9.81f;
 }  // namespace
 
 void ParticleSystem::OnEnable() {
+  Renderer::OnEnable();
   if (playOnAwake) Play();
 }
 

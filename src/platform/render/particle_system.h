@@ -14,6 +14,7 @@ namespace engine {
 // emitter leaves a trail. The renderer's material colour tints every particle.
 class ParticleSystem : public Renderer {
  public:
+  ParticleSystem() : Renderer(RendererKind::Particles) {}
   float duration = 1;  // seconds of emission per cycle
   bool looping = false;
   bool playOnAwake = true;

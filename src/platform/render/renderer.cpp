@@ -2,6 +2,13 @@
 
 namespace engine {
 
+void Renderer::OnEnable() { RenderLists::Get().renderers_[static_cast<int>(kind_)].Add(*this, drawListSlot_); }
+
+void Renderer::OnDisable() { RenderLists::Get().renderers_[static_cast<int>(kind_)].Remove(drawListSlot_); }
+
+// A renderer torn down without being switched off first must not stay in a list.
+Renderer::~Renderer() { Renderer::OnDisable(); }
+
 const std::shared_ptr<Material>& Renderer::drawnMaterial() const {
   if (!material_) material_ = Material::Create();
   return material_;

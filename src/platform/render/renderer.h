@@ -5,6 +5,7 @@
 #include "platform/core/data/fields.h"
 #include "platform/render/material.h"
 #include "platform/render/material_codec.h"
+#include "platform/render/render_lists.h"
 
 namespace engine {
 
@@ -33,12 +34,22 @@ class Renderer : public Component {
 
   ENGINE_BASE_FIELDS(material_, blobShadow, blobShadowRadius);
 
+  RendererKind kind() const { return kind_; }
+
+  // A switched-on renderer is in its kind's draw list; types that override these call them.
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Renderer() override;
+
  protected:
   Renderer() = default;
+  explicit Renderer(RendererKind kind) : kind_(kind) {}
 
  private:
   mutable std::shared_ptr<Material> material_;
   bool ownsInstance_ = false;
+  RendererKind kind_ = RendererKind::Other;
+  int drawListSlot_ = -1;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 // starts at the rig's rest pose.
 class SkinnedMeshRenderer : public Renderer {
  public:
+  SkinnedMeshRenderer() : Renderer(RendererKind::SkinnedMesh) {}
   RigField model;  // a rig file under assets, e.g. "models/human.json"
 
   ENGINE_FIELDS(model);

@@ -9,6 +9,7 @@ namespace engine {
 // the object. Its colour multiplies the picture and the material colour.
 class SpriteRenderer : public Renderer {
  public:
+  SpriteRenderer() : Renderer(RendererKind::Sprite) {}
   TextureField sprite;
   Color color = Color::white();
   Vector2 size{1, 1};  // world units

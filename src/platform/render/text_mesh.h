@@ -10,6 +10,7 @@ namespace engine {
 // object. Lines break at '\n'. Switch it off with SetEnabled.
 class TextMesh : public Renderer {
  public:
+  TextMesh() : Renderer(RendererKind::Text) {}
   std::string text;
   Color color = Color::white();
   float fontSize = 1;  // height of a line in world units

@@ -15,6 +15,7 @@
 #include "platform/render/lighting_setup.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/render_lists.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
@@ -148,6 +149,11 @@ void AddBlobShadow(const CameraView& view, const Renderer& renderer, Vector3 fee
   out.Add({plane.get(), ShaderKind::Shadow, nullptr, RenderQueue::Shadow}, instance, DepthOf(view, feet));
 }
 
+// Renderers without a mesh of their own cast their shadow under their object's origin.
+void AddShadowAtOrigin(const CameraView& view, const Renderer& renderer, DrawBatcher& out) {
+  if (renderer.blobShadow) AddBlobShadow(view, renderer, renderer.transform().position(), out);
+}
+
 void AddSprite(const CameraView& view, const SpriteRenderer& sprite, DrawBatcher& out) {
   static const std::shared_ptr<const Mesh> quad = Mesh::Primitive("quad");
   const Matrix4x4 model = sprite.transform().localToWorldMatrix() *
@@ -263,8 +269,11 @@ std::vector<Camera*> CamerasInDrawOrder() {
   std::vector<Camera*> cameras;
   Camera* main = Camera::main();
   if (main) cameras.push_back(main);
-  for (Camera* camera : World::Current().FindObjectsOfType<Camera>())
-    if (camera != main && camera->enabled()) cameras.push_back(camera);
+  const size_t others = cameras.size();
+  for (Camera* camera : RenderLists::Get().cameras().items())
+    if (camera != main) cameras.push_back(camera);
+  std::sort(cameras.begin() + static_cast<std::ptrdiff_t>(others), cameras.end(),
+            [](const Camera* a, const Camera* b) { return a->creationSequence() < b->creationSequence(); });
   return cameras;
 }
 
@@ -295,38 +304,43 @@ void SceneCollector::Prune() {
 }
 
 void SceneCollector::Collect(const CameraView& view, DrawBatcher& out) {
-  for (Renderer* renderer : World::Current().FindObjectsOfType<Renderer>()) {
-    if (!renderer->enabled()) continue;
-    if (auto* meshRenderer = dynamic_cast<MeshRenderer*>(renderer)) {
-      const std::shared_ptr<const Mesh>& mesh = meshRenderer->mesh.asset;
-      if (!mesh) continue;
-      AddLitMesh(view, mesh.get(), BoundsOf(mesh), *meshRenderer->drawnMaterial(),
-                 meshRenderer->transform().localToWorldMatrix(), Color::white(), out);
-    } else if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
-      const std::shared_ptr<const Rig>& rig = skinned->model.asset;
-      if (!rig) continue;
-      const auto& meshes = PartMeshes(rig);
-      skinned->ComputePartMatrices(partMatrices_);
-      const Material& material = *skinned->drawnMaterial();
-      for (size_t i = 0; i < partMatrices_.size() && i < meshes.size(); ++i) {
-        const float shade = rig->parts[i].shade;
-        if (!meshes[i]) continue;
-        AddLitMesh(view, meshes[i].get(), BoundsOf(meshes[i]), material, partMatrices_[i], {shade, shade, shade, 1},
-                   out);
-      }
-    } else if (auto* sprite = dynamic_cast<SpriteRenderer*>(renderer)) {
-      AddSprite(view, *sprite, out);
-    } else if (auto* text = dynamic_cast<TextMesh*>(renderer)) {
-      AddText(view, *text, out);
-    } else if (auto* particles = dynamic_cast<ParticleSystem*>(renderer)) {
-      AddParticles(view, *particles, out);
-    }
-    if (!renderer->blobShadow) continue;
-    const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(renderer);
-    const std::shared_ptr<const Mesh> mesh = meshRenderer ? meshRenderer->mesh.asset : nullptr;
-    AddBlobShadow(view, *renderer, mesh ? GroundPointOf(*renderer, BoundsOf(mesh)) : renderer->transform().position(),
-                  out);
+  const RenderLists& lists = RenderLists::Get();
+  for (Renderer* renderer : lists.renderers(RendererKind::Mesh)) {
+    auto& meshRenderer = static_cast<MeshRenderer&>(*renderer);
+    const std::shared_ptr<const Mesh>& mesh = meshRenderer.mesh.asset;
+    if (!mesh) continue;
+    const MeshSphere& bounds = BoundsOf(mesh);
+    AddLitMesh(view, mesh.get(), bounds, *meshRenderer.drawnMaterial(), meshRenderer.transform().localToWorldMatrix(),
+               Color::white(), out);
+    if (meshRenderer.blobShadow) AddBlobShadow(view, meshRenderer, GroundPointOf(meshRenderer, bounds), out);
   }
+  for (Renderer* renderer : lists.renderers(RendererKind::SkinnedMesh)) {
+    auto& skinned = static_cast<SkinnedMeshRenderer&>(*renderer);
+    const std::shared_ptr<const Rig>& rig = skinned.model.asset;
+    if (!rig) continue;
+    AddShadowAtOrigin(view, skinned, out);
+    const auto& meshes = PartMeshes(rig);
+    skinned.ComputePartMatrices(partMatrices_);
+    const Material& material = *skinned.drawnMaterial();
+    for (size_t i = 0; i < partMatrices_.size() && i < meshes.size(); ++i) {
+      const float shade = rig->parts[i].shade;
+      if (!meshes[i]) continue;
+      AddLitMesh(view, meshes[i].get(), BoundsOf(meshes[i]), material, partMatrices_[i], {shade, shade, shade, 1}, out);
+    }
+  }
+  for (Renderer* renderer : lists.renderers(RendererKind::Sprite)) {
+    AddSprite(view, static_cast<SpriteRenderer&>(*renderer), out);
+    AddShadowAtOrigin(view, *renderer, out);
+  }
+  for (Renderer* renderer : lists.renderers(RendererKind::Text)) {
+    AddText(view, static_cast<TextMesh&>(*renderer), out);
+    AddShadowAtOrigin(view, *renderer, out);
+  }
+  for (Renderer* renderer : lists.renderers(RendererKind::Particles)) {
+    AddParticles(view, static_cast<ParticleSystem&>(*renderer), out);
+    AddShadowAtOrigin(view, *renderer, out);
+  }
+  for (Renderer* renderer : lists.renderers(RendererKind::Other)) AddShadowAtOrigin(view, *renderer, out);
   Prune();
 }
 
