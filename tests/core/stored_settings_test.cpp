@@ -205,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
     BrokenFiles, StoredSettingsCorruptTest,
     ::testing::Values(BrokenFile{"Empty", ""}, BrokenFile{"Truncated", "{\"levelCount\": 3, \"player"},
                       BrokenFile{"Garbage", "\x7f" "ELF\x01\x02"}, BrokenFile{"Array", "[1, 2]"},
-                      BrokenFile{"Number", "3"}),
+                      BrokenFile{"Number", "3"}, BrokenFile{"NumberOutOfRange", "{\"Sound\": 1e400}"},
+                      BrokenFile{"NestedTooDeep", "{\"Sound\": " + std::string(10000, '[') + std::string(10000, ']') + "}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadValueFile {

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data/json_file.h"
+
 namespace engine {
 namespace {
 
@@ -31,9 +33,9 @@ std::vector<std::string> AudioClips::LoadFolder(const std::filesystem::path& fol
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();
-    const auto recipe = nlohmann::json::parse(text.str(), nullptr, false);
-    if (recipe.is_discarded()) {
-      errors.push_back(source + ": not valid JSON");
+    nlohmann::json recipe;
+    if (const auto error = ParseJson(text.str(), recipe)) {
+      errors.push_back(source + ": " + error->Describe());
       continue;
     }
     auto made = SynthesizeClip(file.stem().string(), recipe, source);

@@ -5,6 +5,7 @@
 
 #include "platform/core/data/assets.h"
 #include "platform/core/data/field_codec.h"
+#include "platform/core/data/json_file.h"
 #include "platform/render/render_assets.h"
 
 namespace engine {
@@ -97,16 +98,12 @@ std::shared_ptr<Material> LoadSharedMaterial(const std::string& name, std::strin
   auto& loaded = Loaded();
   std::string path = Assets::Root() + "/materials/" + name + ".json";
   if (auto found = loaded.byName.find(path); found != loaded.byName.end()) return found->second;
-  std::ifstream file(path);
-  if (!file) {
+  if (!std::ifstream(path)) {
     error = path + ": no such material";
     return nullptr;
   }
-  Json data = Json::parse(file, nullptr, false);
-  if (data.is_discarded()) {
-    error = path + ": not valid JSON";
-    return nullptr;
-  }
+  Json data;
+  if (!ReadJsonFile(path, data, error)) return nullptr;
   auto material = MaterialFromJson(data, path, error);
   if (material) loaded.byName.emplace(path, material);
   return material;

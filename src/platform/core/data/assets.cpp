@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/data/data_files.h"
+#include "platform/core/data/json_file.h"
 #include "platform/core/debug_log.h"
 
 namespace engine {
@@ -85,23 +86,9 @@ Json ReadJson(const std::string& path) {
   bool ok = false;
   const std::string text = ReadLines(path, &ok);
   if (!ok) throw LoadFailure{path + ": cannot be read"};
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    const size_t end = std::min<size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    std::string what = error.what();
-    if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
-    throw LoadFailure{path + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what};
-  }
+  Json value;
+  if (auto error = ParseJson(text, value)) throw LoadFailure{path + ": " + error->Describe()};
+  return value;
 }
 
 TemplateLookup LookupTemplate(std::string_view name) {

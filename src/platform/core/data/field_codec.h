@@ -154,7 +154,10 @@ template <class V>
 struct FieldCodec<V> {
   static void Read(V& out, const Json& in, FieldReader& reader) {
     if (!in.is_number()) reader.Expected("a number", in);
-    out = in.get<V>();
+    // A double beyond the float range would read as infinity.
+    const V value = in.get<V>();
+    if (!std::isfinite(value)) reader.Expected("a number in range", in);
+    out = value;
   }
   static Json Write(const V& value, FieldWriter&) { return value; }
 };
@@ -188,6 +191,10 @@ std::array<float, N> ReadNumbers(const Json& in, FieldReader& reader, std::strin
       reader.Expected("a number", in[i]);
     }
     numbers[i] = in[i].get<float>();
+    if (!std::isfinite(numbers[i])) {
+      FieldReader::Step step(reader, i);
+      reader.Expected("a number in range", in[i]);
+    }
   }
   return numbers;
 }

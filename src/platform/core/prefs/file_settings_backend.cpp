@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data/json_file.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/files/regular_file.h"
 
@@ -92,14 +93,7 @@ std::optional<int> AsStoredInt(const nlohmann::json& value) {
 // Returns the reason the text is not a stored-settings file at all, or what it holds.
 std::variant<ParsedSettings, std::string> ParseSettings(const std::string& text) {
     nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // Past nlohmann's "[json.exception...] " tag the message reads well on its own.
-        const std::string detail = error.what();
-        const std::size_t tagEnd = detail.find("] ");
-        return "is not valid JSON (" + (tagEnd == std::string::npos ? detail : detail.substr(tagEnd + 2)) + ")";
-    }
+    if (const auto error = ParseJson(text, document)) return "is not valid JSON (" + error->Describe() + ")";
     if (!document.is_object()) {
         return std::string("is not a JSON object (found ") + document.type_name() + ")";
     }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data/json_file.h"
 #include "platform/core/files/regular_file.h"
 
 namespace engine {
@@ -96,27 +97,16 @@ ScriptStep ReadStep(const json& step, std::size_t index) {
     return result;
 }
 
-// "line L, column C: <what nlohmann says>", with L and C counted in the whole file.
-std::string SyntaxError(const json::parse_error& error, std::string_view text, std::size_t firstLine) {
-    const std::size_t offset = std::min<std::size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
-    const std::string_view before = text.substr(0, offset);
-    const std::size_t line = firstLine + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-    const std::size_t lineStart = before.rfind('\n');
-    const std::size_t column = offset + 1 - (lineStart == std::string_view::npos ? 0 : lineStart + 1);
-    // nlohmann's what() starts with its own tag and position; keep only the description.
-    const std::string detail = error.what();
-    const std::size_t describedAt = detail.find(": ");
-    return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-           (describedAt == std::string::npos ? detail : detail.substr(describedAt + 2));
+// The error of a text that starts at firstLine of the file, with its line counted in the file.
+std::string SyntaxError(const JsonSyntaxError& error, std::size_t firstLine) {
+    JsonSyntaxError inFile = error;
+    inFile.line += firstLine - 1;
+    return inFile.Describe();
 }
 
 std::vector<json> ReadArray(std::string_view text) {
     json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& error) {
-        throw StepError{SyntaxError(error, text, 1)};
-    }
+    if (const auto error = ParseJson(text, document)) throw StepError{SyntaxError(*error, 1)};
     return document.get<std::vector<json>>();
 }
 
@@ -132,11 +122,9 @@ std::vector<json> ReadLines(std::string_view text) {
         if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
             continue;
         }
-        try {
-            steps.push_back(json::parse(line));
-        } catch (const json::parse_error& error) {
-            throw StepError{SyntaxError(error, line, lineNumber)};
-        }
+        json step;
+        if (const auto error = ParseJson(line, step)) throw StepError{SyntaxError(*error, lineNumber)};
+        steps.push_back(std::move(step));
     }
     return steps;
 }
