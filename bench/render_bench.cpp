@@ -33,6 +33,8 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr const char* kScene = "/scenes/showcase_crowd.json";
 // Frames run before measuring, so every human is animating and every upload is done.
 constexpr int kWarmUpFrames = 30;
+// Objects that draw nothing, added to the crowd for the collecting benchmark.
+constexpr int kUndrawnObjects = 3000;
 
 struct Egl {
   PFNEGLGETPROCADDRESSPROC getProcAddress = nullptr;
@@ -190,6 +192,32 @@ void BM_CrowdCollectAndBatch(benchmark::State& state) {
   state.counters["instances"] = static_cast<double>(batcher.instances().size());
 }
 BENCHMARK(BM_CrowdCollectAndBatch)->Unit(benchmark::kMillisecond);
+
+// The same with as many objects again that draw nothing (wall pieces' logic, spawners,
+// volumes): collecting must cost what is drawn, not what exists.
+void BM_CrowdCollectAmongUndrawnObjects(benchmark::State& state) {
+  CrowdScene& scene = CrowdScene::Get();
+  if (engine::Camera::main() == nullptr) {
+    state.SkipWithError(("no scene: " + scene.error).c_str());
+    return;
+  }
+  engine::World& world = engine::World::Current();
+  std::vector<engine::GameObject*> undrawn;
+  for (int i = 0; i < kUndrawnObjects; ++i) undrawn.push_back(&world.CreateObject("Undrawn"));
+  engine::gl::SceneCollector collector;
+  engine::gl::DrawBatcher batcher;
+  const engine::gl::CameraView view = engine::gl::ViewOf(*engine::Camera::main());
+  for (auto _ : state) {
+    batcher.Clear();
+    collector.Collect(view, batcher);
+    batcher.Build();
+    benchmark::DoNotOptimize(batcher.batches().data());
+  }
+  for (engine::GameObject* object : undrawn) world.Destroy(*object);
+  world.Tick(0);
+  state.counters["instances"] = static_cast<double>(batcher.instances().size());
+}
+BENCHMARK(BM_CrowdCollectAmongUndrawnObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
