@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/leader.h"
 #include "match/level_manager.h"
 #include "platform/ui/rect_layout.h"
 #include "stage/floor.h"
@@ -13,10 +14,17 @@ namespace {
 void HideWhenOut(const engine::Handle<engine::Transform>& runner, const engine::Handle<engine::RectLayout>& marker) {
   if (marker && (!runner || !runner->gameObject().activeInHierarchy())) marker->gameObject().SetActive(false);
 }
+
+void TakeLeader(const engine::Handle<Team>& team, engine::Handle<engine::Transform>& runner) {
+  if (!runner && team && team->leader) runner = &team->leader->transform();
+}
 }  // namespace
 
 void ScoreSlider::Start() {
   rect = GetComponent<engine::RectLayout>();
+  TakeLeader(team1, player1);
+  TakeLeader(team2, player2);
+  TakeLeader(team3, player3);
   floor = LevelManager::Instance().floorManager;
   if (floor && !floor->floors.empty()) {
     firstFloor = floor->floors.front();

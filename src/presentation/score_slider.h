@@ -4,11 +4,13 @@
 #include "platform/core/handle.h"
 #include "platform/core/transform.h"
 #include "platform/ui/rect_layout.h"
+#include "characters/team.h"
 
 namespace game {
 
 class Floor;
 class FloorManager;
+class Team;
 
 // The race progress bar: up to three runners as markers sliding along a bar from just
 // before the first floor to the last floor. The second and third runners are tracked
@@ -32,6 +34,11 @@ class ScoreSlider : public engine::Component {
   float lastFloorZPos = 0;
   engine::Handle<engine::RectLayout> rect;
   float width = 15;
+  // A runner may be given by its team instead: that team's leader is tracked. Lets an
+  // interface placed as one piece name the runners of the scene it is placed in.
+  engine::Handle<Team> team1;
+  engine::Handle<Team> team2;
+  engine::Handle<Team> team3;
 
   void Start() override;
   void Update() override;
@@ -39,7 +46,8 @@ class ScoreSlider : public engine::Component {
   // How far along the bar, in layout units, a runner at this world z shows.
   float CalculateCompletion(float zPos) const;
 
-  ENGINE_FIELDS(player1, player2, player3, player1Indicatior, player2Indicatior, player3Indicatior, width);
+  ENGINE_FIELDS(player1, player2, player3, player1Indicatior, player2Indicatior, player3Indicatior, width, team1, team2,
+                team3);
 
  private:
   void Place(const engine::Handle<engine::Transform>& runner, const engine::Handle<engine::RectLayout>& marker) const;

@@ -1,0 +1,101 @@
+#include <map>
+#include <memory>
+#include <string>
+
+#include "../core/world_fixture.h"
+#include "platform/core/transform.h"
+#include "platform/render/lighting_setup.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
+#include "platform/tween/tween_system.h"
+#include "presentation/confetti_manager.h"
+#include "presentation/feedback_manager.h"
+#include "presentation/lighting_manager.h"
+
+namespace game {
+namespace {
+
+constexpr double kFrame = 1.0 / 100;
+
+class EffectsTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    engine::InstallTweens(world());
+  }
+  static void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
+
+  static engine::GameObject& Sticker(int pictures) {
+    engine::GameObject& sticker = world().CreateObject("Great");
+    sticker.SetActive(false);
+    sticker.transform().SetLocalScale({2, 2, 2});
+    sticker.AddComponent<engine::SpriteRenderer>();
+    auto* feedback = sticker.AddComponent<FeedbackManager>();
+    for (int i = 0; i < pictures; ++i)
+      feedback->feedbackSprites.push_back({"sticker" + std::to_string(i), std::make_shared<engine::Texture>()});
+    sticker.SetActive(true);
+    return sticker;
+  }
+};
+
+TEST_F(EffectsTest, AStickerPopsInHoldsPopsOutAndIsGoneAfterOnePointZeroFiveSeconds) {
+  engine::Handle<engine::GameObject> sticker = &Sticker(3);
+  Frame(kFrame);
+  EXPECT_LT(sticker->transform().localScale().x, 2.0f);
+  Wait(FeedbackManager::kPopSeconds - kFrame);
+  EXPECT_FLOAT_EQ(sticker->transform().localScale().x, 2.0f);
+  Wait(FeedbackManager::kHoldSeconds);
+  EXPECT_FLOAT_EQ(sticker->transform().localScale().x, 2.0f) << "held at its size";
+  Wait(FeedbackManager::kPopSeconds + 2 * kFrame);
+  EXPECT_FALSE(sticker) << "gone once popped out";
+}
+
+TEST_F(EffectsTest, AStickerShowsEachOfItsPicturesAboutAsOften) {
+  std::map<std::string, int> shown;
+  constexpr int kStickers = 600;
+  for (int i = 0; i < kStickers; ++i) {
+    engine::GameObject& sticker = Sticker(3);
+    Frame(kFrame);
+    ++shown[sticker.GetComponent<engine::SpriteRenderer>()->sprite.name];
+    world().DestroyImmediate(sticker);
+  }
+  ASSERT_EQ(shown.size(), 3u);
+  for (const auto& [picture, count] : shown) {
+    EXPECT_GT(count, kStickers / 3 - 60) << picture;
+    EXPECT_LT(count, kStickers / 3 + 60) << picture;
+  }
+}
+
+TEST_F(EffectsTest, EveryOptionButZeroIsNight) {
+  engine::GameObject& stage = world().CreateObject("Stage");
+  stage.SetActive(false);
+  auto* lighting = stage.AddComponent<LightingManager>();
+  lighting->day = world().CreateObject("Day").AddComponent<engine::LightingSetup>();
+  lighting->night = world().CreateObject("Night").AddComponent<engine::LightingSetup>();
+  lighting->root = &stage.transform();
+  stage.SetActive(true);
+  Frame(kFrame);
+  EXPECT_EQ(engine::LightingSetup::Active(), lighting->day.Get()) << "day from the start";
+  for (int option : {2, 1, -1, 0, 7}) {
+    lighting->SetLighting(option);
+    EXPECT_EQ(engine::LightingSetup::Active(), option == 0 ? lighting->day.Get() : lighting->night.Get()) << option;
+  }
+}
+
+TEST_F(EffectsTest, ASecondManagerGoesAndTheFirstStaysTheInstance) {
+  ConfettiManager& first = ConfettiManager::Instance();
+  ColorManager& firstColors = ColorManager::Instance();
+  engine::Handle<engine::GameObject> second = &world().CreateObject("Another");
+  second->AddComponent<ConfettiManager>();
+  engine::Handle<engine::GameObject> secondColors = &world().CreateObject("AnotherColors");
+  secondColors->AddComponent<ColorManager>();
+  Frame(kFrame);
+  EXPECT_FALSE(second);
+  EXPECT_FALSE(secondColors);
+  EXPECT_EQ(&ConfettiManager::Instance(), &first);
+  EXPECT_EQ(&ColorManager::Instance(), &firstColors);
+  EXPECT_EQ(first.gameObject().name(), "ConfettiManager");
+}
+
+}  // namespace
+}  // namespace game
