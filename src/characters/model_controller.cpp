@@ -133,10 +133,12 @@ void ModelController::OnTriggerEnter(engine::Collider& other) {
   if (Settings::s && Settings::s->colorCodedCollectibles && own && collectible->teamID != own->id) return;
   const int multiplier = collectible->multiplier;
   const Floor* floor = collectible->manager() ? collectible->manager()->floor() : nullptr;
+  const engine::Vector3 at = collectible->transform().position();
   engine::Trace::Event("collectible_taken", {{"team", own ? own->id : -1},
                                              {"collectibleTeam", collectible->teamID},
                                              {"multiplier", multiplier},
-                                             {"floor", floor ? floor->id : -1}});
+                                             {"floor", floor ? floor->id : -1},
+                                             {"position", {at.x, at.y, at.z}}});
   collectible->Destroy();
   if (own) StartRoutine(own->SpawnFollowers(multiplier));
 }

@@ -38,8 +38,11 @@ void Collectible::Start() {
   if (engine::TextMesh* label = text.Get()) label->SetText("+" + std::to_string(multiplier));
   const CollectibleManager* owner = collectibleManager.Get();
   const Floor* floor = owner ? owner->floor() : nullptr;
-  engine::Trace::Event("collectible_spawned",
-                       {{"team", teamID}, {"multiplier", multiplier}, {"floor", floor ? floor->id : -1}});
+  const engine::Vector3 at = transform().position();
+  engine::Trace::Event("collectible_spawned", {{"team", teamID},
+                                               {"multiplier", multiplier},
+                                               {"floor", floor ? floor->id : -1},
+                                               {"position", {at.x, at.y, at.z}}});
 }
 
 void Collectible::CodeColour() {

@@ -1,0 +1,128 @@
+// The shipped match scene at play: the stage the line-up builds, and a leader with a crowd
+// walking up the next floor's ramp, through its "StageWall", onto its flat part.
+#include <string>
+
+#include "app/scenes.h"
+#include "characters/follower.h"
+#include "characters/leader.h"
+#include "characters/team.h"
+#include "match/match_fixture.h"
+#include "match/stored_level.h"
+#include "platform/audio/audio_clips.h"
+#include "platform/core/data/assets.h"
+#include "platform/input/input.h"
+#include "platform/input/screen.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/ui_system.h"
+#include "stage/floor.h"
+#include "stage/floor_manager.h"
+#include "stage/tower.h"
+
+namespace game {
+namespace {
+
+constexpr int kBootScene = 0;
+constexpr int kMatchScene = 2;
+constexpr double kFrame = 1.0 / 50;
+constexpr int kScreenWidth = 1080;
+constexpr int kScreenHeight = 1920;
+constexpr float kRise = 10 * 0.42f;
+
+class StageSceneTest : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    previousRoot_ = engine::Assets::Root();
+    const auto error = app::InstallScenes(RACE_DEFAULT_ASSETS_DIR);
+    ASSERT_EQ(error, std::nullopt) << *error;
+    ASSERT_TRUE(engine::AudioClips::LoadFolder(std::string(RACE_DEFAULT_ASSETS_DIR) + "/sounds").empty());
+    engine::Screen::SetSize(kScreenWidth, kScreenHeight);
+    engine::InstallUi(world());
+    engine::InstallPhysics(world());
+  }
+  void TearDown() override {
+    engine::AudioClips::Clear();
+    engine::Assets::SetRoot(previousRoot_);
+    MatchTest::TearDown();
+    engine::Physics::ResetLayerCollisions();
+  }
+
+  // The match of that level, counted down and racing.
+  void Race(int level) {
+    engine::StoredSettings::SetInt(kLevelKey, level);
+    ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
+    // Past the boot scene's own choice of the next scene, straight into the match.
+    Frame(kFrame);
+    ASSERT_EQ(world().LoadSceneNow(kMatchScene), std::nullopt);
+    for (int i = 0; i < 400 && Match().state != LevelManager::LevelState::Playing; ++i) Frame(kFrame);
+    ASSERT_EQ(Match().state, LevelManager::LevelState::Playing);
+    ASSERT_EQ(world().fatalError(), std::nullopt);
+  }
+  // Holds the joystick pushed straight up the screen: the leader runs along +z.
+  static void PushForward() {
+    engine::Input::FeedPointer({engine::PointerPhase::Down, kScreenWidth / 2.0, kScreenHeight * 0.75});
+    Frame(kFrame);
+    engine::Input::FeedPointer({engine::PointerPhase::Move, kScreenWidth / 2.0, kScreenHeight * 0.75 - 150});
+    Frame(kFrame);
+  }
+
+ private:
+  std::string previousRoot_;
+};
+
+TEST_F(StageSceneTest, EveryLevelsStageRisesByTheTowersAndLandsTheFinalFloorsLanes) {
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Race(level);
+    const FloorManager& stage = *Match().floorManager;
+    ASSERT_EQ(stage.floorCount(), static_cast<int>(Match().bridgeCapacities.size()) + 1);
+    for (int i = 0; i < stage.floorCount(); ++i) {
+      const Floor& floor = *stage.floors[i];
+      EXPECT_NEAR(floor.surfaceY(), kRise * static_cast<float>(i), 1e-3f);
+      if (i + 1 == stage.floorCount()) continue;
+      for (const auto& tower : floor.towers) EXPECT_EQ(tower->topFloor.Get(), stage.floors[i + 1].Get());
+      EXPECT_EQ(static_cast<int>(floor.bridges.size()), 4);
+    }
+    EXPECT_EQ(stage.floors.back().Get(), Match().finalFloor.Get());
+    EXPECT_EQ(stage.floors.back()->podiumPositions.size(), 4u);
+  }
+}
+
+TEST_F(StageSceneTest, ALeaderWalksUpTheRampThroughTheStageWallAndLeavesItsCrowdBehind) {
+  Race(2);
+  const FloorManager& stage = *Match().floorManager;
+  ASSERT_EQ(stage.floorCount(), 3);
+  const Floor& next = *stage.floors[1];
+  Team& team = *Match().playerTeam;
+  Leader& leader = *team.leader;
+  // Between two lanes' bridges, just short of the next floor's ramp, with a crowd behind.
+  const engine::Vector3 start = next.transform().position() + engine::Vector3{2, -kRise + 0.05f, -0.8f};
+  auto* body = leader.GetComponent<engine::Rigidbody>();
+  body->SetPosition(start);
+  body->SetRotation(engine::Quaternion::Identity());
+  for (int i = 0; i < 6; ++i) team.SpawnFollower();
+  ASSERT_EQ(team.noOfFollowers(), 6);
+  std::vector<engine::Handle<engine::GameObject>> crowd;
+  for (const auto& follower : team.followers) crowd.emplace_back(&follower->gameObject());
+
+  PushForward();
+  for (int i = 0; i < 200 && leader.transform().position().z < next.transform().position().z + 14; ++i) Frame(kFrame);
+
+  EXPECT_EQ(leader.floor.Get(), &next);
+  const auto changed = Traced("floor_changed");
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0]["floor"], 1);
+  EXPECT_EQ(changed[0]["followersLost"], 6);
+  EXPECT_EQ(team.noOfFollowers(), 0) << "a leader arrives on a new floor alone";
+  const engine::Vector3 at = leader.transform().position();
+  EXPECT_GT(at.z, next.transform().position().z + 12) << "up the ramp and onto the flat part";
+  EXPECT_NEAR(at.y, next.surfaceY(), 0.1f) << "standing on the next floor";
+  EXPECT_FALSE(Match().isGameOver) << "floor 1 of level 2 is not the final floor";
+  Frames(150, kFrame);
+  for (const auto& human : crowd) EXPECT_FALSE(human) << "the crowd it brought is gone";
+}
+
+}  // namespace
+}  // namespace game
