@@ -151,6 +151,7 @@ void ModelController::OnCollisionEnter(const engine::Collision& collision) {
   if (!other || !other->CompareTag(kPushObjectTag)) return;
   const Bridge* bridge = other->GetComponentInParent<Bridge>();
   if (!bridge || bridge->isOpen) return;
+  engine::Trace::Event("stress", {{"team", own->id}, {"bridgeTeam", bridge->teamID}});
   if (LevelManager* match = LevelManager::Find()) match->StressEvent().Invoke();
 }
 
