@@ -13,11 +13,11 @@ namespace game {
 GameManager& GameManager::Instance() { return *engine::Singleton<GameManager>::GetOrCreate("GameManager"); }
 
 void GameManager::Awake() {
-  if (engine::Singleton<GameManager>::Claim(*this)) {
-    gameObject().DontDestroyOnLoad();
-    // Players expect a hidden game to stand still rather than race on without them.
-    engine::AppEvents::visibilityChanged().Subscribe(*this, [this] { OnHideGame(engine::AppEvents::isVisible()); });
-  }
+  // A second one is on its way out: it must not load a scene over the run's.
+  if (!engine::Singleton<GameManager>::Claim(*this)) return;
+  gameObject().DontDestroyOnLoad();
+  // Players expect a hidden game to stand still rather than race on without them.
+  engine::AppEvents::visibilityChanged().Subscribe(*this, [this] { OnHideGame(engine::AppEvents::isVisible()); });
   engine::Time::SetTargetFrameRate(kTargetFrameRate);
   currentLevel = GetLevel();
   // The very first match skips the fake search; every later one goes through it.

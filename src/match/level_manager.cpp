@@ -58,7 +58,8 @@ LevelManager* LevelManager::Find() { return engine::Singleton<LevelManager>::Get
 
 void LevelManager::Awake() {
   // Not kept across loads: every match scene brings its own.
-  engine::Singleton<LevelManager>::Claim(*this);
+  // A duplicate hub is on its way out: it must neither listen nor change the level.
+  if (!engine::Singleton<LevelManager>::Claim(*this)) return;
   engine::Time::SetTargetFrameRate(GameManager::kTargetFrameRate);
   // Subscribed before any other component of the match exists, so these run first.
   gameLost_.Subscribe(*this, [this] { GameLost(); });

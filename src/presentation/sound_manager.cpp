@@ -73,15 +73,21 @@ void SoundManager::Play(const Clip& clip, bool looping, engine::AudioSource* sou
 
 engine::Routine SoundManager::PlayWithQueue(Clip clip, bool looping, engine::Handle<engine::AudioSource> source,
                                             float volume, float pitch) {
-  bridge.push_back(pitch);
   if (!IsSoundOn() || !clip) co_return;
+  // The list keeps the pitches still waiting; this request leaves it when its turn is
+  // over or when the routine is stopped while it waits.
+  struct Waiting {
+    std::vector<float>& queue;
+    float pitch;
+    ~Waiting() {
+      if (auto it = std::find(queue.begin(), queue.end(), pitch); it != queue.end()) queue.erase(it);
+    }
+  } waiting{bridge, pitch};
+  bridge.push_back(pitch);
   while (EffectsBusy()) co_await engine::EndOfFrame{};
   // Sound may have been switched off (which silences the effects source) while this pop
   // waited its turn: it must not sound then.
   if (IsSoundOn() && source) StartOn(*source, clip, looping, volume, pitch);
-  // The list keeps the pitches still waiting; this request's turn is over.
-  std::sort(bridge.begin(), bridge.end());
-  if (!bridge.empty()) bridge.erase(bridge.begin());
 }
 
 void SoundManager::PlaySingleAudioShot(const Clip& clip, float volume) {

@@ -60,6 +60,7 @@ TEST_F(GameManagerTest, SecondInstanceDestroysItsOwnObject) {
   Frame();
   EXPECT_EQ(engine::Singleton<GameManager>::Get(), &first);
   EXPECT_EQ(world().Find("Second"), nullptr);
+  EXPECT_EQ(loads(), std::vector<int>{GameManager::kGameScene}) << "only the first loads a scene";
 }
 
 TEST_F(GameManagerTest, InstanceMakesOneAndLoadsAtOnce) {

@@ -220,10 +220,13 @@ TEST_F(LevelManagerTest, TheStateGoesFromIntroThroughPlayingToEnded) {
 
 TEST_F(LevelManagerTest, ASecondHubDestroysItsOwnObject) {
   LevelManager& first = LoneHub();
+  Settings::Instance().lastDifficulty = -7;
   LoneHub("Second");
   Frame();
   EXPECT_EQ(LevelManager::Find(), &first);
   EXPECT_EQ(world().Find("Second"), nullptr);
+  EXPECT_EQ(Traced("match_level").size(), 1u) << "the duplicate set no difficulty";
+  EXPECT_EQ(Settings::Instance().lastDifficulty, -7);
 }
 
 TEST_F(LevelManagerTest, InstanceMakesAHubWhenThereIsNone) {

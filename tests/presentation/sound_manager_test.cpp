@@ -198,6 +198,17 @@ TEST_F(SoundTest, FivePopsInOneFramePlayOneAfterAnotherEachOnceAtItsOwnPitch) {
   EXPECT_TRUE(manager.bridge.empty());
 }
 
+// The queue lists the pitches still waiting: a pop that has had its turn leaves it, not the lowest.
+TEST_F(SoundTest, APopThatPlayedLeavesTheQueueAndTheWaitingOnesStay) {
+  SoundManager& manager = MakeManager();
+  manager.Pop(1.3f);
+  manager.Pop(0.9f);
+  manager.Pop(1.1f);
+  EXPECT_EQ(manager.bridge, (std::vector<float>{0.9f, 1.1f}));
+  Frames(120);
+  EXPECT_TRUE(manager.bridge.empty());
+}
+
 TEST_F(SoundTest, PopsInARowDoNotPlayTwiceNorCutEachOther) {
   SoundManager& manager = MakeManager();
   manager.Pop(1.0f);
@@ -228,11 +239,13 @@ TEST_F(SoundTest, PopsAreDroppedWhileSoundIsOffOrTheClipIsMissing) {
   SoundManager& manager = MakeManager();
   StoredSettings::SetInt(SoundManager::kSoundKey, 0);
   manager.Pop(1.0f);
+  EXPECT_TRUE(manager.bridge.empty()) << "a dropped pop waits for nothing";
   StoredSettings::SetInt(SoundManager::kSoundKey, 1);
   manager.pop.reset();
   manager.Pop(1.1f);
   Frames(30);
   EXPECT_TRUE(Traced("sound").empty());
+  EXPECT_TRUE(manager.bridge.empty());
 }
 
 TEST_F(SoundTest, WaitingPopsStaySilentOnceSoundIsSwitchedOff) {
