@@ -205,8 +205,10 @@ class AllComponentTypes : public ShippedAssetsTest, public ::testing::WithParamI
   // Why the first value tried for a field was refused, for the failure message.
   static inline std::string firstRefusal;
 
-  static void SetUpTestSuite() { engine::AudioClips::LoadFolder(std::string(RACE_DEFAULT_ASSETS_DIR) + "/sounds"); }
-  static void TearDownTestSuite() { engine::AudioClips::Clear(); }
+  void SetUp() override {
+    ShippedAssetsTest::SetUp();
+    engine::AudioClips::LoadFolder(std::string(RACE_DEFAULT_ASSETS_DIR) + "/sounds");
+  }
 
   static engine::GameObject* FindRoot(const std::string& name) {
     for (engine::GameObject* root : world().RootObjects())

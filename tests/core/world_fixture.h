@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+#include "platform/engine_reset.h"
 
-// Every scene test starts from an empty world with clocks at zero.
+// Every scene test starts from the engine as a fresh start finds it: an empty world with
+// clocks at zero, empty in-memory stored settings, no input, actions, clips or trace capture.
 class WorldTest : public ::testing::Test {
  protected:
-  void SetUp() override { world().Reset(); }
-  void TearDown() override { world().Reset(); }
+  void SetUp() override { engine::ResetEngine(); }
+  void TearDown() override { engine::ResetEngine(); }
   static engine::World& world() { return engine::World::Current(); }
   static void Frame(double seconds = 1.0 / 60) { world().Tick(seconds); }
   static void Frames(int count, double seconds = 1.0 / 60) {

@@ -24,7 +24,6 @@ class GameTest : public WorldTest {
     trace_.clear();
     scenes_.clear();
     loads_.clear();
-    engine::StoredSettings::UseBackend(std::make_unique<engine::MemorySettingsBackend>());
     engine::Trace::CaptureForTests(&trace_);
     world().SetSceneLoader(
         [this](int index) -> std::optional<std::string> {
@@ -33,10 +32,6 @@ class GameTest : public WorldTest {
           return std::nullopt;
         },
         kSceneCount);
-  }
-  void TearDown() override {
-    engine::Trace::CaptureForTests(nullptr);
-    WorldTest::TearDown();
   }
 
   void SetScene(int index, SceneBuilder build) { scenes_[index] = std::move(build); }

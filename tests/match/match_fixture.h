@@ -36,10 +36,6 @@ class MatchTest : public GameTest {
     app::RegisterExecutionOrder();
     engine::InstallTweens(world());
     engine::InstallInput(world());
-    engine::Input::Reset();
-    engine::DebugActions::ClearForTests();
-    engine::Time::SetTimeScale(1);
-    engine::Haptics::SetEnabled(true);
     game::Settings::ForgetPublishedForTests();
     haptics_.clear();
     // Real time in the trace: the countdown is timed by it.
@@ -49,13 +45,7 @@ class MatchTest : public GameTest {
     engine::Haptics::SetMotorForTests([this](engine::HapticType type) { haptics_.push_back(type); });
   }
   void TearDown() override {
-    engine::Haptics::SetMotorForTests(nullptr);
-    engine::Trace::SetClock({});
-    engine::Input::Reset();
-    engine::DebugActions::ClearForTests();
-    engine::Time::SetTimeScale(1);
     GameTest::TearDown();
-    engine::ExecutionOrder::Clear();
     game::Settings::ForgetPublishedForTests();
   }
 

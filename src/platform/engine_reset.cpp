@@ -1,0 +1,34 @@
+#include "platform/engine_reset.h"
+
+#include <memory>
+
+#include "platform/audio/audio_clips.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/debug_actions.h"
+#include "platform/core/prefs/memory_settings_backend.h"
+#include "platform/core/prefs/stored_settings.h"
+#include "platform/core/trace.h"
+#include "platform/core/world.h"
+#include "platform/haptics/haptics.h"
+#include "platform/input/input.h"
+
+namespace engine {
+
+void ResetEngine() {
+  // The world first: components still alive may touch the other services as they end.
+  World::Current().Reset();
+  Input::Reset();
+  StoredSettings::UseBackend(std::make_unique<MemorySettingsBackend>());
+  Haptics::SetMotorForTests(nullptr);
+  Haptics::SetEnabled(true);
+  DebugActions::ClearForTests();
+  AudioClips::Clear();
+  UseAudioDevice(std::make_unique<SilentAudioDevice>("silent"));
+  ExecutionOrder::Clear();
+  Trace::CaptureForTests(nullptr);
+  Trace::SetClock({});
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+
+// Returns every engine service to the state a fresh start finds it in: an empty world with
+// its clocks at zero, no pointer held, stored settings in an empty in-memory store,
+// haptics on and played on the platform's motor, no debug actions, the silent audio device
+// with no clips loaded, and no trace being captured. Tests call it between cases, so one
+// case never sees what another left behind.
+void ResetEngine();
+
+}  // namespace engine
