@@ -184,3 +184,26 @@ TEST_F(LifecycleTest, ComponentSearchesOnChildrenAndAncestors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs a whole frame from inside its own Update: the frame's Update list would be walked
+// again while its outer walk is still going.
+struct FrameInsideUpdate : Component {
+  void Update() override { World::Current().Tick(0.01); }
+};
+
+}  // namespace
+
+#if RACE_DEBUG_CHECKS
+TEST(LifecycleDeathTest, AListDispatchedFromInsideItsOwnDispatchStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        World::Current().Reset();
+        World::Current().CreateObject("a").AddComponent<FrameInsideUpdate>();
+        World::Current().Tick(0.01);
+      },
+      "dispatched again during its own dispatch");
+}
+#endif

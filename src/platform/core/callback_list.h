@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/debug_check.h"
 
 namespace engine {
 
@@ -14,10 +15,18 @@ class CallbackList {
   void Add(Component& c);
   void Remove(Component& c);
   void Dispatch() {
+    // A dispatch of this list from inside itself would rebuild the entries under the loop.
+    ENGINE_DEBUG_CHECK(!dispatching_, "a callback list dispatched again during its own dispatch");
     if (!pending_.empty() || holes_ > 0) Rebuild();
+#if RACE_DEBUG_CHECKS
+    dispatching_ = true;
+#endif
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i)
       if (Component* c = entries_[i].component) entries_[i].call(*c);
+#if RACE_DEBUG_CHECKS
+    dispatching_ = false;
+#endif
   }
   void Clear();
   size_t size() const { return entries_.size() - holes_ + pending_.size(); }
@@ -33,6 +42,9 @@ class CallbackList {
   std::vector<Entry> entries_;
   std::vector<Component*> pending_;
   size_t holes_ = 0;
+#if RACE_DEBUG_CHECKS
+  bool dispatching_ = false;
+#endif
 };
 
 }  // namespace engine

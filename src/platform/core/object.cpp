@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/debug_check.h"
+
 namespace engine {
 namespace {
 
@@ -28,6 +30,7 @@ Object::Object() {
     index = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
   }
+  ENGINE_DEBUG_CHECK(slots[index].object == nullptr, "a free handle slot still names an object");
   slots[index].object = this;
   id_ = {index, slots[index].generation};
 }
@@ -37,6 +40,8 @@ Object::~Object() { Retire(); }
 void Object::Retire() {
   if (id_.index == 0) return;
   auto& slot = Slots()[id_.index];
+  ENGINE_DEBUG_CHECK(slot.object == this && slot.generation == id_.generation,
+                     "an object's handle slot names another object");
   slot.object = nullptr;
   ++slot.generation;
   FreeSlots().push_back(id_.index);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/debug_check.h"
+
 namespace engine {
 
 class Renderer;
@@ -30,6 +32,7 @@ class EnabledList {
   void Remove(int& slot) {
     if (slot < 0) return;
     const auto index = static_cast<size_t>(slot);
+    ENGINE_DEBUG_CHECK(index < items_.size() && slots_[index] == &slot, "an enabled list lost track of an item");
     items_[index] = items_.back();
     slots_[index] = slots_.back();
     *slots_[index] = slot;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/core/debug_check.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math/mathf.h"
@@ -59,6 +60,7 @@ uint32_t TweenManager::Allocate() {
     extras_.emplace_back();
   }
   Slot& slot = slots_[index];
+  ENGINE_DEBUG_CHECK(!slot.Has(kInUse), "a tween slot handed out while its tween is alive");
   const uint32_t generation = slot.generation;
   slot = Slot{};
   slot.generation = generation;
