@@ -1,0 +1,133 @@
+// Every screen around the race on the smallest and the largest portrait phones: texts fit
+// their boxes (the longest invented names included), everything lies on the screen, and
+// buttons are big enough for a thumb.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frontend/identity_ui.h"
+#include "frontend/player_name.h"
+#include "input_camera/ui_input_fixture.h"
+#include "match/game_manager.h"
+#include "platform/core/data/assets.h"
+#include "platform/input/screen.h"
+#include "platform/ui/button.h"
+#include "platform/ui/font.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/text.h"
+
+namespace game {
+namespace {
+
+// Phones from 320 x 568 to 430 x 932 CSS pixels; the game draws at device pixels.
+struct Phone {
+  const char* name;
+  int cssWidth, cssHeight;
+  float pixelRatio;
+};
+constexpr Phone kPhones[] = {{"320x568", 320, 568, 2}, {"390x844", 390, 844, 3}, {"430x932", 430, 932, 3}};
+// The smallest target a thumb hits reliably, in CSS pixels.
+constexpr float kThumbCssPixels = 44;
+
+class PhoneLayoutTest : public UiInputTest {
+ protected:
+  void TearDown() override {
+    engine::Screen::SetSize(1080, 1920);
+    UiInputTest::TearDown();
+  }
+
+  static std::string LongestName() {
+    std::string longest;
+    for (const std::string& name : engine::Assets::Text(IdentityUI::kNamesAsset))
+      if (name.size() > longest.size()) longest = name;
+    return longest + std::to_string(IdentityUI::kLargestNumber);
+  }
+
+  // Everything drawn now, checked against the phone.
+  static void ExpectFits(const Phone& phone) {
+    SCOPED_TRACE(phone.name);
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    for (engine::Text* text : world().FindObjectsOfType<engine::Text>()) {
+      if (text->text.empty()) continue;
+      const engine::ScreenBox box = engine::ScreenBoxOf(text->transform());
+      engine::Font* font = engine::Font::Default(text->bold);
+      ASSERT_NE(font, nullptr);
+      const float line = font->MeasureLine(text->text, text->fontSize * box.pixelsPerUnit);
+      EXPECT_LE(line, box.rect.width + 1) << text->gameObject().name() << " \"" << text->text << "\"";
+      EXPECT_GE(box.rect.x, -1) << text->gameObject().name();
+      EXPECT_LE(box.rect.xMax(), width + 1) << text->gameObject().name();
+      EXPECT_GE(box.rect.y, -1) << text->gameObject().name();
+      EXPECT_LE(box.rect.yMax(), height + 1) << text->gameObject().name();
+    }
+    const auto buttons = world().FindObjectsOfType<engine::Button>();
+    EXPECT_FALSE(buttons.empty());
+    for (engine::Button* button : buttons) {
+      const engine::UiRect rect = button->GetComponent<engine::RectLayout>()->screenRect();
+      EXPECT_GE(std::min(rect.width, rect.height) / phone.pixelRatio, kThumbCssPixels) << button->gameObject().name();
+    }
+  }
+
+  static void UsePhone(const Phone& phone) {
+    engine::Screen::SetSize(static_cast<int>(phone.cssWidth * phone.pixelRatio),
+                            static_cast<int>(phone.cssHeight * phone.pixelRatio));
+  }
+};
+
+TEST_F(PhoneLayoutTest, TheFindingPlayersScreenWithTheLongestNames) {
+  for (const Phone& phone : kPhones) {
+    world().Reset();
+    UsePhone(phone);
+    engine::StoredSettings::SetInt("levelCount", 188);
+    StorePlayerName("Maximiliana");
+    GameManager::Instance();
+    Frames(1);  // its creation loads a scene; the screen goes into that one
+    ASSERT_EQ(engine::LoadSceneFile(AssetsDir() + "/scenes/finding_players.json"), std::nullopt);
+    ASSERT_NE(world().Find("PlayerCard"), nullptr);
+    for (auto* finder : world().FindObjectsOfType<engine::Transform>(true))
+      if (finder->gameObject().name().rfind("RivalCard", 0) == 0) finder->gameObject().SetActive(true);
+    Frames(2);
+    for (IdentityUI* identity : world().FindObjectsOfType<IdentityUI>()) identity->nameText->text = LongestName();
+    Frames(1);
+    ExpectFits(phone);
+  }
+}
+
+TEST_F(PhoneLayoutTest, TheNameEntry) {
+  for (const Phone& phone : kPhones) {
+    world().Reset();
+    UsePhone(phone);
+    engine::StoredSettings::SetInt("levelCount", 2);
+    GameManager::Instance();
+    Frames(1);  // its creation loads a scene; the screen goes into that one
+    ASSERT_EQ(engine::LoadSceneFile(AssetsDir() + "/scenes/finding_players.json"), std::nullopt);
+    Frames(2);
+    ASSERT_NE(world().Find("NameEntry"), nullptr);
+    for (auto* entry : world().FindObjectsOfType<engine::Transform>(true))
+      if (entry->gameObject().name().rfind("Joined", 0) == 0) entry->gameObject().SetActive(true);
+    Frames(2);
+    for (IdentityUI* identity : world().FindObjectsOfType<IdentityUI>()) identity->nameText->text = LongestName();
+    Frames(1);
+    ExpectFits(phone);
+  }
+}
+
+TEST_F(PhoneLayoutTest, EveryEndPanelOverTheHud) {
+  for (const char* panel : {"LevelCompletePanel", "LevelFailedPanel", "LevelDrawPanel"}) {
+    for (const Phone& phone : kPhones) {
+      SCOPED_TRACE(panel);
+      world().Reset();
+      UsePhone(phone);
+      engine::StoredSettings::SetInt("levelCount", 188);
+      engine::GameObject* ui = Place("MatchUI");
+      ASSERT_NE(ui, nullptr);
+      for (auto* node : world().FindObjectsOfType<engine::Transform>(true))
+        if (node->gameObject().name() == panel) node->gameObject().SetActive(true);
+      Frames(2);
+      ExpectFits(phone);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
