@@ -34,6 +34,7 @@ class Climber : public engine::Component {
   engine::Handle<LeaderAI> AI;
   float vertical = 0;
   float currentMoveSpeed = 0;
+  int runningLayer_ = 0;
 
  public:
   engine::Handle<Tower> tower;
@@ -52,7 +53,7 @@ class Climber : public engine::Component {
   void Update() override;
   void FixedUpdate() override;
 
-  static void Describe(engine::Fields<Climber>& f);
+  ENGINE_FIELDS(latchCooldown);
 
  private:
   void ClimbIntoFloor(Floor& floor, bool isTop);

@@ -3,14 +3,28 @@
 #include <algorithm>
 #include <string>
 
+#include "characters/follower.h"
+#include "characters/leader.h"
+#include "characters/model_controller.h"
+#include "characters/team.h"
+#include "collectibles/collectible_manager.h"
 #include "match/game_settings.h"
 #include "match/level_manager.h"
 #include "match/settings.h"
+#include "platform/animation/animator.h"
+#include "platform/core/data/scene_loader.h"
 #include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/core/trace.h"
 #include "platform/render/material.h"
 #include "platform/tween/tweens.h"
+#include "presentation/sound_manager.h"
 #include "stage/floor.h"
+#include "stage/pusher.h"
 
 namespace game {
 
@@ -22,6 +36,39 @@ constexpr float kRollStepShare = 0.1f;
 constexpr float kRollStepSeconds = 0.2f;
 constexpr float kRollStepDegrees = 20;
 constexpr float kRollLimitShare = 0.8f;
+constexpr float kRollOverSeconds = 1.5f;
+constexpr float kRollOverDegrees = 179;
+constexpr engine::Vector3 kFlatModelEuler{90, 0, 90};
+constexpr float kFlattenDelay = 0.15f;
+constexpr float kFlattenSeconds = 0.15f;
+constexpr float kFlatScaleY = 0.1f;
+constexpr float kPusherRollOverAnimatorSpeed = 3;
+constexpr float kReleasedAnimatorSpeed = 2;
+constexpr float kCrushRowSeconds = 0.2f;
+constexpr int kRowWidth = 3;
+constexpr float kColumnSpacing = 0.8f;
+constexpr float kRowSpacing = 0.9f;
+constexpr float kBlockerCreateSeconds = 0.1f;
+constexpr float kBlockerScale = 0.33f;
+constexpr float kBlockerGrowSeconds = 0.15f;
+constexpr float kPopInFromShare = 0.01f;
+constexpr float kSentBlockerGrowth = 1.05f;
+constexpr float kBlockerWalkSeconds = 1.6f;
+constexpr float kPusherWalkSeconds = 1.5f;
+constexpr float kPusherTurnSeconds = 0.5f;
+constexpr float kInactiveOutline = 1;
+constexpr float kActiveOutline = 6;
+constexpr float kActivateColorSeconds = 0.25f;
+constexpr int kOnPlatformLayer = 6;
+constexpr int kPlayerTeam = 0;
+
+// Rows of three across the bridge: blockers in front of the push object, pushers behind.
+engine::Vector3 PlaceOffset(int index, float rowDirection) {
+  const int column = index % kRowWidth;
+  const int row = index / kRowWidth;
+  return {-kColumnSpacing + kColumnSpacing * static_cast<float>(column), 0,
+          rowDirection * (kRowSpacing + kRowSpacing * static_cast<float>(row))};
+}
 
 // Level 1 is the player's alone, level 2 adds team 1, later levels take every team.
 bool TakesPart(int level, int team) { return !((level == 1 && team != 0) || (level == 2 && team >= 2)); }
@@ -66,10 +113,26 @@ void Bridge::Start() {
   if (engine::MeshRenderer* deck = floorRenderer.Get(); deck && hasColor) deck->material().SetColor(colors[teamID]);
   UpdateRemainingText();
   lastPopTime = engine::Time::time();
-  if (!hasColor) return;
-  if (engine::Transform* model = pushObjectModel.Get())
-    if (auto* shown = model->gameObject().GetComponent<engine::MeshRenderer>()) shown->material().SetColor(colors[teamID]);
-  if (engine::TextMesh* text = remainingText.Get()) text->SetColor(colors[teamID]);
+  if (hasColor) {
+    if (engine::Transform* model = pushObjectModel.Get())
+      for (auto* shown : model->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+        shown->material().SetColor(colors[teamID]);
+    if (engine::TextMesh* text = remainingText.Get()) text->SetColor(colors[teamID]);
+  }
+  LetOwnLeaderThrough();
+}
+
+void Bridge::LetOwnLeaderThrough() {
+  engine::Collider* barrier = gandalf.Get();
+  const LevelManager* match = LevelManager::Find();
+  if (!barrier || !match || teamID < 0 || teamID >= static_cast<int>(match->teams.size())) return;
+  const Team* own = match->teams[teamID].Get();
+  const Leader* leader = own ? own->leader.Get() : nullptr;
+  if (!leader) return;
+  // Every collider of the leader, not only its movement capsule: its crowd capsule would
+  // stop it at the gate just the same.
+  for (engine::Collider* body : leader->gameObject().GetComponentsInChildren<engine::Collider>(true))
+    engine::Physics::IgnoreCollision(*body, *barrier);
 }
 
 void Bridge::Update() {
@@ -79,13 +142,122 @@ void Bridge::Update() {
   }
 }
 
-engine::Routine Bridge::CreateBlockerHumans() { co_await engine::NextFrame{}; }
+engine::Vector3 Bridge::BlockerPlace(int index) { return PlaceOffset(index, 1); }
+engine::Vector3 Bridge::PusherPlace(int index) { return PlaceOffset(index, -1); }
 
-void Bridge::AddPusher(Follower&) {}
+engine::Routine Bridge::CreateBlockerHumans() {
+  // Held by handle: the floor runs this routine, and the bridge may go first.
+  const engine::Handle<Bridge> self(this);
+  const engine::Vector3 start =
+      (nextFloorDropArea ? nextFloorDropArea->position() : transform().position()) + engine::Vector3{kColumnSpacing, 0, 0};
+  const engine::Quaternion facingBack = engine::Quaternion::LookRotation(engine::Vector3::back(), engine::Vector3::up());
+  const int count = capacity;
+  for (int i = 0; i < count; ++i) {
+    Bridge* bridge = self.Get();
+    if (!bridge) co_return;
+    const engine::Vector3 place =
+        start + engine::Vector3{-kColumnSpacing * static_cast<float>(i % kRowWidth), 0,
+                                -kRowSpacing * static_cast<float>(i / kRowWidth)};
+    engine::GameObject* clone = engine::Instantiate(Settings::s->runnerPrefab, nullptr, place, facingBack);
+    if (!clone) co_return;
+    if (ModelController* model = clone->GetComponent<ModelController>()) {
+      model->SetLayerTo(kOnPlatformLayer);
+      model->SetVisuals(Settings::s->inactivePusherColor, kInactiveOutline, 0);
+      model->SetState(ModelController::State::Idle);
+      bridge->idleHumans.emplace_back(*model);
+    }
+    if (Follower* follower = clone->GetComponent<Follower>()) {
+      follower->SetEnabled(false);
+      // Its crowd capsule too: a blocker is in nobody's crowd and must not shove the crowds
+      // and leaders that pass it.
+      if (engine::CapsuleCollider* crowd = follower->capsuleCollider.Get()) crowd->gameObject().SetLayer(kOnPlatformLayer);
+    }
+    // A blocker stands where the bridge puts it: its layer meets no ground to stand on.
+    if (auto* body = clone->GetComponent<engine::Rigidbody>()) body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    // From nearly nothing rather than nothing, so its colliders keep a shape to test.
+    clone->transform().SetLocalScale(engine::Vector3::one() * (kBlockerScale * kPopInFromShare));
+    clone->transform().SetParent(&bridge->transform(), true);
+    engine::Tweens::Scale(clone->transform(), kBlockerScale, kBlockerGrowSeconds).SetEase(engine::Ease::OutBounce);
+    engine::Trace::Event("blocker_created", {{"team", bridge->teamID}, {"index", i}});
+    co_await engine::WaitForSeconds{kBlockerCreateSeconds};
+  }
+  co_await engine::NextFrame{};
+}
+
+void Bridge::AddPusher(Follower& follower) {
+  engine::Transform* object = pushObject.Get();
+  ModelController* model = follower.modelController.Get();
+  if (!object || !model) return;
+  const int index = humanCount();
+  const engine::Vector3 world = object->position() + PusherPlace(index);
+  pusherHumans.emplace_back(*model);
+  model->SetState(ModelController::State::Moving);
+  model->movingToBridge = true;
+  engine::Transform& human = follower.transform();
+  engine::Tweens::Rotate(human, engine::Vector3::zero(), kPusherTurnSeconds);
+  human.SetParent(object, true);
+  const engine::Handle<Bridge> self(this);
+  const engine::Handle<ModelController> arriving(model);
+  engine::Tweens::LocalMove(human, object->InverseTransformPoint(world), kPusherWalkSeconds).OnComplete([self, arriving] {
+    if (Bridge* bridge = self.Get()) bridge->OnPusherArrived(arriving);
+  });
+  UpdateRemainingText();
+  engine::Trace::Event("pusher_added", {{"team", teamID}, {"count", humanCount()}});
+  if (blockerHumanCount() < humanCount()) PopSinglePusher(true);
+  if (!isOpen && idleHumanCount() == 0 && humanCount() >= blockerHumanCount()) shouldOpen = true;
+}
+
+void Bridge::OnPusherArrived(engine::Handle<ModelController> human) {
+  ModelController* model = human.Get();
+  if (!model) return;
+  if (Pusher* pushing = model->GetComponent<Pusher>()) pushing->Activate();
+  engine::Trace::Event("pusher_arrived", {{"team", teamID}, {"open", isOpen}, {"opens", !isOpen && shouldOpen}});
+  if (isOpen) return;
+  if (shouldOpen)
+    Open();
+  else
+    RollOnce(true);
+}
 
 void Bridge::PopSinglePusher(bool isAnsweringToPlayer) {
   if (idleHumans.empty()) return;
-  (void)isAnsweringToPlayer;
+  const engine::Handle<ModelController> newest = idleHumans.back();
+  if (ModelController* model = newest.Get()) {
+    MoveToBlockerPosition(*model, isAnsweringToPlayer);
+  } else {
+    idleHumans.pop_back();
+  }
+}
+
+void Bridge::MoveToBlockerPosition(ModelController& human, bool isAnsweringToPlayer) {
+  const auto waiting = std::find(idleHumans.begin(), idleHumans.end(), engine::Handle<ModelController>(human));
+  if (waiting == idleHumans.end()) return;
+  idleHumans.erase(waiting);
+  engine::Transform* object = pushObject.Get();
+  if (!object) return;
+  const engine::Vector3 world = object->position() + BlockerPlace(blockerHumanCount());
+  human.SetLayerTo(kOnPlatformLayer);
+  if (engine::Animator* animation = human.animator.Get()) animation->SetBool("isRunning", true);
+  if (Follower* follower = human.GetComponent<Follower>()) follower->SetEnabled(false);
+  engine::Transform& body = human.transform();
+  body.SetParent(object, true);
+  engine::Tweens::Scale(body, body.localScale() * kSentBlockerGrowth, kBlockerGrowSeconds).SetEase(engine::Ease::OutBounce);
+  const engine::Handle<Bridge> self(this);
+  const engine::Handle<ModelController> walking(human);
+  engine::Tweens::LocalMove(body, object->InverseTransformPoint(world), kBlockerWalkSeconds)
+      .OnComplete([self, walking, isAnsweringToPlayer] {
+        ModelController* model = walking.Get();
+        Bridge* bridge = self.Get();
+        if (!model || !bridge) return;
+        model->SetState(ModelController::State::Pushing);
+        if (engine::Animator* animation = model->animator.Get()) animation->SetBool("isPushing", true);
+        engine::Trace::Event("blocker_arrived", {{"team", bridge->teamID}, {"answer", isAnsweringToPlayer}});
+        if (!isAnsweringToPlayer) bridge->RollOnce(false);
+      });
+  blockerHumans.emplace_back(human);
+  human.SetVisuals(Settings::s->activatedPusherColor, kActiveOutline, kActivateColorSeconds);
+  engine::Trace::Event("blocker_sent",
+                       {{"team", teamID}, {"answer", isAnsweringToPlayer}, {"waiting", idleHumanCount()}});
 }
 
 void Bridge::RollOnce(bool forward) {
@@ -123,29 +295,113 @@ void Bridge::RollOnce(bool forward) {
         .SetEase(engine::Ease::InSine);
 }
 
-void Bridge::Open() {}
+void Bridge::Open() {
+  isOpen = true;
+  if (engine::Collider* intake = previousFloorDropDetector.Get()) intake->SetEnabled(false);
+  engine::Transform* object = pushObject.Get();
+  for (const auto& pusher : pusherHumans)
+    if (ModelController* model = pusher.Get(); model && object) model->transform().SetParent(object, true);
+  engine::Trace::Event("bridge_opened", {{"team", teamID}, {"pushers", humanCount()}, {"blockers", blockerHumanCount()}});
+  RollPushObjectOver();
+  for (int i = 0; i < blockerHumanCount(); ++i) {
+    if (ModelController* blocker = blockerHumans[i].Get()) {
+      const float delay = static_cast<float>(i / kRowWidth + 1) * kCrushRowSeconds;
+      StartRoutine(blocker->Crush(delay));
+      engine::Trace::Event("crushed", {{"team", teamID}, {"index", i}, {"delay", delay}});
+    }
+  }
+  if (engine::TextMesh* text = remainingText.Get()) text->SetEnabled(false);
+}
 
-void Bridge::RollPushObjectOver() {}
+void Bridge::RollPushObjectOver() {
+  if (rollTween.IsActive()) {
+    rollTween.Pause();
+    rollTween.Kill(false);
+  }
+  for (const auto& pusher : pusherHumans)
+    if (ModelController* model = pusher.Get())
+      if (engine::Animator* animation = model->animator.Get()) animation->SetSpeed(kPusherRollOverAnimatorSpeed);
+  if (teamID == kPlayerTeam)
+    if (SoundManager* sound = SoundManager::Instance()) sound->Push();
+  engine::Transform* object = pushObject.Get();
+  if (!object) return;
+  const engine::Handle<Bridge> self(this);
+  engine::Tweens::LocalMoveZ(*object, localLength, kRollOverSeconds).SetEase(engine::Ease::InSine).OnComplete([self] {
+    if (Bridge* bridge = self.Get()) bridge->OnRolledOver();
+  });
+  if (engine::Transform* model = pushObjectModel.Get()) {
+    const engine::Handle<engine::Transform> rolling(model);
+    engine::Tweens::LocalRotate(*model, model->localEulerAngles() + engine::Vector3{kRollOverDegrees, 0, 0}, kRollOverSeconds)
+        .OnComplete([rolling] {
+          if (engine::Transform* shown = rolling.Get()) shown->SetEulerAngles(kFlatModelEuler);
+        });
+  }
+  if (previousFloor)
+    if (CollectibleManager* collectibles = previousFloor->collectibleManager.Get()) collectibles->RemoveTeam(teamID);
+}
+
+void Bridge::OnRolledOver() {
+  const Team* ownTeam = nullptr;
+  if (LevelManager* match = LevelManager::Find(); match && teamID >= 0 && teamID < static_cast<int>(match->teams.size()))
+    ownTeam = match->teams[teamID].Get();
+  engine::Transform* leadersParent = nullptr;
+  if (ownTeam && ownTeam->leader) leadersParent = ownTeam->leader->transform().parent();
+  for (const auto& pusher : pusherHumans) {
+    ModelController* model = pusher.Get();
+    if (!model) continue;
+    model->transform().SetParent(leadersParent, true);
+    if (engine::Animator* animation = model->animator.Get()) animation->SetBool("isPushing", false);
+    model->SetState(ModelController::State::Idle);
+    if (engine::Animator* animation = model->animator.Get()) animation->SetSpeed(kReleasedAnimatorSpeed);
+  }
+  if (teamID == kPlayerTeam) {
+    if (engine::GameObject* shown = feedback.Get()) shown->SetActive(true);
+    if (SoundManager* sound = SoundManager::Instance()) sound->OpenGate();
+  }
+  engine::Trace::Event("bridge_rolled_over", {{"team", teamID}});
+  engine::Transform* object = pushObject.Get();
+  if (!object) return;
+  const engine::Handle<Bridge> self(this);
+  engine::Tweens::ScaleY(*object, kFlatScaleY, kFlattenSeconds)
+      .SetDelay(kFlattenDelay)
+      .SetEase(engine::Ease::OutBounce)
+      .OnComplete([self] {
+        Bridge* bridge = self.Get();
+        if (!bridge) return;
+        if (engine::Transform* model = bridge->pushObjectModel.Get())
+          if (auto* blocking = model->gameObject().GetComponent<engine::Collider>()) blocking->SetTrigger(true);
+        bridge->StartRoutine(bridge->PopPushers());
+      });
+}
+
+engine::Routine Bridge::PopPushers() {
+  const auto& colors = Settings::s->teamColors;
+  std::vector<engine::Handle<ModelController>> popped;
+  const std::vector<engine::Handle<ModelController>> pushers = pusherHumans;
+  for (const auto& pusher : pushers) {
+    ModelController* model = pusher.Get();
+    if (!model) continue;
+    if (engine::GameObject* puff = model->crushParticles.Get()) {
+      puff->SetActive(true);
+      const Team* own = model->team.Get();
+      const int team = own ? own->id : teamID;
+      if (auto* particles = puff->GetComponent<engine::ParticleSystem>(); particles && team >= 0 &&
+                                                                             team < static_cast<int>(colors.size()))
+        particles->material().SetColor(colors[team]);
+    }
+    if (engine::SkinnedMeshRenderer* body = model->skinnedMeshRenderer.Get()) body->SetEnabled(false);
+    popped.push_back(pusher);
+    co_await engine::EndOfFrame{};
+  }
+  for (const auto& pusher : popped)
+    if (ModelController* model = pusher.Get()) engine::World::Current().Destroy(*model);
+  co_await engine::NextFrame{};
+}
 
 void Bridge::UpdateRemainingText() {
   if (engine::TextMesh* text = remainingText.Get()) text->SetText(std::to_string(std::max(capacity - humanCount(), 0)));
 }
 
-void Bridge::Describe(engine::Fields<Bridge>& f) {
-  f.Add("teamID", &Bridge::teamID)
-      .Add("nextFloor", &Bridge::nextFloor)
-      .Add("previousFloorDropArea", &Bridge::previousFloorDropArea)
-      .Add("previousFloorDropDetector", &Bridge::previousFloorDropDetector)
-      .Add("nextFloorDropArea", &Bridge::nextFloorDropArea)
-      .Add("bridgeFloor", &Bridge::bridgeFloor)
-      .Add("remainingText", &Bridge::remainingText)
-      .Add("gandalf", &Bridge::gandalf)
-      .Add("feedback", &Bridge::feedback)
-      .Add("pushObject", &Bridge::pushObject)
-      .Add("pushObjectModel", &Bridge::pushObjectModel)
-      .Add("capacity", &Bridge::capacity)
-      .Add("floorRenderer", &Bridge::floorRenderer);
-}
 
 }  // namespace game
 

@@ -5,6 +5,7 @@
 #include "platform/core/data/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
+#include "platform/core/math/vector.h"
 #include "platform/core/routine.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
@@ -56,6 +57,10 @@ class Bridge : public engine::Component {
   engine::Handle<engine::MeshRenderer> floorRenderer;
   double lastPopTime = 0;
 
+  // Offsets from the push object of blocker (in front) and pusher (behind) number index.
+  static engine::Vector3 BlockerPlace(int index);
+  static engine::Vector3 PusherPlace(int index);
+
   int humanCount() const { return static_cast<int>(pusherHumans.size()); }
   int blockerHumanCount() const { return static_cast<int>(blockerHumans.size()); }
   int idleHumanCount() const { return static_cast<int>(idleHumans.size()); }
@@ -79,13 +84,14 @@ class Bridge : public engine::Component {
   void Start() override;
   void Update() override;
 
-  static void Describe(engine::Fields<Bridge>& f);
+  ENGINE_FIELDS(teamID, previousFloor, nextFloor, previousFloorDropArea, previousFloorDropDetector, nextFloorDropArea, bridgeFloor, remainingText, gandalf, feedback, pushObject, pushObjectModel, capacity, floorRenderer);
 
  private:
   void MoveToBlockerPosition(ModelController& human, bool isAnsweringToPlayer);
   void OnPusherArrived(engine::Handle<ModelController> human);
   void OnRolledOver();
   void UpdateRemainingText();
+  void LetOwnLeaderThrough();
   engine::Routine PopPushers();
 };
 

@@ -1,20 +1,29 @@
 #include "stage/pusher.h"
 
+#include "characters/model_controller.h"
+#include "characters/team.h"
 #include "platform/core/game_object.h"
 
 namespace game {
 
-void Pusher::Awake() { rb = GetComponent<engine::Rigidbody>(); }
-
-void Pusher::Activate() {
-  if (engine::Rigidbody* body = rb.Get()) body->SetKinematic(true);
-  state = Status::Active;
+void Pusher::Awake() {
+  rb = GetComponent<engine::Rigidbody>();
+  modelController = GetComponent<ModelController>();
 }
 
-void Pusher::Describe(engine::Fields<Pusher>& f) { f.Add("type", &Pusher::type); }
+void Pusher::Activate() {
+  // Pinned: from now on the human moves only with the push object it is a child of.
+  if (engine::Rigidbody* body = rb.Get()) body->SetKinematic(true);
+  state = Status::Active;
+  if (ModelController* model = modelController.Get()) {
+    model->movingToBridge = false;
+    model->SetState(ModelController::State::Pushing);
+  }
+}
+
 
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::Pusher);
-ENGINE_ENUM(game::Pusher::Type, {{"Pusher", game::Pusher::Type::Pusher}, {"Blocker", game::Pusher::Type::Blocker}});
-ENGINE_ENUM(game::Pusher::Status, {{"Active", game::Pusher::Status::Active}, {"Inactive", game::Pusher::Status::Inactive}});
+ENGINE_ENUM_NAMES(game::Pusher::Type, Pusher, Blocker);
+ENGINE_ENUM_NAMES(game::Pusher::Status, Active, Inactive);

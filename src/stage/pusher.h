@@ -30,7 +30,7 @@ class Pusher : public engine::Component {
 
   void Awake() override;
 
-  static void Describe(engine::Fields<Pusher>& f);
+  ENGINE_FIELDS(team, type);
 };
 
 }  // namespace game

@@ -2,18 +2,37 @@
 
 #include <algorithm>
 
+#include "characters/follower.h"
+#include "characters/model_controller.h"
+#include "characters/team.h"
 #include "match/game_settings.h"
 #include "match/settings.h"
 #include "platform/core/game_object.h"
+#include "platform/core/math/random.h"
 #include "platform/core/trace.h"
+#include "platform/haptics/haptics.h"
 #include "platform/render/material.h"
 #include "stage/floor.h"
+#include "platform/tween/tweens.h"
+#include "presentation/sound_manager.h"
 #include "stage/wall_segment.h"
 
 namespace game {
 
 namespace {
 constexpr float kArrowStepSeconds = 0.05f;
+constexpr float kFirstSlideSeconds = 0.4f;
+constexpr float kStackJumpHeight = 1;
+constexpr float kStackJumpSeconds = 0.75f;
+constexpr float kThrowJumpHeight = 2;
+constexpr float kThrowSeconds = 1;
+constexpr float kThrowNearest = 1.2f;
+constexpr float kThrowFarthest = 2;
+constexpr float kThrowSideways = 1;
+constexpr float kPitchPerHuman = 0.1f;
+constexpr float kPitchBase = 0.8f;
+constexpr float kHighestPitch = 3;
+constexpr int kPlayerTeam = 0;
 
 float SurfaceOf(const engine::Handle<Floor>& floor) { return floor ? floor->transform().position().y : 0.0f; }
 }  // namespace
@@ -38,7 +57,42 @@ void Tower::Start() {
     pad->material().SetColor(colors[teamID]);
 }
 
-void Tower::Stack(ModelController&) {}
+float Tower::PopPitch(int stackedCount) {
+  return std::clamp(static_cast<float>(stackedCount) * kPitchPerHuman + kPitchBase, 0.0f, kHighestPitch);
+}
+
+void Tower::Stack(ModelController& human) {
+  const Team* humansTeam = human.team.Get();
+  const int humansTeamId = humansTeam ? humansTeam->id : -1;
+  if (humanCount() >= capacity) {
+    engine::Random& random = engine::Random::Shared();
+    const float forward = random.Range(kThrowNearest, kThrowFarthest);
+    const float sideways = random.Range(-kThrowSideways, kThrowSideways);
+    const engine::Vector3 landing{nextStackPosition.x + sideways, topFloorY(), nextStackPosition.z + forward};
+    engine::Tweens::Jump(human.transform(), landing, kThrowJumpHeight, 1, kThrowSeconds);
+    human.Jump();
+    if (Follower* follower = human.GetComponent<Follower>(); follower && topFloor) follower->MoveToFloor(*topFloor);
+    engine::Trace::Event("thrown_up", {{"team", teamID}, {"floor", topFloor ? topFloor->id : -1}});
+    return;
+  }
+  humans.emplace_back(human);
+  if (!isPlayingArrowAnimations && humanCount() >= capacity) StartRoutine(TurnOnArrowAnimations());
+  const int stacked = humanCount();
+  const float pitch = PopPitch(stacked);
+  if (stacked == 1) {
+    engine::Tweens::Move(human.transform(), transform().position(), kFirstSlideSeconds);
+  } else {
+    engine::Tweens::Jump(human.transform(), nextStackPosition, kStackJumpHeight, 1, kStackJumpSeconds);
+    human.Jump();
+  }
+  if (humansTeamId == kPlayerTeam) {
+    engine::Haptics::Light();
+    if (SoundManager* sound = SoundManager::Instance()) sound->Pop(pitch);
+  }
+  engine::Trace::Event("stacked", {{"team", teamID}, {"count", stacked}, {"pitch", pitch}});
+  Climbed(stacked, 0);
+  nextStackPosition += engine::Vector3::up() * Settings::s->runnerStackShoulderHeight;
+}
 
 void Tower::Climbed(int segmentId, float delay) {
   const int index = segmentId - 1;
@@ -56,17 +110,6 @@ engine::Routine Tower::TurnOnArrowAnimations() {
   }
 }
 
-void Tower::Describe(engine::Fields<Tower>& f) {
-  f.Add("teamID", &Tower::teamID)
-      .Add("bottomFloor", &Tower::bottomFloor)
-      .Add("topFloor", &Tower::topFloor)
-      .Add("walls", &Tower::walls)
-      .Add("leftPole", &Tower::leftPole)
-      .Add("rightPole", &Tower::rightPole)
-      .Add("floorRenderer", &Tower::floorRenderer)
-      .Add("capacity", &Tower::capacity)
-      .Add("floorNumber", &Tower::floorNumber);
-}
 
 }  // namespace game
 

@@ -43,12 +43,14 @@ class Tower : public engine::Component {
   // Takes a follower that reached the jump area: stacks it, or throws it onto the top
   // floor when the wall is full.
   void Stack(ModelController& human);
+  // The pop's pitch for the human that makes the stack this high: it rises with the wall.
+  static float PopPitch(int stackedCount);
   // Lights segment segmentId - 1 (segment ids count from 1 here); past capacity, nothing.
   void Climbed(int segmentId, float delay);
 
   void Start() override;
 
-  static void Describe(engine::Fields<Tower>& f);
+  ENGINE_FIELDS(teamID, bottomFloor, topFloor, walls, leftPole, rightPole, floorRenderer, capacity, floorNumber);
 
  private:
   engine::Routine TurnOnArrowAnimations();

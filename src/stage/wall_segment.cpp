@@ -67,7 +67,6 @@ void WallSegment::TurnOnArrowAnimations() {
     if (engine::Animation* player = arrows.Get()) player->Play();
 }
 
-void WallSegment::Describe(engine::Fields<WallSegment>& f) { f.Add("arrowAnimations", &WallSegment::arrowAnimations); }
 
 }  // namespace game
 

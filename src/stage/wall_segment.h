@@ -32,7 +32,7 @@ class WallSegment : public engine::Component {
   void Climbed(float delay);
   void TurnOnArrowAnimations();
 
-  static void Describe(engine::Fields<WallSegment>& f);
+  ENGINE_FIELDS(arrowAnimations);
 };
 
 }  // namespace game
