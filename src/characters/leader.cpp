@@ -22,6 +22,7 @@
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
 #include "stage/pusher.h"
+#include "stage/tower.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ namespace {
 // How often an active leader's place and speed go to the trace.
 constexpr double kTraceInterval = 0.5;
 constexpr const char* kStageWallTag = "StageWall";
+constexpr const char* kJumpAreaTag = "JumpArea";
 constexpr const char* kHumanLayer = "Human";
 }  // namespace
 
@@ -113,8 +115,30 @@ void Leader::Update() {
 }
 
 void Leader::OnTriggerEnter(engine::Collider& other) {
-  if (state != Status::Active || !other.gameObject().CompareTag(kStageWallTag)) return;
-  if (Floor* owner = other.GetComponentInParent<Floor>()) ChangeFloor(*owner);
+  if (state != Status::Active) return;
+  if (other.gameObject().CompareTag(kStageWallTag)) {
+    if (Floor* owner = other.GetComponentInParent<Floor>()) ChangeFloor(*owner);
+    return;
+  }
+  // A leader climbs only its own team's wall, and only from the floor that wall stands on.
+  if (other.gameObject().CompareTag(kJumpAreaTag)) {
+    Tower* wall = other.GetComponentInParent<Tower>();
+    const Team* own = team.Get();
+    if (wall && own && wall->teamID == own->id && floor && wall->bottomFloor == floor) StartClimbing(*wall);
+  }
+}
+
+void Leader::StartClimbing(Tower& tower) {
+  Climber* climbing = climber.Get();
+  if (!climbing || !climbing->canLatch()) return;
+  state = Status::Inactive;
+  climbing->Activate(tower);
+  if (engine::Rigidbody* body = rb.Get()) {
+    body->SetVelocity(engine::Vector3::zero());
+    body->SetUseGravity(false);
+    body->SetConstraints(body->constraints() | engine::RigidbodyConstraints::FreezeRotation);
+  }
+  if (ModelController* model = modelController.Get()) model->SetState(ModelController::State::Climbing);
 }
 
 void Leader::ChangeFloor(Floor& newFloor) {
