@@ -13,6 +13,7 @@
 #include "app/scenes.h"
 #include "app/subsystems.h"
 #include "frontend/screen_pilot.h"
+#include "input_camera/auto_pilot.h"
 #include "match/stored_level.h"
 #include "platform/core/debug_actions.h"
 #include "platform/core/debug_log.h"
@@ -100,6 +101,9 @@ class GameRun {
     if (options_.autoplay) {
       screenPilot_.emplace(DeliverPointer);
       world.AddPhaseHook(engine::FramePhase::Input, [this] { screenPilot_->Step(); });
+      // The options parser admits only routes the match pilot knows.
+      matchPilot_.emplace(*game::AutoPilot::ParseRoute(options_.autoplayRoute), DeliverPointer);
+      world.AddPhaseHook(engine::FramePhase::Input, [this] { matchPilot_->Step(); });
     }
     world.sceneLoaded().SubscribeUnowned([this] { ReportSceneLoad(); });
 
@@ -186,6 +190,7 @@ class GameRun {
   std::unique_ptr<engine::FrontEnd> frontEnd_;
   std::optional<engine::InputScriptPlayer> script_;
   std::optional<game::ScreenPilot> screenPilot_;
+  std::optional<game::AutoPilot> matchPilot_;
   bool finished_ = false;
   int exitCode_ = kExitOk;
 };

@@ -24,6 +24,8 @@ struct Flag {
     std::string_view help;
     // Stores the value; returns what was expected when the value is not acceptable.
     std::function<std::optional<std::string>(Options&, std::string_view)> apply;
+    // A switch that may take a value, given only as --flag=value.
+    bool valueAfterEquals = false;
 };
 
 template <typename Integer>
@@ -117,7 +119,16 @@ const std::vector<Flag>& Flags() {
              options.scene = std::string(text);
              return std::nullopt;
          }},
-        {"--autoplay", "", "let the built-in pilot drive the player (no effect until the match has leaders)", Switch(&Options::autoplay)},
+        {"--autoplay", "[=tower|bridge]", "let the built-in pilot play the player's team; a route forces tower or bridge",
+         [](Options& options, std::string_view text) -> std::optional<std::string> {
+             if (!text.empty() && text != "tower" && text != "bridge") {
+                 return std::string("tower or bridge");
+             }
+             options.autoplay = true;
+             options.autoplayRoute = std::string(text);
+             return std::nullopt;
+         },
+         true},
         {"--web", "", "serve the web build locally", Switch(&Options::web)},
         {"--port", "N", "port for --web (1 to 65535, default 8080)",
          [](Options& options, std::string_view text) -> std::optional<std::string> {
@@ -162,7 +173,14 @@ ParseResult ParseOptions(int argc, char** argv) {
         }
 
         std::string_view value;
-        if (flag->valueName.empty()) {
+        if (flag->valueAfterEquals) {
+            if (equals != std::string_view::npos) {
+                value = argument.substr(equals + 1);
+                if (value.empty()) {
+                    return std::string(name) + ": missing value after '='";
+                }
+            }
+        } else if (flag->valueName.empty()) {
             if (equals != std::string_view::npos) {
                 return std::string(name) + ": takes no value";
             }
@@ -188,7 +206,9 @@ std::string Usage() {
     std::string text = "usage: race [flags]\n\nflags (a value may also be given as --flag=value):\n";
     for (const Flag& flag : Flags()) {
         std::string left = "  " + std::string(flag.name);
-        if (!flag.valueName.empty()) {
+        if (flag.valueAfterEquals) {
+            left += std::string(flag.valueName);
+        } else if (!flag.valueName.empty()) {
             left += " " + std::string(flag.valueName);
         }
         left.resize(std::max(left.size() + 1, kHelpColumn), ' ');

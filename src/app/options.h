@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::filesystem::path> prefs, assets, trace, script, screenshot;
     std::optional<std::string> scene;  // a build index or a scene name, checked at start
     bool autoplay = false;
+    std::string autoplayRoute;  // with autoplay: "" (by the numbers), "tower" or "bridge"
     bool web = false;
     int port = 8080;
 };

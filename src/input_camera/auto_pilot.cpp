@@ -1,0 +1,208 @@
+#include "input_camera/auto_pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "characters/climber.h"
+#include "characters/leader.h"
+#include "characters/team.h"
+#include "collectibles/collectible.h"
+#include "collectibles/collectible_manager.h"
+#include "input_camera/input_manager.h"
+#include "match/game_settings.h"
+#include "match/level_manager.h"
+#include "match/settings.h"
+#include "platform/core/transform.h"
+#include "platform/input/screen.h"
+#include "platform/ui/dynamic_joystick.h"
+#include "platform/ui/rect_layout.h"
+#include "stage/bridge.h"
+#include "stage/floor.h"
+#include "stage/floor_manager.h"
+#include "stage/tower.h"
+
+namespace game {
+
+namespace {
+// Where the thumb rests, as a share of the screen: low and centred, clear of the buttons.
+constexpr float kAnchorX = 0.5f;
+constexpr float kAnchorY = 0.72f;
+// How far the thumb pulls, as a share of the stick's radius: inside it, so the stick
+// never drags along and the heading reads exactly.
+constexpr float kPullShare = 0.6f;
+constexpr float kFallbackRadiusPixels = 60;
+// The thumb moves once the heading turns further than this from the held one.
+constexpr float kReaimCosine = 0.996f;
+constexpr float kArrived = 0.45f;
+// Floors after the first begin with their entrance ramp (or the walkway above it): walk
+// straight on until past it before turning anywhere.
+constexpr float kPastEntrance = 11.5f;
+// Standing places, from a tower's foot and from a bridge's near end.
+constexpr float kTowerAreaWait = -2.2f;
+constexpr float kJumpAreaStep = -0.4f;
+constexpr float kIntakeWait = -1.3f;
+constexpr float kDeckLineUp = -1.2f;
+constexpr float kDeckAlignment = 0.5f;
+constexpr float kBeyondFarEnd = 12;
+// Extra humans gathered beyond what a route needs, for stragglers.
+constexpr int kSpareFollowers = 1;
+constexpr int kPlayerTeam = 0;
+
+engine::Vector2 Toward(const engine::Vector3& from, const engine::Vector3& to, float arrived = kArrived) {
+  const engine::Vector2 d{to.x - from.x, to.z - from.z};
+  return d.magnitude() <= arrived ? engine::Vector2{} : d.normalized();
+}
+}  // namespace
+
+AutoPilot::AutoPilot(Route route, PointerSink sink) : forced_(route), sink_(std::move(sink)) {}
+
+std::optional<AutoPilot::Route> AutoPilot::ParseRoute(std::string_view text) {
+  if (text.empty()) return Route::ByNumbers;
+  if (text == "tower") return Route::Tower;
+  if (text == "bridge") return Route::Bridge;
+  return std::nullopt;
+}
+
+void AutoPilot::Step() {
+  LevelManager* match = LevelManager::Find();
+  if (!match || match->state != LevelManager::LevelState::Playing || match->isGameOver) {
+    Lift();
+    return;
+  }
+  Team* team = match->playerTeam ? match->playerTeam.Get() : nullptr;
+  Leader* leader = team ? team->leader.Get() : nullptr;
+  if (!leader) {
+    Lift();
+    return;
+  }
+  if (const Climber* climbing = leader->climber.Get(); climbing && climbing->state == Climber::Status::Active) {
+    // Up a full wall; back down from one that cannot be climbed yet.
+    const Tower* wall = climbing->tower.Get();
+    const bool full = wall && wall->humanCount() >= wall->capacity;
+    Steer({0, full ? 1.0f : -1.0f});
+    return;
+  }
+  Floor* floor = leader->floor.Get();
+  const FloorManager* stage = match->floorManager.Get();
+  if (!floor || !stage || leader->state != Leader::Status::Active) {
+    Lift();
+    return;
+  }
+  if (floor->id + 1 >= stage->floorCount()) {
+    Lift();
+    return;
+  }
+  Steer(PlanOnFloor(*leader, *team, *floor));
+}
+
+engine::Vector2 AutoPilot::PlanOnFloor(Leader& leader, Team& team, Floor& floor) {
+  if (floor.id != plannedFloorId_) {
+    plannedFloorId_ = floor.id;
+    plannedRoute_ = forced_ == Route::ByNumbers ? ChooseRoute(team, floor) : forced_;
+    target_.Reset();
+  }
+  const engine::Vector3 at = leader.transform().position();
+  const float intoFloor = at.z - floor.transform().position().z;
+  if (floor.id > 0 && intoFloor < kPastEntrance) return {0, 1};
+  if (plannedRoute_ == Route::Tower && floor.GetTowerWithTeamID(team.id)) return ByTower(leader, team, floor);
+  if (floor.GetBridgeWithTeamID(team.id)) return ByBridge(leader, team, floor);
+  return ByTower(leader, team, floor);
+}
+
+AutoPilot::Route AutoPilot::ChooseRoute(Team& team, Floor& floor) const {
+  constexpr int kNone = std::numeric_limits<int>::max();
+  const Tower* tower = floor.GetTowerWithTeamID(team.id);
+  const Bridge* bridge = floor.GetBridgeWithTeamID(team.id);
+  const int towerNeed = tower ? tower->capacity - tower->humanCount() : kNone;
+  const int bridgeNeed = bridge ? bridge->capacity - bridge->humanCount() : kNone;
+  return towerNeed < bridgeNeed ? Route::Tower : Route::Bridge;
+}
+
+engine::Vector2 AutoPilot::ByTower(Leader& leader, Team& team, Floor& floor) {
+  const Tower* tower = floor.GetTowerWithTeamID(team.id);
+  const engine::Vector3 at = leader.transform().position();
+  if (!tower) return {};
+  const engine::Vector3 foot = tower->transform().position();
+  if (tower->humanCount() >= tower->capacity) return Toward(at, foot + engine::Vector3{0, 0, kJumpAreaStep}, 0.05f);
+  const int need = tower->capacity - tower->humanCount();
+  const engine::Vector3 wait = foot + engine::Vector3{0, 0, kTowerAreaWait};
+  if (team.GetFollowerCountInCurrentFloor() >= need) return Toward(at, wait);
+  return Collect(leader, team, floor, wait);
+}
+
+engine::Vector2 AutoPilot::ByBridge(Leader& leader, Team& team, Floor& floor) {
+  const Bridge* bridge = floor.GetBridgeWithTeamID(team.id);
+  const engine::Vector3 at = leader.transform().position();
+  if (!bridge) return {};
+  const engine::Vector3 nearEnd = bridge->previousFloorDropArea ? bridge->previousFloorDropArea->position()
+                                                                : bridge->transform().position();
+  if (bridge->isOpen) {
+    if (at.z < nearEnd.z && std::abs(at.x - nearEnd.x) > kDeckAlignment)
+      return Toward(at, nearEnd + engine::Vector3{0, 0, kDeckLineUp}, 0.1f);
+    return Toward(at, {nearEnd.x, at.y, bridge->nextFloorZ() + kBeyondFarEnd});
+  }
+  const int blockers = bridge->blockerHumanCount() + bridge->idleHumanCount();
+  const int need = std::max(std::max(blockers, bridge->capacity) - bridge->humanCount(), 1);
+  const engine::Vector3 intake = nearEnd + engine::Vector3{0, 0, kIntakeWait};
+  if (team.GetFollowerCountInCurrentFloor() >= need + (bridge->humanCount() == 0 ? kSpareFollowers : 0))
+    return Toward(at, intake);
+  return Collect(leader, team, floor, intake);
+}
+
+engine::Vector2 AutoPilot::Collect(Leader& leader, Team& team, Floor& floor, const engine::Vector3& fallback) {
+  const engine::Vector3 at = leader.transform().position();
+  if (!target_) {
+    const CollectibleManager* manager = floor.collectibleManager.Get();
+    const bool coded = Settings::s && Settings::s->colorCodedCollectibles;
+    float nearest = std::numeric_limits<float>::max();
+    if (manager) {
+      for (const auto& candidate : manager->liveCollectibles()) {
+        const Collectible* free = candidate.Get();
+        if (!free || (coded && free->teamID != team.id)) continue;
+        const engine::Vector3 p = free->transform().position();
+        const float distance = engine::Vector2{p.x - at.x, p.z - at.z}.magnitude();
+        if (distance < nearest) {
+          nearest = distance;
+          target_ = candidate;
+        }
+      }
+    }
+  }
+  if (const Collectible* chosen = target_.Get()) return Toward(at, chosen->transform().position(), 0);
+  return Toward(at, fallback);
+}
+
+void AutoPilot::Steer(engine::Vector2 heading) {
+  if (heading.magnitude() == 0) {
+    Lift();
+    return;
+  }
+  float radius = kFallbackRadiusPixels;
+  if (const engine::DynamicJoystick* stick = InputManager::Instance().dynamicJoystick.Get())
+    if (const engine::RectLayout* background = stick->background.Get()) {
+      const auto rect = background->screenRect();
+      if (std::min(rect.width, rect.height) > 0) radius = std::min(rect.width, rect.height) / 2;
+    }
+  // Screen y grows downwards; the stick's vertical axis (world +z) grows upwards.
+  const engine::Vector2 offset{heading.x * radius * kPullShare, -heading.y * radius * kPullShare};
+  if (!held_) {
+    anchor_ = {static_cast<float>(engine::Screen::width()) * kAnchorX,
+               static_cast<float>(engine::Screen::height()) * kAnchorY};
+    sink_({engine::PointerPhase::Down, anchor_.x, anchor_.y});
+    held_ = true;
+  } else if (engine::Vector2::Dot(offset.normalized(), heldOffset_.normalized()) >= kReaimCosine) {
+    return;
+  }
+  // The thumb stays within the stick's radius, so the stick stays where it was pressed.
+  sink_({engine::PointerPhase::Move, anchor_.x + offset.x, anchor_.y + offset.y});
+  heldOffset_ = offset;
+}
+
+void AutoPilot::Lift() {
+  if (!held_) return;
+  sink_({engine::PointerPhase::Up, anchor_.x + heldOffset_.x, anchor_.y + heldOffset_.y});
+  held_ = false;
+}
+
+}  // namespace game

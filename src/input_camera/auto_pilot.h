@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "platform/core/handle.h"
+#include "platform/core/math/vector.h"
+#include "platform/core/script/input_script.h"
+
+namespace game {
+
+class Collectible;
+class Floor;
+class Leader;
+class Team;
+
+// Plays the player's team as a good player would: gathers humans, leads them to the tower
+// or the bridge, climbs a full wall, crosses an open bridge. It steers only through pointer
+// steps, the same input a thumb gives, so the joystick, the leader and everything after
+// them run exactly as in a played match.
+class AutoPilot {
+ public:
+  enum class Route { ByNumbers, Tower, Bridge };
+
+  using PointerSink = std::function<void(const engine::PointerStep&)>;
+
+  AutoPilot(Route route, PointerSink sink);
+
+  // "" chooses by the numbers; "tower" and "bridge" force a route; anything else is none.
+  static std::optional<Route> ParseRoute(std::string_view text);
+
+  // Once a frame, before the frame's input is read.
+  void Step();
+
+ private:
+  // The world heading to steer along on the floor (x, z); zero lifts the thumb.
+  void Steer(engine::Vector2 heading);
+  void Lift();
+
+  engine::Vector2 PlanOnFloor(Leader& leader, Team& team, Floor& floor);
+  engine::Vector2 ByTower(Leader& leader, Team& team, Floor& floor);
+  engine::Vector2 ByBridge(Leader& leader, Team& team, Floor& floor);
+  engine::Vector2 Collect(Leader& leader, Team& team, Floor& floor, const engine::Vector3& fallback);
+  Route ChooseRoute(Team& team, Floor& floor) const;
+
+  Route forced_;
+  PointerSink sink_;
+  bool held_ = false;
+  engine::Vector2 heldOffset_;
+  engine::Vector2 anchor_;
+  int plannedFloorId_ = -1;
+  Route plannedRoute_ = Route::Bridge;
+  engine::Handle<Collectible> target_;
+};
+
+}  // namespace game
