@@ -97,8 +97,9 @@ TEST_F(StageSceneTest, ALeaderWalksUpTheRampThroughTheStageWallAndLeavesItsCrowd
   const Floor& next = *stage.floors[1];
   Team& team = *Match().playerTeam;
   Leader& leader = *team.leader;
-  // Between two lanes' bridges, just short of the next floor's ramp, with a crowd behind.
-  const engine::Vector3 start = next.transform().position() + engine::Vector3{2, -kRise + 0.05f, -0.8f};
+  // Where lane 2's bridge lands, just short of the next floor's ramp, with a crowd behind
+  // (between the bridges the towers' walkways run over the ramp).
+  const engine::Vector3 start = next.transform().position() + engine::Vector3{5.5f, -kRise + 0.05f, -0.8f};
   auto* body = leader.GetComponent<engine::Rigidbody>();
   body->SetPosition(start);
   body->SetRotation(engine::Quaternion::Identity());
