@@ -30,6 +30,7 @@ RAMP_THICKNESS = 0.5
 STAGE_WALL_HEIGHT = 1.6     # well under the walkway that runs RISE above the ramp's foot
 STAGE_WALL_DEPTH = 2.0      # along z, from just before the ramp's foot
 START_Z = 2.5               # leaders' start line on the first floor
+APRON_DEPTH = 14.0          # ground shown behind the first floor's back wall
 HAS_ROUTES = os.path.exists(os.path.join(TEMPLATES, "Bridge.json")) and os.path.exists(
     os.path.join(TEMPLATES, "Tower.json"))
 
@@ -168,6 +169,9 @@ def floor_template(kind):
         children += side_walls(width, -WALL_THICKNESS, FLOOR_DEPTH, 0)
         children.append(box("BackWall", (0, WALL_HEIGHT / 2, -WALL_THICKNESS / 2),
                             (width + 2 * WALL_THICKNESS, WALL_HEIGHT, WALL_THICKNESS), COLORS["wall"]))
+        # Ground behind the start line for the camera to look over; nobody walks there.
+        children.append(box("Apron", (0, -SLAB / 2, -WALL_THICKNESS - APRON_DEPTH / 2),
+                            (width + 2 * WALL_THICKNESS, SLAB, APRON_DEPTH), COLORS["ground"], collider=False))
     fields = {"id": 0}
     podium = []
     if final:

@@ -5,9 +5,11 @@ import { countNear } from './frame_check.mjs';
 
 const TOLERANCE = 28;
 
-// The match at its start: pale sky above the first floor's sand-coloured deck.
+// The match at its start: the sky's upper blue over the stage (left of the level label),
+// and the first floor's sand-coloured ground, with the apron behind the start line,
+// filling the bottom.
 const MATCH_REGIONS = [
-  { what: 'the sky', colour: [217, 237, 255], box: [0, 0.2, 1, 0.28], share: 0.5 },
+  { what: 'the sky', colour: [180, 218, 255], box: [0, 0, 0.3, 0.1], share: 0.5 },
   { what: 'the first floor', colour: [242, 220, 183], box: [0, 0.85, 1, 1], share: 0.6 },
 ];
 
