@@ -39,9 +39,11 @@ constexpr float kArrived = 0.45f;
 // straight on until past it before turning anywhere.
 constexpr float kPastEntrance = 11.5f;
 // Standing places, from a tower's foot and from a bridge's near end.
-constexpr float kTowerAreaWait = -2.2f;
+// Close enough that the crowd settling behind the leader still stands in the tower's area.
+constexpr float kTowerAreaWait = -1.6f;
 constexpr float kJumpAreaStep = -0.4f;
-constexpr float kIntakeWait = -1.3f;
+// On the deck, short of the push object: the crowd walks through the intake behind it.
+constexpr float kDeckWait = 1.0f;
 constexpr float kDeckLineUp = -1.2f;
 constexpr float kDeckAlignment = 0.5f;
 constexpr float kBeyondFarEnd = 12;
@@ -144,10 +146,13 @@ engine::Vector2 AutoPilot::ByBridge(Leader& leader, Team& team, Floor& floor) {
   }
   const int blockers = bridge->blockerHumanCount() + bridge->idleHumanCount();
   const int need = std::max(std::max(blockers, bridge->capacity) - bridge->humanCount(), 1);
-  const engine::Vector3 intake = nearEnd + engine::Vector3{0, 0, kIntakeWait};
-  if (team.GetFollowerCountInCurrentFloor() >= need + (bridge->humanCount() == 0 ? kSpareFollowers : 0))
-    return Toward(at, intake);
-  return Collect(leader, team, floor, intake);
+  const engine::Vector3 onDeck = nearEnd + engine::Vector3{0, 0, kDeckWait};
+  if (team.GetFollowerCountInCurrentFloor() >= need + (bridge->humanCount() == 0 ? kSpareFollowers : 0)) {
+    if (at.z < nearEnd.z && std::abs(at.x - nearEnd.x) > kDeckAlignment)
+      return Toward(at, nearEnd + engine::Vector3{0, 0, kDeckLineUp}, 0.1f);
+    return Toward(at, onDeck);
+  }
+  return Collect(leader, team, floor, nearEnd + engine::Vector3{0, 0, kDeckLineUp});
 }
 
 engine::Vector2 AutoPilot::Collect(Leader& leader, Team& team, Floor& floor, const engine::Vector3& fallback) {
