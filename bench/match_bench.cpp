@@ -4,13 +4,16 @@
 //   cmake --preset release && cmake --build --preset release -j6 --target bench_match
 //   build/release/bench_match              all configurations
 //   build/release/bench_match 4 75         four teams leading 75 followers each
+//   xvfb-run -a -s "-screen 0 540x960x24" build/release/bench_match --draw [4 75]
+//                                          also draws each frame at 540x960 (Mesa)
 //
 // The match scene plays at level 3. Once the race is on, each of the first T teams is
 // given F followers, a few seconds settle, then kMeasuredFrames frames are timed. Per
 // frame (median and 90th percentile, in microseconds): the game's physics-step
 // callbacks, the physics simulation, per-frame callbacks with routines and delayed calls,
 // tweens, after-update callbacks (the animators and the camera), and the whole frame
-// (input, the GUI pass and the end of frame included). Headless, so nothing is drawn.
+// (input, the GUI pass and the end of frame included), without drawing. With --draw,
+// drawing (scene, screen interface, waiting for the GPU) and its draw calls as well.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -33,13 +36,20 @@
 #include "platform/core/prefs/memory_settings_backend.h"
 #include "platform/core/prefs/stored_settings.h"
 #include "platform/core/world.h"
+#include "platform/input/screen.h"
+#include "platform/render/gl/gl_renderer.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/ui_draw_list.h"
+
+#include "offscreen_gl.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameSeconds = 1.0 / 60;
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
 constexpr int kBootScene = 0;
 constexpr int kMatchScene = 2;
 constexpr int kLevel = 3;
@@ -49,9 +59,17 @@ constexpr int kSettleFrames = 120;
 constexpr int kMeasuredFrames = 1200;
 constexpr std::uint64_t kSeed = 20261224;
 
-enum Part { kGameStep, kPhysics, kPerFrame, kTweens, kAfterUpdate, kWhole, kPartCount };
+enum Part { kGameStep, kPhysics, kPerFrame, kTweens, kAfterUpdate, kWhole, kDrawing, kDrawCalls, kPartCount };
 constexpr const char* kPartNames[kPartCount] = {"game physics-step", "physics", "per-frame + routines",
-                                                "tweens", "after-update (animators)", "whole frame"};
+                                                "tweens", "after-update (animators)", "whole frame but drawing",
+                                                "drawing", "draw calls"};
+
+// Set when drawing: the context and the renderer of the whole run.
+struct Drawing {
+  bench::Egl egl;
+  engine::gl::GlRenderer renderer;
+};
+Drawing* drawing = nullptr;
 
 struct Timer {
   Clock::time_point mark;
@@ -130,6 +148,15 @@ Result Measure(int teams, int followersEach) {
     const double whole = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     for (int part = 0; part < kWhole; ++part) result.parts[part].push_back(timer.parts[part]);
     result.parts[kWhole].push_back(whole);
+    if (drawing) {
+      const Clock::time_point drawStart = Clock::now();
+      drawing->renderer.DrawScene(kWidth, kHeight);
+      drawing->renderer.DrawUi(engine::CurrentUiDrawList(), kWidth, kHeight);
+      drawing->renderer.EndFrame();
+      engine::gl::glFinish();
+      result.parts[kDrawing].push_back(std::chrono::duration<double, std::micro>(Clock::now() - drawStart).count());
+      result.parts[kDrawCalls].push_back(drawing->renderer.stats().drawCalls);
+    }
   }
   for (game::Team* team : world.FindObjectsOfType<game::Team>()) result.followers += team->noOfFollowers();
   return result;
@@ -138,7 +165,8 @@ Result Measure(int teams, int followersEach) {
 void Print(int teams, int followersEach, const Result& result) {
   std::printf("%d teams x %3d followers (%3d in the scene at the end):", teams, followersEach, result.followers);
   for (int part = 0; part < kPartCount; ++part)
-    std::printf("  %s %.0f/%.0f", kPartNames[part], Percentile(result.parts[part], 0.5),
+    if (!result.parts[part].empty())
+      std::printf("  %s %.0f/%.0f", kPartNames[part], Percentile(result.parts[part], 0.5),
                 Percentile(result.parts[part], 0.9));
   std::printf("  peak RSS %ld MB\n", PeakResidentKb() / 1024);
   std::fflush(stdout);
@@ -147,6 +175,11 @@ void Print(int teams, int followersEach, const Result& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool draw = argc > 1 && std::string(argv[1]) == "--draw";
+  if (draw) {
+    --argc;
+    ++argv;
+  }
   engine::Debug::SetSink([](engine::Debug::Level level, std::string_view line) {
     if (level == engine::Debug::Level::Error) std::fprintf(stderr, "bench_match: %.*s\n", static_cast<int>(line.size()), line.data());
   });
@@ -156,8 +189,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_match: %s\n", error->c_str());
     return 1;
   }
+  // Before the headless front end, which keeps the run away from any display.
+  if (draw) {
+    static Drawing context;
+    context.egl = bench::OpenOffscreenContext(kWidth, kHeight);
+    std::string error = context.egl.error;
+    if (context.egl.context == EGL_NO_CONTEXT ||
+        !context.renderer.Init(reinterpret_cast<engine::gl::ProcLoader>(context.egl.getProcAddress), error)) {
+      std::fprintf(stderr, "bench_match: cannot draw: %s\n", error.c_str());
+      return 1;
+    }
+    drawing = &context;
+  }
   const auto frontEnd = engine::CreateHeadlessFrontEnd();
   InstallEverything(engine::World::Current(), *frontEnd, assets);
+  engine::Screen::SetSize(kWidth, kHeight);
 
   std::printf("per frame, median/90th percentile in microseconds, %d frames after %d to settle\n", kMeasuredFrames,
               kSettleFrames);

@@ -5,12 +5,10 @@
 //   xvfb-run -a -s "-screen 0 540x960x24" build/<dir>/bench_render
 // Without a usable EGL the GL benchmarks say so and are skipped; the CPU one still runs.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
-
-#define EGL_EGL_PROTOTYPES 0
-#include <EGL/egl.h>
 
 #include <string>
+
+#include "offscreen_gl.h"
 
 #include "platform/core/data/assets.h"
 #include "platform/core/data/project_settings.h"
@@ -36,69 +34,9 @@ constexpr int kWarmUpFrames = 30;
 // Objects that draw nothing, added to the crowd for the collecting benchmark.
 constexpr int kUndrawnObjects = 3000;
 
-struct Egl {
-  PFNEGLGETPROCADDRESSPROC getProcAddress = nullptr;
-  EGLDisplay display = EGL_NO_DISPLAY;
-  EGLContext context = EGL_NO_CONTEXT;
-  EGLSurface surface = EGL_NO_SURFACE;
-  std::string error;
-};
-
-template <class F>
-F Find(void* library, const char* name) {
-  return reinterpret_cast<F>(dlsym(library, name));
-}
-
-Egl OpenOffscreenContext() {
-  Egl egl;
-  void* library = dlopen("libEGL.so.1", RTLD_NOW | RTLD_GLOBAL);
-  if (!library) {
-    egl.error = "no libEGL.so.1";
-    return egl;
-  }
-  egl.getProcAddress = Find<PFNEGLGETPROCADDRESSPROC>(library, "eglGetProcAddress");
-  auto getDisplay = Find<PFNEGLGETDISPLAYPROC>(library, "eglGetDisplay");
-  auto initialize = Find<PFNEGLINITIALIZEPROC>(library, "eglInitialize");
-  auto chooseConfig = Find<PFNEGLCHOOSECONFIGPROC>(library, "eglChooseConfig");
-  auto bindApi = Find<PFNEGLBINDAPIPROC>(library, "eglBindAPI");
-  auto createSurface = Find<PFNEGLCREATEPBUFFERSURFACEPROC>(library, "eglCreatePbufferSurface");
-  auto createContext = Find<PFNEGLCREATECONTEXTPROC>(library, "eglCreateContext");
-  auto makeCurrent = Find<PFNEGLMAKECURRENTPROC>(library, "eglMakeCurrent");
-  if (!egl.getProcAddress || !getDisplay || !initialize || !chooseConfig || !bindApi || !createSurface ||
-      !createContext || !makeCurrent) {
-    egl.error = "libEGL lacks an entry point";
-    return egl;
-  }
-  egl.display = getDisplay(EGL_DEFAULT_DISPLAY);
-  if (egl.display == EGL_NO_DISPLAY || !initialize(egl.display, nullptr, nullptr)) {
-    egl.error = "no EGL display (run under xvfb-run)";
-    return egl;
-  }
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 24,
-                                     EGL_NONE};
-  EGLConfig config = nullptr;
-  EGLint found = 0;
-  if (!chooseConfig(egl.display, configAttributes, &config, 1, &found) || found == 0) {
-    egl.error = "no EGL configuration for GLES 3 off-screen drawing";
-    return egl;
-  }
-  bindApi(EGL_OPENGL_ES_API);
-  const EGLint surfaceAttributes[] = {EGL_WIDTH, kWidth, EGL_HEIGHT, kHeight, EGL_NONE};
-  egl.surface = createSurface(egl.display, config, surfaceAttributes);
-  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
-  egl.context = createContext(egl.display, config, EGL_NO_CONTEXT, contextAttributes);
-  if (egl.surface == EGL_NO_SURFACE || egl.context == EGL_NO_CONTEXT ||
-      !makeCurrent(egl.display, egl.surface, egl.surface, egl.context)) {
-    egl.error = "no GLES 3 context";
-    egl.context = EGL_NO_CONTEXT;
-  }
-  return egl;
-}
-
 // One process-wide set-up: the context, the renderer and the loaded crowd.
 struct CrowdScene {
-  Egl egl;
+  bench::Egl egl;
   engine::gl::GlRenderer renderer;
   std::string error;
   bool drawing = false;
@@ -118,7 +56,7 @@ struct CrowdScene {
       error = *broken;
       return;
     }
-    egl = OpenOffscreenContext();
+    egl = bench::OpenOffscreenContext(kWidth, kHeight);
     std::string glError;
     drawing = egl.context != EGL_NO_CONTEXT &&
               renderer.Init(reinterpret_cast<engine::gl::ProcLoader>(egl.getProcAddress), glError);
