@@ -14,7 +14,9 @@
 #include "app/subsystems.h"
 #include "frontend/screen_pilot.h"
 #include "input_camera/auto_pilot.h"
+#include "match/settings.h"
 #include "match/stored_level.h"
+#include "platform/core/data/assets.h"
 #include "platform/core/debug_actions.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/math/random.h"
@@ -41,6 +43,16 @@ constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr double kTimeLimitSlack = 1e-6;
 constexpr const char* kSettingsFolder = "portrait-race";
 constexpr const char* kSettingsFile = "settings.json";
+
+constexpr int kBootScene = 0;
+// The tuning asset the boot scene's Settings holder publishes.
+constexpr const char* kTuningAsset = "GameSettings";
+
+// A run started in a later scene (--scene match) skips the boot scene, whose Settings
+// holder publishes the tuning asset every part of the game reads.
+void PublishTuningAsset() {
+  if (!game::Settings::s) game::Settings::s = engine::Assets::Get<game::GameSettings>(kTuningAsset);
+}
 
 int UsageError(const std::string& line) {
   std::cerr << "race: " << line << "\n\n" << Usage();
@@ -73,7 +85,7 @@ class GameRun {
       engine::Debug::LogError(*error);
       return kExitFailed;
     }
-    int startScene = 0;
+    int startScene = kBootScene;
     if (options_.scene) {
       const auto found = FindScene(*options_.scene);
       if (const auto* error = std::get_if<std::string>(&found)) {
@@ -108,6 +120,7 @@ class GameRun {
     world.sceneLoaded().SubscribeUnowned([this] { ReportSceneLoad(); });
 
     std::cout << "race: " << frontEnd_->name() << " run, seed " << seed << "\n";
+    if (startScene != kBootScene) PublishTuningAsset();
     if (auto error = world.LoadSceneNow(startScene)) {
       engine::Debug::LogError(*error);
       return kExitFailed;

@@ -258,6 +258,14 @@ TEST_F(GameRunTest, DamagedPrefsKeepTheLevelTheyStillShow) {
   EXPECT_EQ(ReadFile(file("prefs.json.corrupt")), R"({"Sound": 0, "levelCount": 6, "playerNa)");
 }
 
+// The match reads the tuning asset the boot scene publishes; started on its own it must
+// find it all the same.
+TEST_F(GameRunTest, TheShippedMatchRunsWhenStartedWithoutTheBootScene) {
+  const RunResult result = Run({"--assets", RACE_DEFAULT_ASSETS_DIR, "--scene", "match", "--level", "3", "--frames", "300"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("loaded scene 2 (match)"), std::string::npos) << result.out;
+}
+
 // A step so small the first frame would never end.
 TEST_F(GameRunTest, TinyFixedStepIsRefusedNamingTheFile) {
   WriteFile(assets() / "settings/project.json", R"({"scenes": ["first.json"], "fixedTimestep": 1e-30})");
