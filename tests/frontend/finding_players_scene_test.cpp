@@ -4,6 +4,7 @@
 #include "frontend/loader_ui.h"
 #include "frontend/menu_manager.h"
 #include "frontend/player_name.h"
+#include "frontend/screen_pilot.h"
 #include "platform/ui/input_field.h"
 #include "input_camera/ui_input_fixture.h"
 #include "match/game_manager.h"
@@ -136,6 +137,27 @@ TEST_F(FindingPlayersSceneTest, APlayerWithoutANameIsAskedForOneAndSeesItOnTheCa
   EXPECT_EQ(TextOf("PlayerCard"), "Grace");
   Tap("SearchButton");
   EXPECT_EQ(Traced("button", "button", "search").size(), 1u);
+}
+
+TEST_F(FindingPlayersSceneTest, TappingTheOwnCardBringsTheNameEntryBack) {
+  Boot(4);
+  EXPECT_EQ(world().Find("NameEntry"), nullptr);
+  Tap("PlayerCard");
+  ASSERT_NE(world().Find("NameEntry"), nullptr);
+  EXPECT_EQ(world().Find("NameField")->GetComponent<engine::InputField>()->text(), "Ada");
+}
+
+TEST_F(FindingPlayersSceneTest, ThePilotGivesANameThenSearchesOnceAndTheMatchLoads) {
+  Boot(3, "");
+  ScreenPilot pilot([](const engine::PointerStep& step) { engine::Input::FeedPointer(step); });
+  for (int frame = 0; frame < static_cast<int>(22 / kFrame) && MatchLoads() == 0; ++frame) {
+    pilot.Step();
+    Frame(kFrame);
+  }
+  EXPECT_EQ(StoredPlayerName(), ScreenPilot::kPilotName);
+  EXPECT_EQ(Traced("button", "button", "go").size(), 1u);
+  EXPECT_EQ(Traced("button", "button", "search").size(), 1u) << "each button once";
+  EXPECT_EQ(MatchLoads(), 1);
 }
 
 }  // namespace
