@@ -96,7 +96,11 @@ TEST_P(BadClip, IsRefusedWithTheFileAndPlaceInTheMessage) {
 INSTANTIATE_TEST_SUITE_P(
     AnimationClip, BadClip,
     ::testing::Values(
-        BadClipCase{"NotAnObject", "[1, 2]", "(top)"},
+        BadClipCase{"NotAnObject", "[1, 2]", "expected an object of fields"},
+        BadClipCase{"PathNotAName",
+                    R"({"curves": [{"path": 3, "property": "scale", "keys": [[0, [1, 1, 1]]]}]})",
+                    "curves[0].path: expected a string, got 3"},
+        BadClipCase{"MisspelledField", R"({"lenght": 1, "curves": []})", "lenght: unknown field"},
         BadClipCase{"NoCurves", R"({"length": 1})", "curves"},
         BadClipCase{"ZeroLength", R"({"length": 0, "curves": []})", "length"},
         BadClipCase{"LoopNotBool", R"({"loop": 1, "curves": []})", "loop"},

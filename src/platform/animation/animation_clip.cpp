@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
-#include "platform/core/data/json_vector.h"
+#include "platform/core/data/plain_data.h"
 
 namespace engine {
 namespace {
@@ -48,54 +50,94 @@ float AnimationClip::LocalTime(float playingTime) const {
   return std::clamp(playingTime, 0.0f, length);
 }
 
+namespace {
+
+// A clip file as written: {"length", "loop", "curves": [{"path", "property", "keys": [[t, [x, y, z]]]}]}.
+struct KeyEntry {
+  float time = 0;
+  Vector3 value;
+};
+
+struct CurveEntry {
+  std::string path;
+  std::optional<AnimatedProperty> property;
+  std::vector<KeyEntry> keys;
+  ENGINE_FIELDS(path, property, keys);
+};
+
+struct ClipEntry {
+  float length = 1;
+  bool loop = false;
+  std::optional<std::vector<CurveEntry>> curves;
+  ENGINE_FIELDS(length, loop, curves);
+};
+
+}  // namespace
+
+template <>
+struct FieldCodec<KeyEntry> {
+  static void Read(KeyEntry& out, const Json& in, FieldReader& reader) {
+    if (!in.is_array() || in.size() != 2) reader.Expected("[time, [x, y, z]]", in);
+    {
+      FieldReader::Step step(reader, size_t{0});
+      FieldCodec<float>::Read(out.time, in[0], reader);
+    }
+    FieldReader::Step step(reader, size_t{1});
+    FieldCodec<Vector3>::Read(out.value, in[1], reader);
+  }
+  static Json Write(const KeyEntry& key, FieldWriter& writer) {
+    return Json::array({key.time, FieldCodec<Vector3>::Write(key.value, writer)});
+  }
+};
+
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& data, const std::string& name,
                                                        const std::string& source, std::string& error) {
-  auto fail = [&](const std::string& where, const std::string& what) -> std::shared_ptr<AnimationClip> {
-    error = source + ": " + where + ": " + what;
-    return nullptr;
-  };
-  if (!data.is_object()) return fail("(top)", "a clip is an object with length, loop and curves");
   auto clip = std::make_shared<AnimationClip>();
   clip->name = name;
-  if (data.contains("length")) {
-    if (!data["length"].is_number() || data["length"].get<float>() <= 0)
-      return fail("length", "expected a positive number of seconds");
-    clip->length = data["length"].get<float>();
-  }
-  if (data.contains("loop")) {
-    if (!data["loop"].is_boolean()) return fail("loop", "expected true or false");
-    clip->loop = data["loop"].get<bool>();
-  }
-  if (!data.contains("curves") || !data["curves"].is_array()) return fail("curves", "expected a list of curves");
-  const auto& curves = data["curves"];
-  for (size_t c = 0; c < curves.size(); ++c) {
-    const std::string where = "curves[" + std::to_string(c) + "]";
-    const auto& in = curves[c];
-    if (!in.is_object()) return fail(where, "expected an object");
-    AnimationCurve curve;
-    curve.path = in.value("path", std::string());
-    const std::string property = in.value("property", std::string());
-    if (property == "position") curve.property = AnimatedProperty::Position;
-    else if (property == "rotation") curve.property = AnimatedProperty::Rotation;
-    else if (property == "scale") curve.property = AnimatedProperty::Scale;
-    else return fail(where + ".property", "expected \"position\", \"rotation\" or \"scale\"");
-    if (!in.contains("keys") || !in["keys"].is_array() || in["keys"].empty())
-      return fail(where + ".keys", "expected a list of [time, [x, y, z]]");
-    const auto& keys = in["keys"];
-    for (size_t k = 0; k < keys.size(); ++k) {
-      const std::string at = where + ".keys[" + std::to_string(k) + "]";
-      Vector3 value;
-      if (!keys[k].is_array() || keys[k].size() != 2 || !keys[k][0].is_number() || !ReadVector(keys[k][1], value))
-        return fail(at, "expected [time, [x, y, z]]");
-      float time = keys[k][0].get<float>();
-      if (!curve.times.empty() && time < curve.times.back()) return fail(at, "keys must be in time order");
-      curve.times.push_back(time);
-      if (curve.property == AnimatedProperty::Rotation) curve.rotations.push_back(Quaternion::Euler(value));
-      else curve.vectors.push_back(value);
+  const auto failure = ReadPlainData(source, [&](FieldReader& reader) {
+    ClipEntry entry;
+    FieldCodec<ClipEntry>::Read(entry, data, reader);
+    {
+      FieldReader::Step step(reader, "length");
+      if (!(entry.length > 0)) reader.Expected("a positive number of seconds", data.at("length"));
     }
-    clip->curves.push_back(std::move(curve));
+    clip->length = entry.length;
+    clip->loop = entry.loop;
+    FieldReader::Step curvesStep(reader, "curves");
+    if (!entry.curves) reader.Fail("expected a list of curves");
+    for (size_t c = 0; c < entry.curves->size(); ++c) {
+      FieldReader::Step curveStep(reader, c);
+      const CurveEntry& in = (*entry.curves)[c];
+      AnimationCurve curve;
+      curve.path = in.path;
+      {
+        FieldReader::Step step(reader, "property");
+        if (!in.property) reader.Fail("expected \"position\", \"rotation\" or \"scale\"");
+        curve.property = *in.property;
+      }
+      FieldReader::Step keysStep(reader, "keys");
+      if (in.keys.empty()) reader.Fail("expected a list of [time, [x, y, z]]");
+      for (size_t k = 0; k < in.keys.size(); ++k) {
+        if (!curve.times.empty() && in.keys[k].time < curve.times.back()) {
+          FieldReader::Step keyStep(reader, k);
+          reader.Fail("keys must be in time order");
+        }
+        curve.times.push_back(in.keys[k].time);
+        if (curve.property == AnimatedProperty::Rotation) curve.rotations.push_back(Quaternion::Euler(in.keys[k].value));
+        else curve.vectors.push_back(in.keys[k].value);
+      }
+      clip->curves.push_back(std::move(curve));
+    }
+  });
+  if (failure) {
+    error = *failure;
+    return nullptr;
   }
   return clip;
 }
+
+ENGINE_ENUM(AnimatedProperty, {{"position", AnimatedProperty::Position},
+                               {"rotation", AnimatedProperty::Rotation},
+                               {"scale", AnimatedProperty::Scale}});
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -290,6 +291,23 @@ struct FieldCodec<std::vector<T>> {
     Json out = Json::array();
     for (const auto& item : items) out.push_back(FieldCodec<T>::Write(item, writer));
     return out;
+  }
+};
+
+// null in a file is "none".
+template <class T>
+struct FieldCodec<std::optional<T>> {
+  static void Read(std::optional<T>& out, const Json& in, FieldReader& reader) {
+    if (in.is_null()) {
+      out.reset();
+      return;
+    }
+    T value{};
+    FieldCodec<T>::Read(value, in, reader);
+    out = std::move(value);
+  }
+  static Json Write(const std::optional<T>& value, FieldWriter& writer) {
+    return value ? FieldCodec<T>::Write(*value, writer) : Json();
   }
 };
 
