@@ -137,3 +137,32 @@ INSTANTIATE_TEST_SUITE_P(Every, JsonReadersTest, ::testing::ValuesIn(kReaders),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A scene that names a broken clip or model says which file is broken and where, not
+// only the scene.
+class BrokenPartsOfAScene : public DataTest {};
+
+TEST_F(BrokenPartsOfAScene, NameTheBrokenClipOrModelFileAndPlace) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* component;
+    const char* inside;
+  };
+  for (const Case& c :
+       {Case{"animations/wave.json", R"({"curves": [{"path": 3, "property": "scale", "keys": [[0, [1, 1, 1]]]}]})",
+             R"({"type": "Animation", "fields": {"clips": ["wave"]}})", "curves[0].path: expected a string, got 3"},
+        Case{"models/odd.json", R"({"bones": [{"name": "A"}], "parts": [{"bone": "A", "mesh": 7}]})",
+             R"({"type": "SkinnedMeshRenderer", "fields": {"model": "models/odd.json"}})",
+             "parts[0].mesh: expected a string, got 7"}}) {
+    SCOPED_TRACE(c.file);
+    Write(c.file, c.text);
+    const auto error = LoadScene(std::string(R"({"objects": [{"name": "A", "components": [)") + c.component + "]}]}");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find(Path(c.file) + ": " + c.inside), std::string::npos) << *error;
+  }
+}
+
+}  // namespace
