@@ -2,6 +2,7 @@
 
 #include "core/world_fixture.h"
 #include "platform/core/game_object.h"
+#include "platform/render/material_codec.h"
 #include "platform/render/mesh_renderer.h"
 
 using namespace engine;
@@ -90,3 +91,15 @@ TEST(Material, PropertiesByNameAndAVersionThatMovesOnEveryChange) {
 }
 
 }  // namespace
+
+namespace engine {
+namespace {
+
+TEST(MaterialFile, AShaderThatIsNotANameIsRefusedWithThePlace) {
+  std::string error;
+  EXPECT_EQ(MaterialFromJson(Json{{"shader", 3}}, "materials/odd.json", error), nullptr);
+  EXPECT_EQ(error, "materials/odd.json: shader: expected a shader name");
+}
+
+}  // namespace
+}  // namespace engine

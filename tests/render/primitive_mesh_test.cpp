@@ -136,6 +136,7 @@ TEST_P(BadMesh, IsRefusedWithThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Mesh, BadMesh,
     ::testing::Values(BadMeshCase{"NoVertices", R"({"indices": []})", "vertices"},
+                      BadMeshCase{"NameNotAString", R"({"name": 5, "vertices": [], "indices": []})", "name"},
                       BadMeshCase{"IndexPastTheVertices", R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1,3]})",
                                   "indices[2]"},
                       BadMeshCase{"NotTriangles", R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "indices": [0,1]})",

@@ -69,6 +69,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
       const auto& in = transitions[i];
       if (!in.is_object()) return fail(where, "expected an object");
       AnimatorTransition transition;
+      if (in.contains("from") && !in["from"].is_string()) return fail(where + ".from", "expected a state name or \"*\"");
       const std::string from = in.value("from", std::string("*"));
       if (from != "*") {
         transition.from = controller->StateIndex(from);

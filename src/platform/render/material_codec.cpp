@@ -28,6 +28,10 @@ std::shared_ptr<Material> MaterialFromJson(const Json& in, const std::string& so
     error = source + ": a material is an object with shader, colors and floats";
     return nullptr;
   }
+  if (in.contains("shader") && !in["shader"].is_string()) {
+    error = source + ": shader: expected a shader name";
+    return nullptr;
+  }
   auto material = Material::Create(in.value("shader", std::string("toon")));
   if (auto colors = in.find("colors"); colors != in.end()) {
     if (!colors->is_object()) {

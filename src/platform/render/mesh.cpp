@@ -253,6 +253,7 @@ std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& data, const std::stri
   const auto indices = data.find("indices");
   if (vertices == data.end() || !vertices->is_array()) return fail("vertices", "missing or not a list");
   if (indices == data.end() || !indices->is_array()) return fail("indices", "missing or not a list");
+  if (data.contains("name") && !data["name"].is_string()) return fail("name", "expected a string");
   auto mesh = Named(data.value("name", source));
   for (size_t i = 0; i < vertices->size(); ++i) {
     const auto& v = (*vertices)[i];
