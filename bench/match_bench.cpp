@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "app/execution_order.h"
 #include "app/scenes.h"
 #include "app/subsystems.h"
 #include "characters/team.h"
@@ -184,7 +183,6 @@ int main(int argc, char** argv) {
     if (level == engine::Debug::Level::Error) std::fprintf(stderr, "bench_match: %.*s\n", static_cast<int>(line.size()), line.data());
   });
   const std::filesystem::path assets = RACE_DEFAULT_ASSETS_DIR;
-  app::RegisterExecutionOrder();
   if (auto error = app::InstallScenes(assets)) {
     std::fprintf(stderr, "bench_match: %s\n", error->c_str());
     return 1;

@@ -9,7 +9,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/execution_order.h"
 #include "app/scenes.h"
 #include "app/subsystems.h"
 #include "frontend/screen_pilot.h"
@@ -73,7 +72,7 @@ class GameRun {
   // Everything before the first frame; an exit code when the run cannot start.
   std::optional<int> Start(std::uint64_t seed) {
     World& world = World::Current();
-    RegisterExecutionOrder();
+    // Orders are given where types register; one given by name must name a registered type.
     if (const auto unknown = engine::ExecutionOrder::UnknownNames(); !unknown.empty()) {
       std::string names;
       for (const auto& name : unknown) names += (names.empty() ? "" : ", ") + name;

@@ -55,10 +55,6 @@ void IdentityUI::Start() {
   engine::Trace::Event("name_chosen", {{"name", myName}, {"level", level}, {"flag", picked ? picked->name : ""}});
 }
 
-void IdentityUI::Describe(engine::Fields<IdentityUI>& f) {
-  f.Add("nameText", &IdentityUI::nameText).Add("lvlText", &IdentityUI::lvlText).Add("flag", &IdentityUI::flag);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::IdentityUI);

@@ -41,7 +41,7 @@ class IdentityUI : public engine::Component {
   static std::string PickName(std::string_view names, int index);
   static int ShownLevel(int playerLevel, int offset);
 
-  static void Describe(engine::Fields<IdentityUI>& f);
+  ENGINE_FIELDS(nameText, lvlText, flag);
 };
 
 }  // namespace game

@@ -110,13 +110,6 @@ void MenuManager::UpdateTextWithError(const std::string& message) {
 
 void MenuManager::Flip(engine::GameObject& object) { object.SetActive(!object.activeSelf()); }
 
-void MenuManager::Describe(engine::Fields<MenuManager>& f) {
-  f.Add("inputField", &MenuManager::inputField)
-      .Add("goButton", &MenuManager::goButton)
-      .Add("EnemyHolder", &MenuManager::EnemyHolder)
-      .Add("loadingText", &MenuManager::loadingText);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::MenuManager);

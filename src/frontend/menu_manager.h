@@ -44,7 +44,7 @@ class MenuManager : public engine::Component {
 
   void Start() override;
 
-  static void Describe(engine::Fields<MenuManager>& f);
+  ENGINE_FIELDS(inputField, goButton, EnemyHolder, loadingText);
 
  private:
   void ToggleButtons();

@@ -15,8 +15,6 @@ void NameEntryPrompt::Open() {
   if (nameEntry) nameEntry->SetActive(true);
 }
 
-void NameEntryPrompt::Describe(engine::Fields<NameEntryPrompt>& f) { f.Add("nameEntry", &NameEntryPrompt::nameEntry); }
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::NameEntryPrompt);

@@ -17,7 +17,7 @@ class NameEntryPrompt : public engine::Component {
 
   void Awake() override;
 
-  static void Describe(engine::Fields<NameEntryPrompt>& f);
+  ENGINE_FIELDS(nameEntry);
 };
 
 }  // namespace game

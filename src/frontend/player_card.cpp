@@ -14,10 +14,6 @@ void PlayerCard::Start() {
   if (lvlText) lvlText->text = kLevelPrefix + std::to_string(GameManager::Instance().currentLevel);
 }
 
-void PlayerCard::Describe(engine::Fields<PlayerCard>& f) {
-  f.Add("nameText", &PlayerCard::nameText).Add("lvlText", &PlayerCard::lvlText);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::PlayerCard);

@@ -21,7 +21,7 @@ class PlayerCard : public engine::Component {
 
   void Start() override;
 
-  static void Describe(engine::Fields<PlayerCard>& f);
+  ENGINE_FIELDS(nameText, lvlText);
 };
 
 }  // namespace game

@@ -53,10 +53,6 @@ void PlayerFinder::ShowCard(bool shown) {
   if (card) card->SetActive(shown);
 }
 
-void PlayerFinder::Describe(engine::Fields<PlayerFinder>& f) {
-  f.Add("teamID", &PlayerFinder::teamID).Add("card", &PlayerFinder::card);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::PlayerFinder);

@@ -31,7 +31,7 @@ class PlayerFinder : public engine::Component {
 
   void Awake() override;
 
-  static void Describe(engine::Fields<PlayerFinder>& f);
+  ENGINE_FIELDS(teamID, card);
 
  private:
   engine::Routine PopIn(float wait);

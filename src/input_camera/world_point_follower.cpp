@@ -23,10 +23,6 @@ void WorldPointFollower::LateUpdate() {
   layout->anchoredPosition = engine::Vector2{screen.x / scale, screen.y / scale} + offset;
 }
 
-void WorldPointFollower::Describe(engine::Fields<WorldPointFollower>& f) {
-  f.Add("target", &WorldPointFollower::target).Add("offset", &WorldPointFollower::offset);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::WorldPointFollower);

@@ -20,7 +20,7 @@ class WorldPointFollower : public engine::Component {
   void Awake() override;
   void LateUpdate() override;
 
-  static void Describe(engine::Fields<WorldPointFollower>& f);
+  ENGINE_FIELDS(target, offset);
 };
 
 }  // namespace game

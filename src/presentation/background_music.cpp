@@ -35,8 +35,6 @@ void BackgroundMusic::Update() {
   }
 }
 
-void BackgroundMusic::Describe(engine::Fields<BackgroundMusic>& f) { f.Add("source", &BackgroundMusic::source); }
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::BackgroundMusic);

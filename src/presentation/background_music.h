@@ -19,7 +19,7 @@ class BackgroundMusic : public engine::Component {
   void Start() override;
   void Update() override;
 
-  static void Describe(engine::Fields<BackgroundMusic>& f);
+  ENGINE_FIELDS(source);
 
  private:
   bool matchOver_ = false;

@@ -71,16 +71,6 @@ void ConfettiRain::Draw(engine::UiDrawList& list, const engine::UiRect& rect, fl
   }
 }
 
-void ConfettiRain::Describe(engine::Fields<ConfettiRain>& f) {
-  f.Add("showerSeconds", &ConfettiRain::showerSeconds)
-      .Add("piecesPerSecond", &ConfettiRain::piecesPerSecond)
-      .Add("pieceSize", &ConfettiRain::pieceSize)
-      .Add("fallSpeed", &ConfettiRain::fallSpeed)
-      .Add("sway", &ConfettiRain::sway)
-      .Add("colors", &ConfettiRain::colors)
-      .Add<bool>("raycastTarget", &ConfettiRain::raycastTarget);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::ConfettiRain);

@@ -31,7 +31,7 @@ class ConfettiRain : public engine::UiGraphic {
   void Update() override;
   void Draw(engine::UiDrawList& list, const engine::UiRect& rect, float pixelsPerUnit) const override;
 
-  static void Describe(engine::Fields<ConfettiRain>& f);
+  ENGINE_FIELDS(showerSeconds, piecesPerSecond, pieceSize, fallSpeed, sway, colors, raycastTarget);
 
  private:
   // Position in fractions of the rectangle's width and canvas units below its top edge.

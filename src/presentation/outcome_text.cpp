@@ -24,10 +24,6 @@ void OutcomeText::OnEnable() {
       .SetEase(engine::Ease::OutBack);
 }
 
-void OutcomeText::Describe(engine::Fields<OutcomeText>& f) {
-  f.Add("outcomeText", &OutcomeText::outcomeText).Add("didWin", &OutcomeText::didWin);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::OutcomeText);

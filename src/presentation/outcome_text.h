@@ -26,7 +26,7 @@ class OutcomeText : public engine::Component {
   void Awake() override;
   void OnEnable() override;
 
-  static void Describe(engine::Fields<OutcomeText>& f);
+  ENGINE_FIELDS(outcomeText, didWin);
 };
 
 }  // namespace game

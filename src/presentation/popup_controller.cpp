@@ -13,8 +13,6 @@ void PopupController::Start() {
 
 void PopupController::Hide() { gameObject().SetActive(false); }
 
-void PopupController::Describe(engine::Fields<PopupController>& f) { f.Add("goalText", &PopupController::goalText); }
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::PopupController);

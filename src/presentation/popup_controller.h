@@ -20,7 +20,7 @@ class PopupController : public engine::Component {
   void Start() override;
   void Hide();
 
-  static void Describe(engine::Fields<PopupController>& f);
+  ENGINE_FIELDS(goalText);
 };
 
 }  // namespace game

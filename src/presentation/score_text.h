@@ -20,7 +20,7 @@ class ScoreText : public engine::Component {
 
   void Start() override;
 
-  static void Describe(engine::Fields<ScoreText>& f);
+  ENGINE_FIELDS(showHomeScoreOnly, showAwayScoreOnly, isPlayerColorBlue);
 };
 
 }  // namespace game

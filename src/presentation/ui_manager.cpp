@@ -118,15 +118,6 @@ void UIManager::UpdateForDevice() {
   if (engine::Camera* camera = engine::Camera::main()) camera->fieldOfView += kNotchFieldOfViewWidening;
 }
 
-void UIManager::Describe(engine::Fields<UIManager>& f) {
-  f.Add("levelCompletePanel", &UIManager::levelCompletePanel)
-      .Add("levelFailedPanel", &UIManager::levelFailedPanel)
-      .Add("levelDrawPanel", &UIManager::levelDrawPanel)
-      .Add("coinSlider", &UIManager::coinSlider)
-      .Add("coinCountText", &UIManager::coinCountText)
-      .Add("confettiShower", &UIManager::confettiShower);
-}
-
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::UIManager);

@@ -66,7 +66,8 @@ class UIManager : public engine::Component {
   void OnGUI() override;
   void OnDestroy() override;
 
-  static void Describe(engine::Fields<UIManager>& f);
+  ENGINE_FIELDS(levelCompletePanel, levelFailedPanel, levelDrawPanel, coinSlider, coinCountText,
+                confettiShower);
 
  private:
   // The first press acts; true when this one does.

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/execution_order.h"
 #include "game_fixture.h"
 #include "match/counter_controller.h"
 #include "match/game_manager.h"
@@ -33,7 +32,6 @@ class MatchTest : public GameTest {
 
   void SetUp() override {
     GameTest::SetUp();
-    app::RegisterExecutionOrder();
     engine::InstallTweens(world());
     engine::InstallInput(world());
     game::Settings::ForgetPublishedForTests();
