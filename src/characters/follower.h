@@ -53,6 +53,7 @@ class Follower : public engine::Component {
   void FixedUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
+  ENGINE_FIELDS(state, modelController, followSpeed, followAcceleration, rotationFollowSpeed, capsuleCollider);
 
  private:
   void MoveToTower(Tower& tower);
@@ -65,9 +66,6 @@ class Follower : public engine::Component {
   engine::Vector3 targetVelocity;
   engine::Handle<Tower> tower;
   int followerLayer_ = -1;
-
- public:
-  ENGINE_FIELDS(state, modelController, followSpeed, followAcceleration, rotationFollowSpeed, capsuleCollider);
 };
 
 }  // namespace game

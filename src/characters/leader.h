@@ -75,6 +75,7 @@ class Leader : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
+  ENGINE_FIELDS(state, rotationSpeed, maximumMovementSpeed, moveAcceleration, stopAcceleration);
 
  private:
   bool Steering() const;
@@ -84,9 +85,6 @@ class Leader : public engine::Component {
   void FaceBack();
 
   double lastTraceTime_ = -1e9;
-
- public:
-  ENGINE_FIELDS(state, rotationSpeed, maximumMovementSpeed, moveAcceleration, stopAcceleration);
 };
 
 }  // namespace game

@@ -55,6 +55,7 @@ class ModelController : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
+  ENGINE_FIELDS(state, movementCapsule, animator, skinnedMeshRenderer, deathSprite, crushParticles, movingToBridge);
 
  private:
   void ReactToEndOfMatch();
@@ -63,9 +64,6 @@ class ModelController : public engine::Component {
   engine::Handle<Leader> leader;
   engine::Handle<engine::GameObject> deathSprite;
   engine::Handle<engine::Rigidbody> rb;
-
- public:
-  ENGINE_FIELDS(state, movementCapsule, animator, skinnedMeshRenderer, deathSprite, crushParticles, movingToBridge);
 };
 
 }  // namespace game

@@ -53,13 +53,11 @@ class Team : public engine::Component {
 
   void Awake() override;
 
+  ENGINE_FIELDS(id, leader, stand);
 
  private:
   bool OnLeadersFloor(const Follower& follower) const;
   bool TakesPartInLevel(int level) const;
-
- public:
-  ENGINE_FIELDS(id, leader, stand);
 };
 
 }  // namespace game

@@ -49,6 +49,7 @@ class Collectible : public engine::Component {
 
   void Start() override;
 
+  ENGINE_FIELDS(teamID, multiplier, spawnPosition, modelMeshRenderer, particleSystemRenderer, text);
 
  private:
   void CodeColour();
@@ -59,9 +60,6 @@ class Collectible : public engine::Component {
   engine::Handle<engine::Renderer> modelMeshRenderer;
   engine::Handle<engine::ParticleSystem> particleSystemRenderer;
   engine::Handle<engine::TextMesh> text;
-
- public:
-  ENGINE_FIELDS(teamID, multiplier, spawnPosition, modelMeshRenderer, particleSystemRenderer, text);
 };
 
 }  // namespace game

@@ -45,6 +45,7 @@ class CollectibleManager : public engine::Component {
   void Start() override;
   void Update() override;
 
+  ENGINE_FIELDS(spawnPositionsHolder, collectibleCountCheckInterval);
 
  private:
   void Register(int teamIndex);
@@ -54,9 +55,6 @@ class CollectibleManager : public engine::Component {
   double lastCollectibleCheck = 0;
   engine::Handle<Floor> floor_;
   bool initialized = false;
-
- public:
-  ENGINE_FIELDS(spawnPositionsHolder, collectibleCountCheckInterval);
 };
 
 }  // namespace game

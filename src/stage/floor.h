@@ -40,12 +40,10 @@ class Floor : public engine::Component {
 
   void Start() override;
 
+  ENGINE_FIELDS(id, collectibleManager, towers, bridges, podiumPositions);
 
  private:
   void InitializeBridge(Bridge& bridge);
-
- public:
-  ENGINE_FIELDS(id, collectibleManager, towers, bridges, podiumPositions);
 };
 
 }  // namespace game

@@ -39,13 +39,11 @@ class FloorManager : public engine::Component {
   void Awake() override;
   void Start() override;
 
+  ENGINE_FIELDS(floors);
 
  private:
   void PointRoutesAtNextFloors();
   void TraceStage() const;
-
- public:
-  ENGINE_FIELDS(floors);
 };
 
 }  // namespace game
