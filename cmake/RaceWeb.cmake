@@ -82,7 +82,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(RACE_ICON_SIZES 192 512)
 
 function(race_web_icons target)
-  set(site "${CMAKE_BINARY_DIR}/site")
+  set(site "${CMAKE_BINARY_DIR}/stage")
   set(outputs "")
   foreach(size ${RACE_ICON_SIZES})
     list(APPEND outputs "${site}/icon-${size}.png")
@@ -97,13 +97,14 @@ function(race_web_icons target)
   add_dependencies(${target} ${target}_icons)
 endfunction()
 
-# Turns an executable target into <name>.js + .wasm (+ .data with the assets)
-# with our HTML shell next to it as index.html, all in the build's site/ folder:
-# what a server hands out, without the build's own files. emcc's own HTML output
-# is not used: its minifier is broken in this release.
+# Turns an executable target into <name>.js + .wasm (+ .data with the assets) in the
+# build's stage/ folder, then packs them with our HTML shell and the service worker into
+# site/: what a server hands out, under content-hashed names with compressed copies
+# (cmake/pack_web_site.py). emcc's own HTML output is not used: its minifier is broken in
+# this release.
 function(race_web_executable target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js"
-                        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
+                        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/stage")
   target_link_options(${target} PRIVATE
     -sUSE_GLFW=3 -sUSE_WEBGL2=1 -sFULL_ES3=1 -sALLOW_MEMORY_GROWTH=1
     -sEXPORTED_RUNTIME_METHODS=callMain -lopenal)
@@ -114,12 +115,13 @@ function(race_web_executable target)
   endif()
   race_web_fonts(${target})
   race_web_icons(${target})
-  # The shell is copied after linking, so editing it must relink or the site keeps the old page.
+  # The site is packed after linking, so editing a web file must relink or the site keeps
+  # the old page.
   file(GLOB web_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/*")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web_files})
+  set(packer "${CMAKE_SOURCE_DIR}/cmake/pack_web_site.py")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web_files} "${packer}")
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/web" "$<TARGET_FILE_DIR:${target}>"
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/shell.html"
-            "$<TARGET_FILE_DIR:${target}>/index.html"
-    COMMENT "Copying the web shell next to ${target}.js")
+    COMMAND "${Python3_EXECUTABLE}" "${packer}" "$<TARGET_FILE_DIR:${target}>"
+            "${CMAKE_SOURCE_DIR}/web" "${CMAKE_BINARY_DIR}/site"
+    COMMENT "Packing the web site: hashed names, compressed copies, service worker")
 endfunction()

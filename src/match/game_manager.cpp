@@ -20,10 +20,13 @@ void GameManager::Awake() {
   engine::AppEvents::visibilityChanged().Subscribe(*this, [this] { OnHideGame(engine::AppEvents::isVisible()); });
   engine::Time::SetTargetFrameRate(kTargetFrameRate);
   currentLevel = GetLevel();
-  // The very first match skips the fake search; every later one goes through it.
-  if (currentLevel == kFirstLevel)
+  // The very first match skips the fake search; every later one goes through it. Its
+  // countdown then comes before any touch, so the platform is asked for one where sound
+  // needs it; the search button is that touch for the later ones.
+  if (currentLevel == kFirstLevel) {
+    engine::AppEvents::RequestPlayerGesture();
     LoadGameScene();
-  else
+  } else
     LoadFindingPlayersScene();
 }
 

@@ -8,6 +8,7 @@
 #include "match/game_manager.h"
 #include "match/settings.h"
 #include "match/stored_level.h"
+#include "platform/core/app_events.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/math/random.h"
 #include "platform/core/singleton.h"
@@ -133,11 +134,22 @@ void LevelManager::SetState(LevelState newState) {
 }
 
 void LevelManager::StartBeginCountdown() {
+  // The countdown must be heard: where the platform first needs the player's tap to play
+  // sound (the first page load in a browser), it waits for that tap.
+  if (engine::AppEvents::awaitingPlayerGesture()) {
+    StartRoutine(CountdownAfterPlayerGesture());
+    return;
+  }
   // Without a counter there is nothing to count on: the match must still start.
   if (CounterController* display = counter.Get())
     StartRoutine(display->StartCountingFrom(kCountdownFrom));
   else
     StartGame();
+}
+
+engine::Routine LevelManager::CountdownAfterPlayerGesture() {
+  co_await engine::WaitWhile{[] { return engine::AppEvents::awaitingPlayerGesture(); }};
+  StartBeginCountdown();
 }
 
 void LevelManager::GameWon() {

@@ -6,6 +6,7 @@
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
+#include "platform/core/routine.h"
 
 namespace game {
 
@@ -75,6 +76,7 @@ class LevelManager : public engine::Component {
   void SetDifficulty(int forLevel);
   void SetState(LevelState newState);
   void StartBeginCountdown();
+  engine::Routine CountdownAfterPlayerGesture();
   void GameWon();
   void GameLost();
   void GameDraw();

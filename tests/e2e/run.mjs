@@ -4,12 +4,11 @@
 // page fails its check. A check that cannot run here (a tool or a scene is missing) calls
 // t.skip(reason), which is printed. Usage: node tests/e2e/run.mjs [substring of check file names]
 import { createRequire } from 'node:module';
-import { execFile } from 'node:child_process';
+import { execFile, spawn } from 'node:child_process';
 import { promisify } from 'node:util';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
-import { createServer } from 'node:http';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import { decodePng } from './lib/png.mjs';
@@ -22,37 +21,44 @@ const webDir = process.env.RACE_WEB_DIR || join(repo, 'build/web/site');
 const desktopBinary = process.env.RACE_DESKTOP_BINARY || join(repo, 'build/desktop/race');
 
 // Debian's chromium, never a downloaded one; SwiftShader gives WebGL2 without a GPU.
+// Neither --disable-background-networking nor --disable-gpu: with either, a service
+// worker's update check can hang for good once the server went away, and then no new
+// version ever takes over.
 const CHROMIUM = process.env.RACE_CHROMIUM || '/usr/bin/chromium';
 const CHROMIUM_FLAGS = [
-  '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--headless', '--disable-quic', '--no-first-run',
+  '--disable-component-update', '--disable-sync',
   '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
 ];
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 const START_TIMEOUT_MS = 60000;
+const SERVER_START_MS = 10000;
 const WAIT_POLL_MS = 50;
 
 class Skip extends Error {}
-const MIME = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
-  '.svg': 'image/svg+xml', '.json': 'application/json',
-};
 
-function serve(directory) {
-  const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    let file = join(directory, path);
-    if (!file.startsWith(directory)) { response.writeHead(403).end(); return; }
-    try {
-      if (statSync(file).isDirectory()) file = join(file, 'index.html');
-      const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': MIME[extname(file)] || 'application/octet-stream' }).end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
+// tools/serve-web.py on a loopback port (any free one by default), as ./play --web serves
+// a phone: compressed copies, cache headers. Resolves to { origin, stop() }.
+export function startWebServer(directory, port = 0) {
+  const server = spawn('python3', [join(repo, 'tools/serve-web.py'), directory, String(port), '127.0.0.1'],
+                       { stdio: ['ignore', 'pipe', 'pipe'] });
+  return new Promise((done, fail) => {
+    let output = '';
+    const timer = setTimeout(() => fail(new Error(`serve-web.py did not start: ${output}`)), SERVER_START_MS);
+    const exited = (code) => fail(new Error(`serve-web.py exited with ${code}: ${output}`));
+    const read = (chunk) => {
+      output += chunk;
+      const port = output.match(/on 127\.0\.0\.1:(\d+)/);
+      if (!port) return;
+      clearTimeout(timer);
+      server.off('exit', exited);
+      const stopped = new Promise((finish) => server.once('exit', finish));
+      done({ origin: `http://127.0.0.1:${port[1]}`, stop: () => { server.kill(); return stopped; } });
+    };
+    server.stdout.on('data', read);
+    server.stderr.on('data', read);
+    server.on('exit', exited);
   });
-  return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
 }
 
 // Playwright and the browser, or why the browser checks cannot run on this machine.
@@ -83,6 +89,10 @@ class Harness {
     this.expectShowcaseHumans = expectShowcaseHumans;
     this.repo = repo;
     this.webDir = webDir;
+    // What the linker wrote before the site was packed (cmake/pack_web_site.py).
+    this.webStageDir = join(dirname(webDir), 'stage');
+    this.startWebServer = startWebServer;
+    this.phone = PHONE;
   }
 
   skip(reason) { throw new Skip(reason); }
@@ -143,16 +153,33 @@ class Harness {
     return held;
   }
 
-  // The centre of a debug-report rect ([x, y, w, h] in drawable pixels) in CSS pixels.
+  // The centre of a debug-report rect ([x, y, w, h] in drawable pixels) in the page's CSS
+  // pixels. The game may draw below the device pixel ratio, and a letterboxed canvas does
+  // not start at the page's corner.
   async centreOf(game, rect) {
-    const ratio = await game.page.evaluate(() => devicePixelRatio);
-    return [(rect[0] + rect[2] / 2) / ratio, (rect[1] + rect[3] / 2) / ratio];
+    const { left, top, ratio } = await game.page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      return { left: box.left, top: box.top, ratio: canvas.width / box.width };
+    });
+    return [left + (rect[0] + rect[2] / 2) / ratio, top + (rect[1] + rect[3] / 2) / ratio];
+  }
+
+  // Taps the "Tap to play" prompt if the game shows one, and waits until it took the tap.
+  async tapToPlay(game) {
+    const report = await this.debug(game);
+    if (!report.awaitingTap) return;
+    await game.page.waitForSelector('#gate:not([hidden])', { timeout: START_TIMEOUT_MS });
+    if (game.touch) await game.page.tap('#gate');
+    else await game.page.click('#gate');
+    await this.waitFor(game, 'the game to take the tap on "Tap to play"', (r) => !r.awaitingTap);
   }
 
   // Opens the game in a fresh phone context and waits for its first scene. `args` are
   // game flags (e.g. ['--scene', 'showcase']); `beforeStart(...beforeStartArgs)` runs in
-  // the page before the game's own scripts, on the first load only.
-  async openGame({ args = [], context = PHONE, beforeStart, beforeStartArgs = [] } = {}) {
+  // the page before the game's own scripts, on the first load only. A first launch opens
+  // on "Tap to play": it is tapped unless `tapToPlay` is false.
+  async openGame({ args = [], context = PHONE, beforeStart, beforeStartArgs = [], tapToPlay = true, origin } = {}) {
     if (!this.browser) this.skip(this.noBrowserReason);
     const browserContext = await this.browser.newContext(context);
     if (beforeStart) {
@@ -163,7 +190,7 @@ class Harness {
       }, [beforeStart.toString(), beforeStartArgs]);
     }
     const page = await browserContext.newPage();
-    const game = { page, context: browserContext, errors: [], console: [] };
+    const game = { page, context: browserContext, errors: [], console: [], touch: Boolean(context.hasTouch) };
     page.on('console', (message) => {
       game.console.push(message.text());
       if (message.type() === 'error') game.errors.push(message.text());
@@ -171,13 +198,15 @@ class Harness {
     page.on('pageerror', (error) => game.errors.push(String(error)));
     this.pages.push(game);
     const query = args.map((arg) => 'arg=' + encodeURIComponent(arg)).join('&');
-    await this.started(game, () => page.goto(`${this.origin}/${query ? '?' + query : ''}`));
+    await this.started(game, () => page.goto(`${origin || this.origin}/${query ? '?' + query : ''}`));
+    if (tapToPlay) await this.tapToPlay(game);
     return game;
   }
 
-  // Reloads the page and waits for the game to start again.
-  async reload(game) {
+  // Reloads the page and waits for the game to start again (tapping "Tap to play").
+  async reload(game, { tapToPlay = true } = {}) {
     await this.started(game, () => game.page.reload());
+    if (tapToPlay) await this.tapToPlay(game);
   }
 
   async started(game, navigate) {
@@ -243,9 +272,9 @@ async function main() {
   const filter = process.argv[2] || '';
   const checks = readdirSync(join(here, 'checks')).filter((f) => f.endsWith('.check.mjs') && f.includes(filter)).sort();
   const scratch = mkdtempSync(join(tmpdir(), 'race-e2e-'));
-  const server = await serve(webDir);
   const browser = await launchBrowser();
-  const harness = new Harness(browser, `http://127.0.0.1:${server.address().port}`, scratch);
+  const server = browser.browser ? await startWebServer(webDir) : { origin: null, stop: async () => {} };
+  const harness = new Harness(browser, server.origin, scratch);
   const failed = [];
   const skipped = [];
   try {
@@ -276,7 +305,7 @@ async function main() {
     }
   } finally {
     if (browser.browser) await browser.browser.close();
-    server.close();
+    await server.stop();
     rmSync(scratch, { recursive: true, force: true });
   }
   const passed = checks.length - failed.length - skipped.length;

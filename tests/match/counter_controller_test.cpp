@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "match_fixture.h"
+#include "platform/core/app_events.h"
 #include "platform/core/transform.h"
 
 namespace game {
@@ -114,6 +115,37 @@ TEST_F(CounterTest, WithoutACounterTheMatchStartsOnItsFirstFrame) {
   EXPECT_EQ(Match().state, State::Playing);
   EXPECT_TRUE(Traced("countdown").empty());
   EXPECT_TRUE(SoundsPlayed().empty());
+}
+
+// A browser's first launch: the platform wants a tap before sound can play, so the
+// countdown (and its first beep) waits for it, then runs its full length.
+TEST_F(CounterTest, WaitsForThePlayersTapWhereThePlatformAsksForOne) {
+  int asked = 0;
+  engine::AppEvents::SetPlayerGesturePrompt([&asked] { ++asked; });
+  engine::AppEvents::RequestPlayerGesture();
+  BuildMatch();
+  Frames(64 * 5, kFrame);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Match().state, State::Intro);
+  EXPECT_TRUE(Traced("countdown").empty());
+  EXPECT_TRUE(SoundsPlayed().empty());
+
+  engine::AppEvents::PlayerGestureGiven();
+  engine::AppEvents::SetPlayerGesturePrompt(nullptr);
+  const double tapped = engine::Time::unscaledTime();
+  while (Match().state != State::Playing) Frame(kFrame);
+  EXPECT_NEAR(engine::Time::unscaledTime() - tapped, 3.75, 2 * kFrame);
+  ASSERT_FALSE(SoundsPlayed().empty());
+  EXPECT_EQ(SoundsPlayed().front(), "beep");
+}
+
+// Desktop and headless need no tap: asking for one waits for nothing.
+TEST_F(CounterTest, WithoutAPromptAskingForATapWaitsForNothing) {
+  engine::AppEvents::RequestPlayerGesture();
+  EXPECT_FALSE(engine::AppEvents::awaitingPlayerGesture());
+  BuildMatch();
+  Frame(kFrame);
+  EXPECT_EQ(Traced("countdown").size(), 1u);
 }
 
 }  // namespace

@@ -99,6 +99,25 @@ TEST_P(RectLayoutOnScreens, ChildPlacedInsideItsParent) {
   ExpectRect(inner.screenRect(), {110 * s, 210 * s, 480 * s, 280 * s});
 }
 
+// A notch above and a home bar below: corner and stretched elements move inside the safe
+// area; a canvas that keeps to every edge (a backdrop) ignores it.
+TEST_P(RectLayoutOnScreens, CornersAndEdgesStayInsideTheSafeArea) {
+  const engine::Screen::Insets insets{12, 90, 30, 60};
+  engine::Screen::SetSafeArea(insets);
+  RectLayout& badge = Rect("Badge", {1, 1}, {200, 100}, {-40, -40});
+  badge.pivot = {1, 1};
+  RectLayout& bar = Rect("Bar", {0, 0}, {0, 150}, {0, 0});
+  bar.anchorMax = {1, 0};
+  bar.pivot = {0.5f, 0};
+  const float s = scale();
+  ExpectRect(badge.screenRect(), {width() - insets.right - 240 * s, insets.top + 40 * s, 200 * s, 100 * s});
+  ExpectRect(bar.screenRect(), {insets.left, height() - insets.bottom - 150 * s, width() - insets.left - insets.right, 150 * s});
+
+  canvas().keepInSafeArea = false;
+  ExpectRect(bar.screenRect(), {0, height() - 150 * s, width(), 150 * s});
+  engine::Screen::SetSafeArea({});
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, RectLayoutOnScreens, testing::ValuesIn(kScreens),
                          [](const testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
 

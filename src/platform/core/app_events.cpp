@@ -8,6 +8,8 @@ namespace {
 struct State {
   Event changed;
   bool visible = true;
+  std::function<void()> askForGesture;
+  bool awaitingGesture = false;
 };
 
 State& TheState() {
@@ -26,6 +28,25 @@ void SetVisible(bool visible) {
   state.visible = visible;
   Trace::Event("visibility", {{"visible", visible}});
   state.changed.Invoke();
+}
+
+void RequestPlayerGesture() {
+  State& state = TheState();
+  if (!state.askForGesture || state.awaitingGesture) return;
+  state.awaitingGesture = true;
+  Trace::Event("player_gesture", {{"state", "asked"}});
+  state.askForGesture();
+}
+
+bool awaitingPlayerGesture() { return TheState().awaitingGesture; }
+
+void SetPlayerGesturePrompt(std::function<void()> ask) { TheState().askForGesture = std::move(ask); }
+
+void PlayerGestureGiven() {
+  State& state = TheState();
+  if (!state.awaitingGesture) return;
+  state.awaitingGesture = false;
+  Trace::Event("player_gesture", {{"state", "given"}});
 }
 
 }  // namespace engine::AppEvents

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/core/event.h"
 
 // What the front end tells the game about the app itself. The window being iconified or
@@ -13,5 +15,17 @@ bool isVisible();
 
 // Front ends call this; repeating the current state raises nothing.
 void SetVisible(bool visible);
+
+// Browsers start sound only from a player's touch. Before something that must be heard
+// (a countdown on the first screen), the game asks for one: the front end that needs it
+// shows a "Tap to play" prompt and awaitingPlayerGesture() stays true until the tap,
+// which unlocks audio first. Where no touch is needed (desktop, headless) nothing waits.
+void RequestPlayerGesture();
+bool awaitingPlayerGesture();
+
+// A front end that needs the touch installs how to ask for it; `ask` is called once per
+// request and reports the tap through PlayerGestureGiven().
+void SetPlayerGesturePrompt(std::function<void()> ask);
+void PlayerGestureGiven();
 
 }  // namespace engine::AppEvents

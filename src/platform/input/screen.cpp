@@ -18,6 +18,11 @@ Size& current() {
   return size;
 }
 
+Insets& currentInsets() {
+  static Insets insets;
+  return insets;
+}
+
 }  // namespace
 
 int width() { return current().width; }
@@ -25,6 +30,13 @@ int height() { return current().height; }
 
 void SetSize(int newWidth, int newHeight) {
   current() = {std::max(newWidth, 1), std::max(newHeight, 1)};
+}
+
+Insets safeArea() { return currentInsets(); }
+
+void SetSafeArea(Insets insets) {
+  currentInsets() = {std::max(insets.left, 0.f), std::max(insets.top, 0.f), std::max(insets.right, 0.f),
+                     std::max(insets.bottom, 0.f)};
 }
 
 }  // namespace engine::Screen

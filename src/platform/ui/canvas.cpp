@@ -25,6 +25,23 @@ Vector2 Canvas::size() const {
   return {static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
 }
 
+Vector2 Canvas::layoutMin() const {
+  if (!keepInSafeArea) return {0, 0};
+  const Screen::Insets insets = Screen::safeArea();
+  const float scale = scaleFactor();
+  return {insets.left / scale, insets.bottom / scale};
+}
+
+Vector2 Canvas::layoutSize() const {
+  const Vector2 whole = size();
+  if (!keepInSafeArea) return whole;
+  const Screen::Insets insets = Screen::safeArea();
+  const float scale = scaleFactor();
+  // Insets wider than the screen leave an empty area, never a negative one.
+  return {std::max(whole.x - (insets.left + insets.right) / scale, 0.f),
+          std::max(whole.y - (insets.top + insets.bottom) / scale, 0.f)};
+}
+
 ENGINE_REGISTER_COMPONENT(Canvas);
 
 }  // namespace engine

@@ -10,20 +10,27 @@ namespace engine {
 // canvas is referenceResolution units big when the screen has that shape, and scaled
 // to the screen by matching its width (0), its height (1) or a blend of the two, the
 // way phone layouts stay put across screen shapes. Canvases draw in sortingOrder, lower
-// first; equal orders keep scene order.
+// first; equal orders keep scene order. Children are laid out inside the screen's safe
+// area (clear of notches and the home bar) unless keepInSafeArea is off, as for a backdrop
+// that must reach every edge.
 class Canvas : public Component {
  public:
   Vector2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;
   int sortingOrder = 0;
+  bool keepInSafeArea = true;
 
   // Canvas units to pixels for the current screen.
   float scaleFactor() const;
   static float ScaleFactorFor(Vector2 reference, float match, int screenWidth, int screenHeight);
   // The canvas's own size in canvas units.
   Vector2 size() const;
+  // Where children are laid out, in canvas units from the bottom left: the whole canvas,
+  // less the safe-area insets when keepInSafeArea is on.
+  Vector2 layoutMin() const;
+  Vector2 layoutSize() const;
 
-  ENGINE_FIELDS(referenceResolution, matchWidthOrHeight, sortingOrder);
+  ENGINE_FIELDS(referenceResolution, matchWidthOrHeight, sortingOrder, keepInSafeArea);
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ Vector2 Add(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
 Vector2 Sub(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
 
 std::optional<Placement> PlacementOf(const Transform& node) {
-  if (auto* canvas = node.gameObject().GetComponent<Canvas>()) return Placement{{0, 0}, canvas->size(), {1, 1}, {}, canvas};
+  if (auto* canvas = node.gameObject().GetComponent<Canvas>()) return Placement{canvas->layoutMin(), canvas->layoutSize(), {1, 1}, {}, canvas};
   const Transform* parentNode = node.parent();
   if (!parentNode) return std::nullopt;
   auto parent = PlacementOf(*parentNode);

@@ -30,7 +30,10 @@ export async function run(t) {
     const element = document.activeElement;
     if (!element || element.tagName !== 'INPUT') return null;
     const box = element.getBoundingClientRect();
-    return { box: [box.left, box.top, box.width, box.height].map((v) => v * devicePixelRatio), visible: box.width > 0 };
+    const canvas = document.getElementById('canvas');
+    const frame = canvas.getBoundingClientRect();
+    const ratio = canvas.width / frame.width;
+    return { box: [box.left - frame.left, box.top - frame.top, box.width, box.height].map((v) => v * ratio), visible: box.width > 0 };
   });
   if (!input || !input.visible) throw new Error('no focused HTML input on the page after tapping the field');
   input.box.forEach((value, i) => {

@@ -18,8 +18,10 @@ export async function run(t) {
       loadingBarLeft: document.getElementById('loading') !== null,
     };
   });
-  if (page.width !== Math.round(page.cssWidth * page.ratio) || page.height !== Math.round(page.cssHeight * page.ratio)) {
-    throw new Error(`canvas is ${page.width}x${page.height}, expected the viewport ${page.cssWidth}x${page.cssHeight} at ratio ${page.ratio}`);
+  // The game draws at the device pixel ratio, or below it when frames run long.
+  const drawnRatio = page.width / page.cssWidth;
+  if (Math.abs(page.height / page.cssHeight - drawnRatio) > 0.01 || drawnRatio > page.ratio + 0.01 || drawnRatio < 1) {
+    throw new Error(`canvas is ${page.width}x${page.height} on the viewport ${page.cssWidth}x${page.cssHeight} at ratio ${page.ratio}`);
   }
   if (page.scrollable) throw new Error('the page scrolls');
   if (page.touchAction.some((value) => value !== 'none')) {

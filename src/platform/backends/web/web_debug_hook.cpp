@@ -80,6 +80,21 @@ void TrimWebDebugTrace() {
   if (lines.size() > kKeptTraceLines) lines.erase(lines.begin(), lines.end() - kKeptTraceLines);
 }
 
+// Module.raceFirstFrames[index]: performance.now() when a frame of that scene was first
+// complete, for measuring how long a player waits for the first picture.
+EM_JS(void, RaceNoteSceneDrawn, (int scene), {
+  Module.raceFirstFrames = Module.raceFirstFrames || {};
+  if (!(scene in Module.raceFirstFrames)) Module.raceFirstFrames[scene] = performance.now();
+});
+
+void NoteWebFrameDrawn() {
+  static int noted = -1;
+  const int scene = World::Current().activeSceneIndex();
+  if (scene == noted) return;
+  noted = scene;
+  RaceNoteSceneDrawn(scene);
+}
+
 void RunQueuedWebDebugActions() {
   // An action may queue another; that one waits for the next frame.
   std::vector<std::string> names = std::move(QueuedActions());
@@ -122,6 +137,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* race_debug_snapshot() {
       {"frame", Time::frameCount()},
       {"scene", world.activeSceneIndex()},
       {"screen", {Screen::width(), Screen::height()}},
+      {"safeArea", {Screen::safeArea().left, Screen::safeArea().top, Screen::safeArea().right, Screen::safeArea().bottom}},
+      {"awaitingTap", AppEvents::awaitingPlayerGesture()},
       {"visible", AppEvents::isVisible()},
       {"joysticks", joysticks},
       {"buttons", buttons},

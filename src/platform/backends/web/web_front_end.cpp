@@ -7,8 +7,10 @@
 
 #include "platform/backends/web/web_debug_hook.h"
 #include "platform/core/app_events.h"
+#include "platform/core/data/project_settings.h"
 #include "platform/core/debug_log.h"
 #include "platform/input/screen.h"
+#include "platform/render/resolution_governor.h"
 
 namespace engine {
 
@@ -17,6 +19,31 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 constexpr double kMillisecondsPerSecond = 1000.0;
 constexpr int kWebGlMajor = 2;
+
+// The page's hooks (web/shell.html); a page without them still runs the game.
+EM_JS(void, RaceNoteFirstFrame, (), {
+  if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
+EM_JS(void, RaceAskForTap, (), {
+  if (Module.askForTap) Module.askForTap(() => Module._race_player_gesture());
+  else Module._race_player_gesture();
+});
+
+// Within the player's tap: the one moment a browser lets sound start.
+EM_JS(void, RaceResumeAudio, (), {
+  if (typeof AL === 'undefined' || !AL.contexts) return;
+  for (const id in AL.contexts) {
+    const context = AL.contexts[id];
+    if (context && context.audioCtx && context.audioCtx.state !== 'running') context.audioCtx.resume();
+  }
+});
+
+// [left, top, right, bottom] in CSS pixels into `insets`; zeros without the page's probe.
+EM_JS(void, RaceReadSafeArea, (double* insets), {
+  const values = Module.safeAreaInsets ? Module.safeAreaInsets() : [0, 0, 0, 0];
+  for (let i = 0; i < 4; i++) HEAPF64[(insets >> 3) + i] = values[i];
+});
 
 class WebFrontEnd final : public FrontEnd {
  public:
@@ -38,6 +65,7 @@ class WebFrontEnd final : public FrontEnd {
       emscripten_webgl_make_context_current(context_);
     }
     FitCanvas();
+    AppEvents::SetPlayerGesturePrompt([] { RaceAskForTap(); });
 
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
@@ -77,24 +105,41 @@ class WebFrontEnd final : public FrontEnd {
     const double now = emscripten_get_now();
     const double delta = (now - previous_) / kMillisecondsPerSecond;
     previous_ = now;
+    // A hidden page gets no frames; the gap when it returns is not a slow frame.
+    if (AppEvents::isVisible()) resolution_.AddFrame(delta);
     RunQueuedWebDebugActions();
     if (!frame_(delta)) {
       stopped_ = true;
       emscripten_cancel_main_loop();
     }
     TrimWebDebugTrace();
+    NoteWebFrameDrawn();
+    if (!drewFirstFrame_) {
+      drewFirstFrame_ = true;
+      RaceNoteFirstFrame();
+    }
   }
 
-  // Checked every frame: rotation, browser bars and zoom all change the CSS size.
+  // Checked every frame: rotation, browser bars, zoom and the drawing resolution all
+  // change the drawable size. The page's CSS keeps the canvas portrait and centred.
   void FitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    pixelRatio_ = emscripten_get_device_pixel_ratio();
+    const double deviceRatio = emscripten_get_device_pixel_ratio();
+    // Not under a finger: a joystick placed in the old pixels would jump under it.
+    if (!primaryFinger_ && !mousePressed_) {
+      pixelRatio_ = resolution_.PixelRatio(static_cast<float>(deviceRatio), ProjectSettings::Get().maxPixelRatio());
+    }
     const int width = static_cast<int>(std::lround(cssWidth * pixelRatio_));
     const int height = static_cast<int>(std::lround(cssHeight * pixelRatio_));
     if (width <= 0 || height <= 0 || (width == Screen::width() && height == Screen::height() && sized_)) return;
     emscripten_set_canvas_element_size(kCanvas, width, height);
     Screen::SetSize(width, height);
+    // Rotation is what moves the notch: read the insets whenever the size changes.
+    double insets[4] = {0, 0, 0, 0};
+    RaceReadSafeArea(insets);
+    const auto pixels = [this](double css) { return static_cast<float>(css * pixelRatio_); };
+    Screen::SetSafeArea({pixels(insets[0]), pixels(insets[1]), pixels(insets[2]), pixels(insets[3])});
     sized_ = true;
   }
 
@@ -151,6 +196,8 @@ class WebFrontEnd final : public FrontEnd {
   double previous_ = 0;
   double pixelRatio_ = 1;
   bool sized_ = false;
+  bool drewFirstFrame_ = false;
+  ResolutionGovernor resolution_;
   bool primaryFinger_ = false;
   long primaryId_ = 0;
   bool mousePressed_ = false;
@@ -161,3 +208,9 @@ class WebFrontEnd final : public FrontEnd {
 std::unique_ptr<FrontEnd> CreateWebFrontEnd() { return std::make_unique<WebFrontEnd>(); }
 
 }  // namespace engine
+
+// The page's "Tap to play" reports the tap from within it.
+extern "C" EMSCRIPTEN_KEEPALIVE void race_player_gesture() {
+  engine::RaceResumeAudio();
+  engine::AppEvents::PlayerGestureGiven();
+}

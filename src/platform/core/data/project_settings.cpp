@@ -11,6 +11,8 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultFixedTimestep = 0.02f;
+// Sharp on phones without drawing nine pixels for every CSS pixel at a ratio of 3.
+constexpr float kDefaultMaxPixelRatio = 2.0f;
 constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
 ProjectSettings& Current() {
@@ -38,7 +40,8 @@ std::string MinimumStepText() {
 
 }  // namespace
 
-ProjectSettings::ProjectSettings() : tags_{"Untagged"}, fixedTimestep_(kDefaultFixedTimestep) {
+ProjectSettings::ProjectSettings()
+    : tags_{"Untagged"}, fixedTimestep_(kDefaultFixedTimestep), maxPixelRatio_(kDefaultMaxPixelRatio) {
   layers_[0] = "Default";
   layers_[5] = "UI";
   collides_.fill(kAllLayers);
@@ -84,6 +87,10 @@ std::optional<std::string> ProjectSettings::Load(const std::string& path) {
         FieldCodec<float>::Read(loaded.fixedTimestep_, value, reader);
         if (!(loaded.fixedTimestep_ >= Time::kMinFixedDeltaTime) || !std::isfinite(loaded.fixedTimestep_))
           reader.Expected(MinimumStepText(), value);
+      } else if (key == "maxPixelRatio") {
+        FieldCodec<float>::Read(loaded.maxPixelRatio_, value, reader);
+        if (!(loaded.maxPixelRatio_ >= 1) || !std::isfinite(loaded.maxPixelRatio_))
+          reader.Expected("a pixel ratio of 1 or more", value);
       } else if (key == "collisionMatrix") {
         if (!value.is_object()) reader.Expected("{\"ignore\": [[layer, layer], ...]}", value);
         for (const auto& [matrixKey, pairs] : value.items()) {
@@ -101,7 +108,7 @@ std::optional<std::string> ProjectSettings::Load(const std::string& path) {
           }
         }
       } else {
-        reader.Fail("unknown key (expected layers, tags, fixedTimestep, scenes or collisionMatrix)");
+        reader.Fail("unknown key (expected layers, tags, fixedTimestep, maxPixelRatio, scenes or collisionMatrix)");
       }
     }
     if (loaded.layers_[0].empty()) loaded.layers_[0] = "Default";

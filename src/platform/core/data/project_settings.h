@@ -1,6 +1,7 @@
 #pragma once
 // Project-wide settings from assets/settings/project.json: layer names, tags, the fixed
-// step, the scene list and which layer pairs never collide.
+// step, the scene list, which layer pairs never collide and the most drawable pixels per
+// CSS pixel a browser page draws (higher device pixel ratios are drawn at this one).
 #include <array>
 #include <optional>
 #include <string>
@@ -24,8 +25,10 @@ class ProjectSettings {
   const std::vector<std::string>& scenes() const { return scenes_; }
   const std::vector<std::string>& tags() const { return tags_; }
   float fixedTimestep() const { return fixedTimestep_; }
+  float maxPixelRatio() const { return maxPixelRatio_; }
 
-  // Unity-like defaults: layer 0 "Default", 5 "UI", tag "Untagged", 0.02 s step, all collide.
+  // Unity-like defaults: layer 0 "Default", 5 "UI", tag "Untagged", 0.02 s step, all
+  // collide; a pixel ratio of at most 2.
   ProjectSettings();
 
  private:
@@ -33,6 +36,7 @@ class ProjectSettings {
   std::vector<std::string> tags_;
   std::vector<std::string> scenes_;
   float fixedTimestep_ = 0.02f;
+  float maxPixelRatio_ = 2.0f;
   std::array<uint32_t, kLayerCount> collides_;  // bit b of row a: layers a and b collide
 };
 
