@@ -21,13 +21,10 @@ const webDir = process.env.RACE_WEB_DIR || join(repo, 'build/web/site');
 const desktopBinary = process.env.RACE_DESKTOP_BINARY || join(repo, 'build/desktop/race');
 
 // Debian's chromium, never a downloaded one; SwiftShader gives WebGL2 without a GPU.
-// Neither --disable-background-networking nor --disable-gpu: with either, a service
-// worker's update check can hang for good once the server went away, and then no new
-// version ever takes over.
 const CHROMIUM = process.env.RACE_CHROMIUM || '/usr/bin/chromium';
 const CHROMIUM_FLAGS = [
-  '--headless', '--disable-quic', '--no-first-run',
-  '--disable-component-update', '--disable-sync',
+  '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
 ];
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
@@ -62,7 +59,8 @@ export function startWebServer(directory, port = 0) {
 }
 
 // Playwright and the browser, or why the browser checks cannot run on this machine.
-async function launchBrowser() {
+// `leftOut` are flags this launch goes without.
+async function launchBrowser(leftOut = []) {
   if (process.env.RACE_E2E_NO_WEB) return { whyNot: process.env.RACE_E2E_NO_WEB };
   if (!existsSync(CHROMIUM)) return { whyNot: `no chromium at ${CHROMIUM} (tools/install-deps --web installs it)` };
   let chromium;
@@ -71,7 +69,8 @@ async function launchBrowser() {
   } catch {
     return { whyNot: 'playwright-core is not installed in tools/node_modules (tools/install-deps --web installs it)' };
   }
-  return { browser: await chromium.launch({ executablePath: CHROMIUM, args: CHROMIUM_FLAGS }) };
+  const args = CHROMIUM_FLAGS.filter((flag) => !leftOut.includes(flag));
+  return { browser: await chromium.launch({ executablePath: CHROMIUM, args }) };
 }
 
 class Harness {
@@ -81,6 +80,7 @@ class Harness {
     this.origin = origin;
     this.scratch = scratch;
     this.pages = [];
+    this.ownBrowsers = [];
     this.decodePng = decodePng;
     this.expectRendered = expectRendered;
     this.colourStats = colourStats;
@@ -96,6 +96,16 @@ class Harness {
   }
 
   skip(reason) { throw new Skip(reason); }
+
+  // A browser for one check, launched without some of the usual flags; it is closed with
+  // the check's pages. (With --disable-gpu or --disable-background-networking, chromium
+  // leaves a service worker's update check hanging once the server went away.)
+  async launchBrowserWithout(flags) {
+    if (!this.browser) this.skip(this.noBrowserReason);
+    const { browser } = await launchBrowser(flags);
+    this.ownBrowsers.push(browser);
+    return browser;
+  }
 
   // The project's scene names in build order, from the assets the build packs.
   sceneNames() {
@@ -165,6 +175,20 @@ class Harness {
     return [left + (rect[0] + rect[2] / 2) / ratio, top + (rect[1] + rect[3] / 2) / ratio];
   }
 
+  // The match's first picture as a player sees it behind "Tap to play", with the prompt
+  // hidden for the screenshot. The game's clock stands still there, so the picture is the
+  // same however slow this machine is. Needs a page opened with tapToPlay: false.
+  async firstPicture(game) {
+    const match = this.sceneNames().indexOf('match');
+    await game.page.waitForFunction((scene) => Module.raceFirstFrames && Module.raceFirstFrames[scene] &&
+                                                !document.getElementById('gate').hidden, match, { timeout: START_TIMEOUT_MS });
+    await this.frames(game, 3);
+    await game.page.evaluate(() => { document.getElementById('gate').style.visibility = 'hidden'; });
+    const image = await this.screenshot(game);
+    await game.page.evaluate(() => { document.getElementById('gate').style.visibility = ''; });
+    return image;
+  }
+
   // Taps the "Tap to play" prompt if the game shows one, and waits until it took the tap.
   async tapToPlay(game) {
     const report = await this.debug(game);
@@ -179,9 +203,9 @@ class Harness {
   // game flags (e.g. ['--scene', 'showcase']); `beforeStart(...beforeStartArgs)` runs in
   // the page before the game's own scripts, on the first load only. A first launch opens
   // on "Tap to play": it is tapped unless `tapToPlay` is false.
-  async openGame({ args = [], context = PHONE, beforeStart, beforeStartArgs = [], tapToPlay = true, origin } = {}) {
+  async openGame({ args = [], context = PHONE, beforeStart, beforeStartArgs = [], tapToPlay = true, origin, browser } = {}) {
     if (!this.browser) this.skip(this.noBrowserReason);
-    const browserContext = await this.browser.newContext(context);
+    const browserContext = await (browser || this.browser).newContext(context);
     if (beforeStart) {
       await browserContext.addInitScript(([source, values]) => {
         if (sessionStorage.getItem('race-e2e-started')) return;
@@ -264,6 +288,8 @@ class Harness {
     const errors = this.pages.flatMap((game) => game.errors);
     await Promise.all(this.pages.map((game) => game.context.close()));
     this.pages = [];
+    await Promise.all(this.ownBrowsers.map((browser) => browser.close()));
+    this.ownBrowsers = [];
     return errors;
   }
 }

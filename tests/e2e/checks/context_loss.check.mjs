@@ -21,11 +21,9 @@ export async function run(t) {
     throw new Error(`while the context is lost the page shows ${JSON.stringify(shown)}, not a note that graphics come back`);
   }
 
-  // The game starts again as a fresh page load, so a first launch asks for its tap again.
+  // The game starts again as a fresh page load: a first launch, on its first picture.
   await t.started(game, () => game.page.evaluate(() => window.raceLoseContext.restoreContext()));
-  await t.tapToPlay(game);
-  await t.frames(game, FRAMES_TO_SETTLE);
-  const image = await t.screenshot(game);
+  const image = await t.firstPicture(game);
   t.expectRendered(image, 'web frame after the context came back');
   t.expectMatchColours(image, 'web frame of the first match after the context came back');
 }

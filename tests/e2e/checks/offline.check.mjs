@@ -49,8 +49,9 @@ export async function run(t) {
     cpSync(t.webStageDir, stage, { recursive: true });
     await packSite(t, stage, site, 0);
 
+    const browser = await t.launchBrowserWithout(['--disable-gpu', '--disable-background-networking']);
     let server = await t.startWebServer(site);
-    const game = await t.openGame({ origin: server.origin });
+    const game = await t.openGame({ origin: server.origin, browser });
     const first = await offlineCopy(game);
     if (first.names.length !== 1) throw new Error(`the first visit left caches ${JSON.stringify(first.names)}`);
     await expectPlaysOffline(t, game, server, 'the first version');

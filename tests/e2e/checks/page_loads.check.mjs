@@ -6,7 +6,11 @@ export const name = 'web build loads on a phone, owns its touches and draws a fr
 const FRAMES_TO_SETTLE = 30;
 
 export async function run(t) {
-  const game = await t.openGame();
+  const game = await t.openGame({ tapToPlay: false });
+  const image = await t.firstPicture(game);
+  t.expectRendered(image, 'web frame');
+  t.expectMatchColours(image, 'web frame of the first match');
+  await t.tapToPlay(game);
   await t.frames(game, FRAMES_TO_SETTLE);
   const page = await game.page.evaluate(() => {
     const canvas = document.getElementById('canvas');
@@ -46,7 +50,4 @@ export async function run(t) {
     throw new Error(`touch events reached the browser unhandled (defaultPrevented per event: ${outcomes.join(', ')})`);
   }
 
-  const image = await t.screenshot(game);
-  t.expectRendered(image, 'web frame');
-  t.expectMatchColours(image, 'web frame of the first match');
 }

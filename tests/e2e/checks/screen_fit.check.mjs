@@ -47,12 +47,12 @@ async function checkLetterbox(t, context, what, expectHint) {
 }
 
 async function checkDensePhone(t) {
-  const game = await t.openGame({ context: DENSE_PHONE });
-  await t.frames(game, FRAMES_TO_SETTLE);
+  const game = await t.openGame({ context: DENSE_PHONE, tapToPlay: false });
+  const image = await t.firstPicture(game);
   const { box, drawable } = await layout(game);
   const ratio = drawable[0] / box[2];
   if (ratio > MAX_PIXEL_RATIO + 0.01) throw new Error(`at a device pixel ratio of 3 the game draws ${drawable.join('x')}: ratio ${ratio}`);
-  t.expectMatchColours(await t.screenshot(game), 'the match at a device pixel ratio of 3');
+  t.expectMatchColours(image, 'the match at a device pixel ratio of 3');
 }
 
 function pretendNotch(top, bottom) {

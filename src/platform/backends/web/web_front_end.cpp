@@ -103,10 +103,12 @@ class WebFrontEnd final : public FrontEnd {
     if (!frame_ || stopped_) return;
     FitCanvas();
     const double now = emscripten_get_now();
-    const double delta = (now - previous_) / kMillisecondsPerSecond;
+    // Behind "Tap to play" the game shows its first picture and its clock stands still,
+    // so the opening (the camera's glide, the countdown) starts with the tap.
+    const double delta = AppEvents::awaitingPlayerGesture() ? 0 : (now - previous_) / kMillisecondsPerSecond;
     previous_ = now;
     // A hidden page gets no frames; the gap when it returns is not a slow frame.
-    if (AppEvents::isVisible()) resolution_.AddFrame(delta);
+    if (AppEvents::isVisible() && delta > 0) resolution_.AddFrame(delta);
     RunQueuedWebDebugActions();
     if (!frame_(delta)) {
       stopped_ = true;
