@@ -5,6 +5,7 @@
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/app_events.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/debug_actions.h"
 #include "platform/core/prefs/memory_settings_backend.h"
@@ -13,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
+#include "platform/input/screen.h"
 
 namespace engine {
 
@@ -29,6 +31,8 @@ void ResetEngine() {
   ExecutionOrder::Clear();
   Trace::CaptureForTests(nullptr);
   Trace::SetClock({});
+  AppEvents::Reset();
+  Screen::SetSafeArea({});
 }
 
 }  // namespace engine

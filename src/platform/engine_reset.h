@@ -5,7 +5,8 @@ namespace engine {
 // Returns every engine service to the state a fresh start finds it in: an empty world with
 // its clocks at zero, no pointer held, stored settings in an empty in-memory store,
 // haptics on and played on the platform's motor, no debug actions, the silent audio device
-// with no clips loaded, and no trace being captured. Tests call it between cases, so one
+// with no clips loaded, no trace being captured, the app visible with no "Tap to play"
+// awaited, and no safe-area insets. Tests call it between cases, so one
 // case never sees what another left behind.
 void ResetEngine();
 

@@ -7,6 +7,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/app_events.h"
 #include "platform/core/debug_actions.h"
 #include "platform/core/prefs/stored_settings.h"
 #include "platform/core/time.h"
@@ -14,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
+#include "platform/input/screen.h"
 
 namespace engine {
 namespace {
@@ -35,6 +37,10 @@ TEST(ResetEngine, ReturnsEveryServiceToItsStartingState) {
   DebugActions::OnUnowned("win", [&](std::string_view) { ++actions; });
   AudioClips::Add(std::make_shared<AudioClip>("pop", 8000, std::vector<float>(80, 0.0f)));
   std::vector<nlohmann::json> captured;
+  AppEvents::SetVisible(false);
+  AppEvents::SetPlayerGesturePrompt([] {});
+  AppEvents::RequestPlayerGesture();
+  Screen::SetSafeArea({10, 20, 30, 40});
   Trace::CaptureForTests(&captured);
 
   ResetEngine();
@@ -55,6 +61,11 @@ TEST(ResetEngine, ReturnsEveryServiceToItsStartingState) {
   EXPECT_EQ(CurrentAudioDevice().name(), "silent");
   Trace::Event("after", {});
   EXPECT_TRUE(captured.empty());
+  EXPECT_TRUE(AppEvents::isVisible());
+  EXPECT_FALSE(AppEvents::awaitingPlayerGesture());
+  AppEvents::RequestPlayerGesture();
+  EXPECT_FALSE(AppEvents::awaitingPlayerGesture()) << "the prompt is gone";
+  EXPECT_EQ(Screen::safeArea().top, 0);
 }
 
 }  // namespace

@@ -49,4 +49,11 @@ void PlayerGestureGiven() {
   Trace::Event("player_gesture", {{"state", "given"}});
 }
 
+void Reset() {
+  State& state = TheState();
+  state.visible = true;
+  state.askForGesture = nullptr;
+  state.awaitingGesture = false;
+}
+
 }  // namespace engine::AppEvents

@@ -28,4 +28,7 @@ bool awaitingPlayerGesture();
 void SetPlayerGesturePrompt(std::function<void()> ask);
 void PlayerGestureGiven();
 
+// Back to a fresh start: visible, no prompt installed, nothing awaited; listeners stay.
+void Reset();
+
 }  // namespace engine::AppEvents
