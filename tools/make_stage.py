@@ -187,8 +187,11 @@ def floor_template(kind):
         fields["podiumPositions"] = podium
     else:
         children += far_wall(width)
-        xs = [-13.5, -9, -4.5, 0, 4.5, 9, 13.5]
-        zs = [6.5, 11, 15.5] if first else [13.5, 17.5]
+        # Enough places that the free humans left behind by teams gone ahead, or never
+        # taken by an idle player, do not starve the teams still here; all short of the
+        # towers' areas, so a bot after a free human does not walk its crowd into its tower.
+        xs = [-14, -10.5, -7, -3.5, 0, 3.5, 7, 10.5, 14]
+        zs = [5.5, 9.5, 13.5, 17] if first else [12, 14.5, 17]
         children.append(collectible_manager(xs, zs))
         fields["collectibleManager"] = {"ref": "collectibles"}
         towers, bridges, lane_children = lanes(0)
