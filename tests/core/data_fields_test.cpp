@@ -185,3 +185,25 @@ TEST_F(DataFieldsTest, TextListsAndFolderListings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The field list written after `private:` still reaches the data layer.
+class FieldsListedInPrivate : public engine::Component {
+ public:
+  int count = 0;
+  float speed = 1;
+
+ private:
+  ENGINE_FIELDS(count, speed_);
+  float speed_ = 0;
+};
+
+TEST(FieldDeclaration, AListWrittenInAPrivatePartIsStillDeclared) {
+  const engine::FieldList& fields = engine::FieldsOf<FieldsListedInPrivate>();
+  ASSERT_EQ(fields.fields.size(), 2u);
+  EXPECT_EQ(fields.fields[0].name, "count");
+  EXPECT_EQ(fields.fields[1].name, "speed") << "a trailing '_' is not part of the name";
+}
+
+}  // namespace

@@ -3,7 +3,8 @@
 // a file may set. Include this from any header that declares fields.
 //
 // Declare the designer fields once, by listing the members in the class; the name in files
-// is the member's own name (a trailing '_' is dropped: `size_` reads "size"):
+// is the member's own name (a trailing '_' is dropped: `size_` reads "size"). The macro
+// opens a public section, so write it in the public part or follow it with `private:`:
 //
 //   class Leader : public engine::Component {
 //    public:
@@ -223,16 +224,20 @@ constexpr std::string_view DataNameOf(std::string_view qualified) {
   fields.Add(::engine::FieldNameOf(#member), &EngineSelf::member);
 #define ENGINE_ENUM_ENTRY(Type, value) {#value, Type::value},
 
-// Inside a class: the members a file may set, by name. See the top of this file.
+// Inside a class: the members a file may set, by name. See the top of this file. The list
+// must be reachable by the data layer, so the macro opens a public section: written in a
+// private part it would otherwise leave the type with no fields, and nothing would say so.
 #define ENGINE_FIELDS(...)                                                    \
+ public:                                                                      \
   template <class EngineSelf>                                                 \
   static void EngineDeclaredFields(::engine::Fields<EngineSelf>& engineFields) { \
     ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, engineFields, __VA_ARGS__)            \
   }                                                                           \
   static_assert(true)
 
-// Inside a base class: members every derived type offers to files.
+// Inside a base class: members every derived type offers to files (public, as above).
 #define ENGINE_BASE_FIELDS(...)                                           \
+ public:                                                                  \
   template <class EngineSelf>                                             \
   static void EngineBaseFields(::engine::Fields<EngineSelf>& engineFields) { \
     ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, engineFields, __VA_ARGS__)        \
