@@ -2,7 +2,7 @@
 #include <set>
 #include <string>
 
-#include "../match/match_fixture.h"
+#include "../match/shipped_match_fixture.h"
 #include "app/scenes.h"
 #include "characters/team.h"
 #include "match/stored_level.h"
@@ -21,32 +21,13 @@ constexpr int kBootScene = 0;
 constexpr double kFrame = 1.0 / 60;
 // Far beyond the longest match the balance allows, so only a stalled race runs out.
 constexpr double kLongestMatchSeconds = 300;
-constexpr int kScreenWidth = 1080;
-constexpr int kScreenHeight = 1920;
 
-class BotRaceTest : public MatchTest {
+class BotRaceTest : public ShippedMatchTest {
  protected:
   void SetUp() override {
-    MatchTest::SetUp();
-    previousRoot_ = engine::Assets::Root();
-    const auto error = app::InstallScenes(RACE_DEFAULT_ASSETS_DIR);
-    ASSERT_EQ(error, std::nullopt) << *error;
-    ASSERT_TRUE(engine::AudioClips::LoadFolder(std::string(RACE_DEFAULT_ASSETS_DIR) + "/sounds").empty());
-    // As the game runs: a portrait screen, the screen interface, and physics after the
-    // project settings, so bodies collide by their layers.
-    engine::Screen::SetSize(kScreenWidth, kScreenHeight);
-    engine::InstallUi(world());
-    engine::InstallPhysics(world());
+    ShippedMatchTest::SetUp();
+    RunAsTheGame();
   }
-  void TearDown() override {
-    engine::AudioClips::Clear();
-    engine::Assets::SetRoot(previousRoot_);
-    MatchTest::TearDown();
-    engine::Physics::ResetLayerCollisions();
-  }
-
- private:
-  std::string previousRoot_;
 };
 
 TEST_F(BotRaceTest, FourTeamsAtLevelThreeRaceUntilABotWinsWhileThePlayerStands) {

@@ -18,7 +18,7 @@ class CollectiblesTest : public CrowdTest {
     BuildHub();
     SoundManager::Instance()->generate = Clip("generate");
     engine::World::LifecycleBatch batch(world());
-    FloorManager& stage = BuildStage({FloorSpec{0, y, {}}, FloorSpec{1, y + 4}});
+    FloorManager& stage = BuildStage({FloorPlan{0, y, {}}, FloorPlan{1, y + 4}});
     manager_ = stage.floors[0]->collectibleManager.Get();
     if (!manager_) manager_ = stage.floors[0]->GetComponentInChildren<CollectibleManager>();
     engine::GameObject& holder = world().CreateObject("SpawnPoints", &manager_->transform());
@@ -110,7 +110,7 @@ TEST_F(CollectiblesTest, TheFloorTopsUpOneEveryIntervalWhileATeamIsRegisteredAnd
 TEST_F(CollectiblesTest, ATeamArrivingTwiceOnAnUpperFloorOpensItOnce) {
   SetLevel(3);
   BuildHub();
-  FloorManager& stage = BuildStage({FloorSpec{0}, FloorSpec{1}, FloorSpec{2}});
+  FloorManager& stage = BuildStage({FloorPlan{0}, FloorPlan{1}, FloorPlan{2}});
   CollectibleManager& upper = *stage.floors[1]->GetComponentInChildren<CollectibleManager>();
   Frame(kStep);
   EXPECT_FALSE(upper.isInitialized()) << "an upper floor waits for a team";

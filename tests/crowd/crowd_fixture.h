@@ -32,7 +32,7 @@
 #include "stage/floor_manager.h"
 #include "stage/tower.h"
 
-struct FloorSpec {
+struct FloorPlan {
   int id = 0;
   float y = 0;
   // One tower and one bridge per listed team; the final floor has none.
@@ -78,25 +78,25 @@ class CrowdTest : public MatchTest {
   }
 
   // Floors in list order, the last one final; built and created at once (cut included).
-  static game::FloorManager& BuildStage(const std::vector<FloorSpec>& specs) {
+  static game::FloorManager& BuildStage(const std::vector<FloorPlan>& plans) {
     engine::World::LifecycleBatch batch(world());
     auto* stage = world().CreateObject("Stage").AddComponent<game::FloorManager>();
-    for (size_t i = 0; i < specs.size(); ++i) {
-      const FloorSpec& spec = specs[i];
-      const bool final = i + 1 == specs.size();
+    for (size_t i = 0; i < plans.size(); ++i) {
+      const FloorPlan& plan = plans[i];
+      const bool final = i + 1 == plans.size();
       engine::GameObject& root = world().CreateObject("Floor" + std::to_string(i), &stage->transform());
-      root.transform().SetPosition({0, spec.y, 100.0f * static_cast<float>(i)});
+      root.transform().SetPosition({0, plan.y, 100.0f * static_cast<float>(i)});
       auto* floor = root.AddComponent<game::Floor>();
-      floor->id = spec.id;
+      floor->id = plan.id;
       world().CreateObject("Collectibles", &root.transform()).AddComponent<game::CollectibleManager>();
       if (!final) {
-        for (int team : spec.teams) {
+        for (int team : plan.teams) {
           auto* tower = world().CreateObject("Tower", &root.transform()).AddComponent<game::Tower>();
           tower->teamID = team;
-          tower->capacity = spec.towerCapacity;
+          tower->capacity = plan.towerCapacity;
           tower->bottomFloor = floor;
           floor->towers.emplace_back(tower);
-          if (!spec.withBridges) continue;
+          if (!plan.withBridges) continue;
           auto* bridge = world().CreateObject("Bridge", &root.transform()).AddComponent<game::Bridge>();
           bridge->teamID = team;
           floor->bridges.emplace_back(bridge);

@@ -15,7 +15,7 @@ class CrowdPhysicsTest : public CrowdTest {
     CrowdTest::SetUp();
     Ground({0, -0.5f, 0}, {200, 1, 200});
     BuildHub();
-    BuildStage({FloorSpec{0}, FloorSpec{1}});
+    BuildStage({FloorPlan{0}, FloorPlan{1}});
     team_ = &BuildTeam(0, {0, 0, 0}, true);
     Frame(kStep);
     Play();

@@ -9,10 +9,10 @@ namespace {
 constexpr float kShoulder = 0.42f;
 constexpr int kTowerCapacity = 10;
 
-std::vector<FloorSpec> FiveFloors() {
-  std::vector<FloorSpec> specs;
-  for (int id = 0; id < 5; ++id) specs.push_back(FloorSpec{id, 0, {0, 1}, kTowerCapacity, true});
-  return specs;
+std::vector<FloorPlan> FiveFloors() {
+  std::vector<FloorPlan> plans;
+  for (int id = 0; id < 5; ++id) plans.push_back(FloorPlan{id, 0, {0, 1}, kTowerCapacity, true});
+  return plans;
 }
 
 struct CutCase {
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(BridgeFloors, FloorCutTest,
 
 TEST_F(FloorCutTest, AStageNoLongerThanTheLevelKeepsItsDesignedIds) {
   BuildHub().bridgeCapacities = {6, 6, 6, 6};
-  FloorManager& stage = BuildStage({FloorSpec{0}, FloorSpec{7}, FloorSpec{9}});
+  FloorManager& stage = BuildStage({FloorPlan{0}, FloorPlan{7}, FloorPlan{9}});
   ASSERT_EQ(stage.floorCount(), 3);
   EXPECT_EQ(stage.floors[1]->id, 7);
   EXPECT_EQ(stage.floors[2]->id, 9);
@@ -72,9 +72,9 @@ TEST_F(FloorCutTest, AStageNoLongerThanTheLevelKeepsItsDesignedIds) {
 
 TEST_F(FloorCutTest, AFloorWithoutBridgesAddsNothingToTheSpacing) {
   BuildHub().bridgeCapacities = {6, 6};
-  FloorSpec bare{1};
+  FloorPlan bare{1};
   bare.withBridges = false;
-  FloorManager& stage = BuildStage({FloorSpec{0}, bare, FloorSpec{2}});
+  FloorManager& stage = BuildStage({FloorPlan{0}, bare, FloorPlan{2}});
   Frame(kStep);
   EXPECT_FLOAT_EQ(stage.floors[1]->transform().position().z, 24 + 16);
   EXPECT_FLOAT_EQ(stage.floors[2]->transform().position().z, 48 + 16);
@@ -84,8 +84,8 @@ using FloorQueriesTest = CrowdTest;
 
 TEST_F(FloorQueriesTest, LookupsWrapAndCapacitiesSayNoLimitWhereNothingLimits) {
   BuildHub().bridgeCapacities = {5, 5};
-  FloorSpec towersOnly{1, 0, {0}, 7, false};
-  FloorManager& stage = BuildStage({FloorSpec{0, 0, {0}, 9}, towersOnly, FloorSpec{2}});
+  FloorPlan towersOnly{1, 0, {0}, 7, false};
+  FloorManager& stage = BuildStage({FloorPlan{0, 0, {0}, 9}, towersOnly, FloorPlan{2}});
   EXPECT_EQ(stage.GetFloor(3), stage.floors[0].Get());
   EXPECT_EQ(stage.GetFloor(4), stage.floors[1].Get());
   EXPECT_EQ(stage.GetTowerCapacityOfFloor(0), 9);
@@ -99,7 +99,7 @@ TEST_F(FloorQueriesTest, LookupsWrapAndCapacitiesSayNoLimitWhereNothingLimits) {
 
 TEST_F(FloorQueriesTest, TheLaterOfTwoTowersOfOneTeamWinsAndAMissingTeamFindsNone) {
   BuildHub();
-  FloorManager& stage = BuildStage({FloorSpec{0, 0, {1, 2, 1}}, FloorSpec{1}});
+  FloorManager& stage = BuildStage({FloorPlan{0, 0, {1, 2, 1}}, FloorPlan{1}});
   const Floor& floor = *stage.floors[0];
   EXPECT_EQ(floor.GetTowerWithTeamID(1), floor.towers[2].Get());
   EXPECT_EQ(floor.GetBridgeWithTeamID(1), floor.bridges[2].Get());
@@ -110,7 +110,7 @@ TEST_F(FloorQueriesTest, TheLaterOfTwoTowersOfOneTeamWinsAndAMissingTeamFindsNon
 TEST_F(FloorQueriesTest, TheFirstFloorOpensEveryBridgeALaterFloorOnlyTheArrivingTeams) {
   SetLevel(3);
   BuildHub();
-  FloorManager& stage = BuildStage({FloorSpec{0, 0, {0, 1}}, FloorSpec{1, 0, {0, 1}}, FloorSpec{2}});
+  FloorManager& stage = BuildStage({FloorPlan{0, 0, {0, 1}}, FloorPlan{1, 0, {0, 1}}, FloorPlan{2}});
   Frame(kStep);
   for (const auto& bridge : stage.floors[0]->bridges) EXPECT_TRUE(bridge->shouldPop);
   Floor& second = *stage.floors[1];

@@ -11,7 +11,7 @@ class FollowerTest : public CrowdTest {
     Ground({0, -0.5f, 0}, {80, 1, 80});
     SetLevel(3);
     BuildHub();
-    stage_ = &BuildStage({FloorSpec{0, 0, {0, 1}}, FloorSpec{1}});
+    stage_ = &BuildStage({FloorPlan{0, 0, {0, 1}}, FloorPlan{1}});
     player_ = &BuildTeam(0, {0, 0, 0});
     rival_ = &BuildTeam(1, {10, 0, 0});
     Frame(kStep);

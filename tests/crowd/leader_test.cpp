@@ -15,7 +15,7 @@ class LeaderTest : public CrowdTest {
   Team& Race(int teams = 1) {
     SetLevel(3);
     BuildHub();
-    stage_ = &BuildStage({FloorSpec{0, 0, {0, 1}}, FloorSpec{1, 0, {0, 1}}, FloorSpec{2}});
+    stage_ = &BuildStage({FloorPlan{0, 0, {0, 1}}, FloorPlan{1, 0, {0, 1}}, FloorPlan{2}});
     Team* player = nullptr;
     for (int id = 0; id < teams; ++id) {
       Team& team = BuildTeam(id, {-4.0f + 4 * id, 0, 0}, id == 0);
@@ -77,7 +77,7 @@ TEST_F(LeaderTest, ALeaderSlowsAsItsCrowdGrows) {
 TEST_F(LeaderTest, ALeaderDoesNotMoveBeforeTheRaceStarts) {
   SetLevel(1);
   BuildMatch();  // with the countdown
-  BuildStage({FloorSpec{0}, FloorSpec{1}});
+  BuildStage({FloorPlan{0}, FloorPlan{1}});
   Team& team = BuildTeam(0, {0, 0, 0}, true);
   Stick(0, 1);
   Steps(60);

@@ -14,7 +14,7 @@ class ModelTest : public CrowdTest {
   Team& Race() {
     SetLevel(3);
     BuildHub();
-    stage_ = &BuildStage({FloorSpec{0, 0, {0, 1}}, FloorSpec{1}});
+    stage_ = &BuildStage({FloorPlan{0, 0, {0, 1}}, FloorPlan{1}});
     Team& player = BuildTeam(0, {0, 0, 0});
     BuildTeam(1, {10, 0, 0});
     Frame(kStep);

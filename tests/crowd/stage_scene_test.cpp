@@ -6,7 +6,7 @@
 #include "characters/follower.h"
 #include "characters/leader.h"
 #include "characters/team.h"
-#include "match/match_fixture.h"
+#include "match/shipped_match_fixture.h"
 #include "match/stored_level.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/core/data/assets.h"
@@ -26,27 +26,13 @@ namespace {
 constexpr int kBootScene = 0;
 constexpr int kMatchScene = 2;
 constexpr double kFrame = 1.0 / 50;
-constexpr int kScreenWidth = 1080;
-constexpr int kScreenHeight = 1920;
 constexpr float kRise = 10 * 0.42f;
 
-class StageSceneTest : public MatchTest {
+class StageSceneTest : public ShippedMatchTest {
  protected:
   void SetUp() override {
-    MatchTest::SetUp();
-    previousRoot_ = engine::Assets::Root();
-    const auto error = app::InstallScenes(RACE_DEFAULT_ASSETS_DIR);
-    ASSERT_EQ(error, std::nullopt) << *error;
-    ASSERT_TRUE(engine::AudioClips::LoadFolder(std::string(RACE_DEFAULT_ASSETS_DIR) + "/sounds").empty());
-    engine::Screen::SetSize(kScreenWidth, kScreenHeight);
-    engine::InstallUi(world());
-    engine::InstallPhysics(world());
-  }
-  void TearDown() override {
-    engine::AudioClips::Clear();
-    engine::Assets::SetRoot(previousRoot_);
-    MatchTest::TearDown();
-    engine::Physics::ResetLayerCollisions();
+    ShippedMatchTest::SetUp();
+    RunAsTheGame();
   }
 
   // The match of that level, counted down and racing.
@@ -67,9 +53,6 @@ class StageSceneTest : public MatchTest {
     engine::Input::FeedPointer({engine::PointerPhase::Move, kScreenWidth / 2.0, kScreenHeight * 0.75 - 150});
     Frame(kFrame);
   }
-
- private:
-  std::string previousRoot_;
 };
 
 TEST_F(StageSceneTest, EveryLevelsStageRisesByTheTowersAndLandsTheFinalFloorsLanes) {

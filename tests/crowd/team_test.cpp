@@ -10,7 +10,7 @@ class TeamTest : public CrowdTest {
  protected:
   Team& PlayerOnFirstFloor() {
     BuildHub();
-    stage_ = &BuildStage({FloorSpec{0}, FloorSpec{1}});
+    stage_ = &BuildStage({FloorPlan{0}, FloorPlan{1}});
     Team& team = BuildTeam(0, {0, 0, 2});
     Frame(kStep);
     return team;
@@ -82,7 +82,7 @@ TEST_F(TeamTest, LeadersWearTheirLeaderColourByIdModuloTheColours) {
                            engine::Color::white()};
   SetLevel(3);
   BuildHub();
-  BuildStage({FloorSpec{0}, FloorSpec{1}});
+  BuildStage({FloorPlan{0}, FloorPlan{1}});
   Team& team = BuildTeam(5, {0, 0, 2});
   const auto* body = team.leader->GetComponentInChildren<engine::SkinnedMeshRenderer>();
   EXPECT_EQ(body->drawnMaterial()->color(), engine::Color::green());
@@ -97,7 +97,7 @@ class TeamLevelTest : public CrowdTest, public ::testing::WithParamInterface<Lev
 TEST_P(TeamLevelTest, TheLevelDecidesWhichTeamsRace) {
   SetLevel(GetParam().level);
   BuildHub();
-  BuildStage({FloorSpec{0}, FloorSpec{1}});
+  BuildStage({FloorPlan{0}, FloorPlan{1}});
   std::vector<bool> active;
   for (int id = 0; id < 4; ++id)
     active.push_back(BuildTeam(id, {-12.0f + 8 * id, 0, 2}).gameObject().activeSelf());

@@ -5,7 +5,7 @@
 #include "platform/audio/audio_clips.h"
 #include "characters/team.h"
 #include "match/stored_level.h"
-#include "match_fixture.h"
+#include "shipped_match_fixture.h"
 #include "platform/core/data/assets.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
@@ -21,25 +21,7 @@ constexpr double kCountdownSeconds = 3.75;
 constexpr double kTolerance = 1e-9;
 constexpr int kFrameLimit = 64 * 10;
 
-class MatchScenesTest : public MatchTest {
- protected:
-  void SetUp() override {
-    MatchTest::SetUp();
-    previousRoot_ = engine::Assets::Root();
-    const auto error = app::InstallScenes(RACE_DEFAULT_ASSETS_DIR);
-    ASSERT_EQ(error, std::nullopt) << *error;
-    // The match's sound manager names its clips; the game synthesises them at start-up.
-    ASSERT_TRUE(engine::AudioClips::LoadFolder(std::string(RACE_DEFAULT_ASSETS_DIR) + "/sounds").empty());
-  }
-  void TearDown() override {
-    engine::AudioClips::Clear();
-    engine::Assets::SetRoot(previousRoot_);
-    MatchTest::TearDown();
-  }
-
- private:
-  std::string previousRoot_;
-};
+using MatchScenesTest = ShippedMatchTest;
 
 TEST_F(MatchScenesTest, TheFirstLaunchGoesFromBootStraightIntoACountedMatch) {
   ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);

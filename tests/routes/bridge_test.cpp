@@ -18,7 +18,7 @@ class BridgeTest : public RoutesTest {
   Bridge& BridgeOf(int team = 0, std::vector<int> capacities = {4}) {
     BuildHub().bridgeCapacities = std::move(capacities);
     NameTheRoutesSounds();
-    stage_ = &BuildStage({FloorSpec{0, 0, {}}, FloorSpec{1, 4.2f, {}}});
+    stage_ = &BuildStage({FloorPlan{0, 0, {}}, FloorPlan{1, 4.2f, {}}});
     team_ = &BuildTeam(0, {0, 0, 2});
     if (team != 0) BuildTeam(team, {8, 0, 2});
     Bridge& bridge = PlaceBridge(*stage_, 0, team, kNearEnd);
@@ -242,7 +242,7 @@ TEST_F(BridgeTest, OpeningRollsOverCrushesRowByRowFlattensAndPopsThePushers) {
 TEST_F(BridgeTest, OnlyItsOwnLeaderPassesTheGate) {
   BuildHub();
   Match().currentLevel = 3;
-  stage_ = &BuildStage({FloorSpec{0, 0, {}}, FloorSpec{1, 4.2f, {}}});
+  stage_ = &BuildStage({FloorPlan{0, 0, {}}, FloorPlan{1, 4.2f, {}}});
   Team& own = BuildTeam(0, {0, 0, 2});
   Team& other = BuildTeam(1, {8, 0, 2});
   Bridge& bridge = PlaceBridge(*stage_, 0, 0, kNearEnd);

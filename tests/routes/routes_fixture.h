@@ -16,10 +16,10 @@ class RoutesTest : public CrowdTest {
   game::FloorManager& TwoFloors(float riseOfWall = 4.2f, bool nextIsFinal = true) {
     BuildHub();
     NameTheRoutesSounds();
-    if (nextIsFinal) return BuildStage({FloorSpec{0, 0, {}}, FloorSpec{1, riseOfWall, {}}});
+    if (nextIsFinal) return BuildStage({FloorPlan{0, 0, {}}, FloorPlan{1, riseOfWall, {}}});
     // Two bridge floors, so the cut keeps the middle one.
     Match().bridgeCapacities = {4, 4};
-    return BuildStage({FloorSpec{0, 0, {}}, FloorSpec{1, riseOfWall, {}}, FloorSpec{2, 2 * riseOfWall, {}}});
+    return BuildStage({FloorPlan{0, 0, {}}, FloorPlan{1, riseOfWall, {}}, FloorPlan{2, 2 * riseOfWall, {}}});
   }
 
   // The sounds the routes play, named so the trace tells them apart.
