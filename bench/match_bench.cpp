@@ -13,7 +13,8 @@
 // callbacks, the physics simulation, per-frame callbacks with routines and delayed calls,
 // tweens, after-update callbacks (the animators and the camera), and the whole frame
 // (input, the GUI pass and the end of frame included), without drawing. With --draw,
-// drawing (scene, screen interface, waiting for the GPU) and its draw calls as well.
+// drawing (scene, screen interface, waiting for the GPU) and its draw calls as well; the
+// interface's draw list is then built inside the frame, as in the game's window.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_system.h"
 
 #include "offscreen_gl.h"
 
@@ -100,6 +102,8 @@ void InstallEverything(engine::World& world, engine::FrontEnd& frontEnd, const s
   world.AddPhaseHook(engine::FramePhase::Render, [] { timer.Lap(kAfterUpdate); });
   engine::InstallTweens(world);
   app::InstallSubsystems(world, frontEnd, assets);
+  // The game's renderer builds the interface's draw list; this one draws it itself.
+  if (drawing) engine::InstallUiDrawing(world);
   world.AddPhaseHook(engine::FramePhase::Input, [] { timer.mark = Clock::now(); });
   world.AddPhaseHook(engine::FramePhase::PhysicsStep, [] { timer.Lap(kPhysics); });
   world.AddPhaseHook(engine::FramePhase::Tweens, [] { timer.Lap(kTweens); });

@@ -47,6 +47,7 @@ struct CrowdScene {
     engine::InstallPhysics(world);
     engine::InstallTweens(world);
     engine::InstallUi(world);
+    engine::InstallUiDrawing(world);
     engine::Assets::SetRoot(RACE_DEFAULT_ASSETS_DIR);
     if (auto broken = engine::ProjectSettings::Load(std::string(RACE_DEFAULT_ASSETS_DIR) + "/settings/project.json")) {
       error = *broken;

@@ -22,6 +22,7 @@ void ShowcaseFrameWhileDragging(benchmark::State& state) {
   auto& world = engine::World::Current();
   world.Reset();
   engine::InstallUi(world);
+  engine::InstallUiDrawing(world);
   engine::AudioClips::LoadFolder(kAssets / "sounds");
   if (auto error = engine::LoadSceneFile((kAssets / "scenes" / "ui_showcase.json").string())) {
     state.SkipWithError(error->c_str());

@@ -131,6 +131,12 @@ void InstallUi(World& world) {
   InstallInput(world);
   InstallButtonTaps();
   world.AddPhaseHook(FramePhase::Input, DispatchPointer);
+}
+
+void InstallUiDrawing(World& world) {
+  static World* installedIn = nullptr;
+  if (installedIn == &world) return;
+  installedIn = &world;
   world.AddPhaseHook(FramePhase::Render, BuildDrawList);
 }
 

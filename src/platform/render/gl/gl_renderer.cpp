@@ -9,6 +9,7 @@
 #include "platform/render/gl/scene_pass.h"
 #include "platform/render/gl/ui_pass.h"
 #include "platform/ui/ui_draw_list.h"
+#include "platform/ui/ui_system.h"
 
 namespace engine::gl {
 
@@ -52,6 +53,7 @@ void InstallGlRenderer(World& world) {
     Debug::LogError("the renderer cannot start: " + error + "; nothing is drawn");
     return;
   }
+  InstallUiDrawing(world);
   world.AddPhaseHook(FramePhase::Render, [renderer] { renderer->DrawScene(Screen::width(), Screen::height()); });
   world.AddPhaseHook(FramePhase::EndOfFrame, [renderer] {
     renderer->DrawUi(CurrentUiDrawList(), Screen::width(), Screen::height());
