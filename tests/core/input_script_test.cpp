@@ -88,14 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScript{"XNotANumber",
                      R"([{"t":0,"action":"win"},{"t":0,"action":"win"},{"t":0,"action":"win"},
                          {"t":1,"pointer":"down","x":"left","y":0}])",
-                     "script.json: [3].x: expected a number"},
+                     "script.json: [3].x: expected a number, got \"left\""},
         BrokenScript{"MissingY", R"([{"t":1,"pointer":"up","x":1}])", "script.json: [0].y: missing, expected a number"},
         BrokenScript{"MissingTime", R"([{"action":"win"}])", "script.json: [0].t: missing, expected a number"},
         BrokenScript{"NegativeTime", R"([{"t":-1,"action":"win"}])", "script.json: [0].t: expected a time >= 0"},
-        BrokenScript{"TimeAsText", R"([{"t":"1","action":"win"}])", "script.json: [0].t: expected a number"},
+        BrokenScript{"TimeAsText", R"([{"t":"1","action":"win"}])", "script.json: [0].t: expected a number, got \"1\""},
         BrokenScript{"BadPhase", R"([{"t":1,"pointer":"tap","x":0,"y":0}])",
-                     "script.json: [0].pointer: expected \"down\", \"move\" or \"up\""},
-        BrokenScript{"PhaseNotText", R"([{"t":1,"pointer":1,"x":0,"y":0}])", "script.json: [0].pointer: expected a string"},
+                     "script.json: [0].pointer: expected one of \"down\", \"move\", \"up\", got \"tap\""},
+        BrokenScript{"PhaseNotText", R"([{"t":1,"pointer":1,"x":0,"y":0}])", "script.json: [0].pointer: expected one of \"down\", \"move\", \"up\", got 1"},
         BrokenScript{"NeitherKind", R"([{"t":1}])",
                      "script.json: [0]: expected exactly one of \"pointer\" or \"action\""},
         BrokenScript{"BothKinds", R"([{"t":1,"action":"win","pointer":"up","x":0,"y":0}])",
@@ -115,7 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "script.json: line 3, column 14: syntax error while parsing value - unexpected '}'; expected "
                      "'[', '{', or a literal"},
         BrokenScript{"SecondLineStepIndex", "{\"t\":1,\"action\":\"win\"}\n{\"t\":2,\"action\":7}\n",
-                     "script.json: [1].action: expected a string"}),
+                     "script.json: [1].action: expected a string, got 7"},
+        BrokenScript{"TimeOfNothing", R"([{"t":null,"action":"win"}])", "script.json: [0].t: expected a number, got nothing"},
+        BrokenScript{"PointerBesideAnActionOfNothing", R"([{"t":1,"pointer":"down","x":0,"y":0,"action":null}])",
+                     "script.json: [0]: expected exactly one of \"pointer\" or \"action\""},
+        BrokenScript{"ActionOfNothing", R"([{"t":1,"action":null}])", "script.json: [0].action: expected a string, got nothing"},
+        BrokenScript{"UnknownFieldOnPointer", R"([{"t":1,"pointer":"up","x":0,"y":0,"z":0}])",
+                     "script.json: [0].z: unknown field"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScriptTest, LoadNamesTheMissingFile) {

@@ -3,137 +3,156 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/data/plain_data.h"
 
 namespace engine {
 namespace {
 
 constexpr int kDefaultSampleRate = 22050;
-constexpr int kMinSampleRate = 8000;
-constexpr int kMaxSampleRate = 48000;
 constexpr double kMaxClipSeconds = 120;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kA4 = 440;
 constexpr uint32_t kNoiseSeed = 0x9E3779B9u;
 
+// Bounds of what a recipe may ask for; beyond them a value is far more likely a typo than
+// a sound anyone wants.
+struct Range {
+  double min, max;
+};
+constexpr Range kSampleRateRange{8000, 48000};
+constexpr Range kVolumeRange{0, 4};
+constexpr Range kStartRange{0, kMaxClipSeconds};
+constexpr Range kDurationRange{0.001, kMaxClipSeconds};
+constexpr Range kFrequencyRange{1, 20000};
+constexpr Range kDutyRange{0.01, 0.99};
+constexpr Range kEnvelopeSecondsRange{0, 10};
+constexpr Range kSustainRange{0, 1};
+constexpr Range kVibratoRateRange{0, 100};
+constexpr Range kVibratoDepthRange{0, 1};
+constexpr Range kBpmRange{1, 1000};
+
+// Marks a number the recipe left out where leaving it out means something; a file cannot
+// write NaN, so it never stands for a value that was given.
+constexpr double kNotGiven = std::numeric_limits<double>::quiet_NaN();
+
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
 struct Envelope {
   double attack = 0.005, decay = 0, sustain = 1, release = 0.01;
+  ENGINE_FIELDS(attack, decay, sustain, release);
 };
 
-struct Tone {
+struct Vibrato {
+  double rate = 0, depth = 0;
+  ENGINE_FIELDS(rate, depth);
+};
+
+// What tones and note sequences share: how they sound.
+struct Voice {
   Wave wave = Wave::Sine;
-  double start = 0, duration = 0;
-  double frequency = kA4;
-  std::optional<double> frequencyEnd;
+  double start = 0;
   double volume = 1;
   double duty = 0.5;
-  double vibratoRate = 0, vibratoDepth = 0;
   Envelope envelope;
+  Vibrato vibrato;
+  ENGINE_BASE_FIELDS(wave, start, volume, duty, envelope, vibrato);
 };
 
-// Reading a recipe: each failure throws a message with the path inside the recipe, caught
-// once at the top so the parser reads straight through.
-struct RecipeError {
-  std::string message;
+struct Tone : Voice {
+  double duration = kNotGiven;
+  double frequency = kA4;
+  double frequencyEnd = kNotGiven;  // the end of an exponential sweep; none when not given
+  ENGINE_FIELDS(duration, frequency, frequencyEnd);
 };
 
-std::string Join(const std::string& path, const std::string& key) {
-  return path.empty() ? key : path + "." + key;
+struct Sequence : Voice {
+  double bpm = 120;
+  std::optional<std::string> notes;
+  ENGINE_FIELDS(bpm, notes);
+};
+
+struct Recipe {
+  double sampleRate = kDefaultSampleRate;
+  double volume = 1;
+  double length = kNotGiven;  // the clip's exact length; until its last sound ends when not given
+  std::vector<Tone> tones;
+  std::vector<Sequence> sequences;
+  ENGINE_FIELDS(sampleRate, volume, length, tones, sequences);
+};
+
+std::string FormatNumber(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
 }
 
-double Number(const nlohmann::json& object, const std::string& path, const char* key, double fallback,
-              double min, double max) {
-  const auto it = object.find(key);
-  if (it == object.end()) return fallback;
-  if (!it->is_number()) throw RecipeError{Join(path, key) + ": expected a number"};
-  const double value = it->get<double>();
-  if (!(value >= min && value <= max))
-    throw RecipeError{Join(path, key) + ": " + std::to_string(value) + " is outside [" +
-                      std::to_string(min) + ", " + std::to_string(max) + "]"};
-  return value;
+void CheckRange(FieldReader& reader, std::string_view field, double value, Range range) {
+  if (value >= range.min && value <= range.max) return;
+  FieldReader::Step step(reader, field);
+  reader.Fail("expected a number from " + FormatNumber(range.min) + " to " + FormatNumber(range.max) + ", got " +
+              FormatNumber(value));
 }
 
-void CheckKeys(const nlohmann::json& object, const std::string& path, std::initializer_list<const char*> known) {
-  if (!object.is_object()) throw RecipeError{(path.empty() ? "recipe" : path) + ": expected an object"};
-  for (const auto& item : object.items()) {
-    const std::string& key = item.key();
-    if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
-      throw RecipeError{Join(path, key) + ": unknown field"};
+void CheckVoice(FieldReader& reader, const Voice& voice) {
+  CheckRange(reader, "start", voice.start, kStartRange);
+  CheckRange(reader, "volume", voice.volume, kVolumeRange);
+  CheckRange(reader, "duty", voice.duty, kDutyRange);
+  {
+    FieldReader::Step step(reader, "envelope");
+    CheckRange(reader, "attack", voice.envelope.attack, kEnvelopeSecondsRange);
+    CheckRange(reader, "decay", voice.envelope.decay, kEnvelopeSecondsRange);
+    CheckRange(reader, "sustain", voice.envelope.sustain, kSustainRange);
+    CheckRange(reader, "release", voice.envelope.release, kEnvelopeSecondsRange);
   }
+  FieldReader::Step step(reader, "vibrato");
+  CheckRange(reader, "rate", voice.vibrato.rate, kVibratoRateRange);
+  CheckRange(reader, "depth", voice.vibrato.depth, kVibratoDepthRange);
 }
 
-Wave ReadWave(const nlohmann::json& object, const std::string& path) {
-  const auto it = object.find("wave");
-  if (it == object.end()) return Wave::Sine;
-  if (!it->is_string()) throw RecipeError{Join(path, "wave") + ": expected a string"};
-  const std::string name = it->get<std::string>();
-  if (name == "sine") return Wave::Sine;
-  if (name == "square") return Wave::Square;
-  if (name == "triangle") return Wave::Triangle;
-  if (name == "saw") return Wave::Saw;
-  if (name == "noise") return Wave::Noise;
-  throw RecipeError{Join(path, "wave") + ": unknown wave '" + name +
-                    "' (sine, square, triangle, saw, noise)"};
+void CheckTone(FieldReader& reader, const Tone& tone) {
+  CheckVoice(reader, tone);
+  if (std::isnan(tone.duration)) {
+    FieldReader::Step step(reader, "duration");
+    reader.Fail("missing, expected a number of seconds");
+  }
+  CheckRange(reader, "duration", tone.duration, kDurationRange);
+  CheckRange(reader, "frequency", tone.frequency, kFrequencyRange);
+  if (!std::isnan(tone.frequencyEnd)) CheckRange(reader, "frequencyEnd", tone.frequencyEnd, kFrequencyRange);
 }
 
-Envelope ReadEnvelope(const nlohmann::json& object, const std::string& path) {
-  Envelope e;
-  const auto it = object.find("envelope");
-  if (it == object.end()) return e;
-  const std::string at = Join(path, "envelope");
-  CheckKeys(*it, at, {"attack", "decay", "sustain", "release"});
-  e.attack = Number(*it, at, "attack", e.attack, 0, 10);
-  e.decay = Number(*it, at, "decay", e.decay, 0, 10);
-  e.sustain = Number(*it, at, "sustain", e.sustain, 0, 1);
-  e.release = Number(*it, at, "release", e.release, 0, 10);
-  return e;
-}
-
-void ReadVibrato(const nlohmann::json& object, const std::string& path, Tone& tone) {
-  const auto it = object.find("vibrato");
-  if (it == object.end()) return;
-  const std::string at = Join(path, "vibrato");
-  CheckKeys(*it, at, {"rate", "depth"});
-  tone.vibratoRate = Number(*it, at, "rate", 0, 0, 100);
-  tone.vibratoDepth = Number(*it, at, "depth", 0, 0, 1);
-}
-
-// Semitones from A4 for names like C4, F#5, Bb3.
-double NoteFrequency(const std::string& token, const std::string& path) {
+// Semitones from A4 for names like C4, F#5, Bb3; fails naming the token.
+double NoteFrequency(const std::string& token, FieldReader& reader) {
   static constexpr int kSemitoneOfLetter[] = {0, 2, -9, -7, -5, -4, -2};  // A B C D E F G
-  auto fail = [&] { return RecipeError{path + ": '" + token + "' is not a note (e.g. C4, F#5, Bb3, -)"}; };
-  if (token.size() < 2) throw fail();
+  const auto fail = [&] { reader.Fail("'" + token + "' is not a note (e.g. C4, F#5, Bb3, -)"); };
+  if (token.size() < 2) fail();
   const char letter = token[0];
-  if (letter < 'A' || letter > 'G') throw fail();
+  if (letter < 'A' || letter > 'G') fail();
   int semitone = kSemitoneOfLetter[letter - 'A'];
   size_t i = 1;
   if (token[i] == '#') { ++semitone; ++i; }
   else if (token[i] == 'b') { --semitone; ++i; }
-  if (i + 1 != token.size() || token[i] < '0' || token[i] > '8') throw fail();
+  if (i + 1 != token.size() || token[i] < '0' || token[i] > '8') fail();
   const int octave = token[i] - '0';
   semitone += (octave - 4) * 12;
   return kA4 * std::pow(2.0, semitone / 12.0);
 }
 
-void ReadSequence(const nlohmann::json& object, const std::string& path, std::vector<Tone>& tones) {
-  CheckKeys(object, path, {"wave", "start", "bpm", "volume", "duty", "envelope", "vibrato", "notes"});
+// One tone per note of the sequence, one after the other.
+void AddNotes(FieldReader& reader, const Sequence& sequence, std::vector<Tone>& tones) {
+  CheckVoice(reader, sequence);
+  CheckRange(reader, "bpm", sequence.bpm, kBpmRange);
+  FieldReader::Step step(reader, "notes");
+  if (!sequence.notes) reader.Fail("missing, expected a string of notes");
   Tone base;
-  base.wave = ReadWave(object, path);
-  base.volume = Number(object, path, "volume", 1, 0, 4);
-  base.duty = Number(object, path, "duty", 0.5, 0.01, 0.99);
-  base.envelope = ReadEnvelope(object, path);
-  ReadVibrato(object, path, base);
-  const double bpm = Number(object, path, "bpm", 120, 1, 1000);
-  double at = Number(object, path, "start", 0, 0, kMaxClipSeconds);
-  const auto notes = object.find("notes");
-  if (notes == object.end() || !notes->is_string())
-    throw RecipeError{Join(path, "notes") + ": expected a string of notes"};
-  const std::string text = notes->get<std::string>();
-  const std::string notesPath = Join(path, "notes");
+  static_cast<Voice&>(base) = sequence;
+  const std::string& text = *sequence.notes;
+  double at = sequence.start;
   size_t pos = 0;
   while (pos < text.size()) {
     if (text[pos] == ' ' || text[pos] == '\n' || text[pos] == '\t' || text[pos] == '|') { ++pos; continue; }
@@ -146,37 +165,39 @@ void ReadSequence(const nlohmann::json& object, const std::string& path, std::ve
       const std::string amount = token.substr(mark + 1);
       double factor = 0;
       try { factor = std::stod(amount); } catch (...) { factor = 0; }
-      if (!(factor > 0)) throw RecipeError{notesPath + ": '" + token + "': expected a positive length after " + token[mark]};
+      if (!(factor > 0)) reader.Fail("'" + token + "': expected a positive length after " + token[mark]);
       beats = token[mark] == '*' ? factor : 1 / factor;
       token.resize(mark);
     }
-    const double seconds = beats * 60 / bpm;
+    const double seconds = beats * 60 / sequence.bpm;
     if (token != "-") {
       Tone tone = base;
       tone.start = at;
       tone.duration = seconds;
-      tone.frequency = NoteFrequency(token, notesPath);
+      tone.frequency = NoteFrequency(token, reader);
       tones.push_back(tone);
     }
     at += seconds;
   }
 }
 
-Tone ReadTone(const nlohmann::json& object, const std::string& path) {
-  CheckKeys(object, path, {"wave", "start", "duration", "frequency", "frequencyEnd", "volume", "duty",
-                           "envelope", "vibrato"});
-  Tone tone;
-  tone.wave = ReadWave(object, path);
-  tone.start = Number(object, path, "start", 0, 0, kMaxClipSeconds);
-  if (!object.contains("duration")) throw RecipeError{Join(path, "duration") + ": missing"};
-  tone.duration = Number(object, path, "duration", 0, 0.001, kMaxClipSeconds);
-  tone.frequency = Number(object, path, "frequency", kA4, 1, 20000);
-  if (object.contains("frequencyEnd")) tone.frequencyEnd = Number(object, path, "frequencyEnd", kA4, 1, 20000);
-  tone.volume = Number(object, path, "volume", 1, 0, 4);
-  tone.duty = Number(object, path, "duty", 0.5, 0.01, 0.99);
-  tone.envelope = ReadEnvelope(object, path);
-  ReadVibrato(object, path, tone);
-  return tone;
+// Every tone the recipe plays, its notes included, in the order they are mixed.
+std::vector<Tone> ReadTones(FieldReader& reader, const Recipe& recipe) {
+  std::vector<Tone> tones;
+  {
+    FieldReader::Step step(reader, "tones");
+    for (size_t i = 0; i < recipe.tones.size(); ++i) {
+      FieldReader::Step toneStep(reader, i);
+      CheckTone(reader, recipe.tones[i]);
+      tones.push_back(recipe.tones[i]);
+    }
+  }
+  FieldReader::Step step(reader, "sequences");
+  for (size_t i = 0; i < recipe.sequences.size(); ++i) {
+    FieldReader::Step sequenceStep(reader, i);
+    AddNotes(reader, recipe.sequences[i], tones);
+  }
+  return tones;
 }
 
 double EnvelopeAt(const Envelope& e, double t, double duration) {
@@ -199,13 +220,13 @@ void Render(const Tone& tone, int sampleRate, std::vector<float>& out, uint32_t&
   const size_t count = static_cast<size_t>(total * sampleRate);
   if (out.size() < first + count) out.resize(first + count, 0.f);
   double phase = 0;
-  const double ratio = tone.frequencyEnd ? *tone.frequencyEnd / tone.frequency : 1;
+  const double ratio = std::isnan(tone.frequencyEnd) ? 1 : tone.frequencyEnd / tone.frequency;
   float held = 0;
   for (size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / sampleRate;
     const double progress = std::min(1.0, t / tone.duration);
     double frequency = tone.frequency * std::pow(ratio, progress);
-    if (tone.vibratoRate > 0) frequency *= 1 + tone.vibratoDepth * std::sin(2 * kPi * tone.vibratoRate * t);
+    if (tone.vibrato.rate > 0) frequency *= 1 + tone.vibrato.depth * std::sin(2 * kPi * tone.vibrato.rate * t);
     phase += frequency / sampleRate;
     phase -= std::floor(phase);
     double sample = 0;
@@ -230,6 +251,12 @@ void Render(const Tone& tone, int sampleRate, std::vector<float>& out, uint32_t&
 
 }  // namespace
 
+ENGINE_ENUM(Wave, {{"sine", Wave::Sine},
+                   {"square", Wave::Square},
+                   {"triangle", Wave::Triangle},
+                   {"saw", Wave::Saw},
+                   {"noise", Wave::Noise}});
+
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
     : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
 
@@ -238,35 +265,29 @@ float AudioClip::length() const {
 }
 
 ClipOrError SynthesizeClip(std::string name, const nlohmann::json& recipe, std::string_view sourceName) {
-  try {
-    CheckKeys(recipe, "", {"sampleRate", "volume", "length", "tones", "sequences"});
-    const int sampleRate =
-        static_cast<int>(Number(recipe, "", "sampleRate", kDefaultSampleRate, kMinSampleRate, kMaxSampleRate));
-    const double volume = Number(recipe, "", "volume", 1, 0, 4);
-    std::vector<Tone> tones;
-    if (const auto it = recipe.find("tones"); it != recipe.end()) {
-      if (!it->is_array()) throw RecipeError{"tones: expected an array"};
-      for (size_t i = 0; i < it->size(); ++i) tones.push_back(ReadTone((*it)[i], "tones[" + std::to_string(i) + "]"));
-    }
-    if (const auto it = recipe.find("sequences"); it != recipe.end()) {
-      if (!it->is_array()) throw RecipeError{"sequences: expected an array"};
-      for (size_t i = 0; i < it->size(); ++i) ReadSequence((*it)[i], "sequences[" + std::to_string(i) + "]", tones);
-    }
-    if (tones.empty()) throw RecipeError{"recipe: no tones and no notes: the clip would be silent"};
+  std::shared_ptr<const AudioClip> clip;
+  const auto failure = ReadPlainData(std::string(sourceName), [&](FieldReader& reader) {
+    Recipe entry;
+    FieldCodec<Recipe>::Read(entry, recipe, reader);
+    CheckRange(reader, "sampleRate", entry.sampleRate, kSampleRateRange);
+    CheckRange(reader, "volume", entry.volume, kVolumeRange);
+    if (!std::isnan(entry.length)) CheckRange(reader, "length", entry.length, kDurationRange);
+    const std::vector<Tone> tones = ReadTones(reader, entry);
+    if (tones.empty()) reader.Fail("no tones and no notes: the clip would be silent");
+    const int sampleRate = static_cast<int>(entry.sampleRate);
     std::vector<float> samples;
     uint32_t noise = kNoiseSeed;
     for (const Tone& tone : tones) {
       if (tone.start + tone.duration + tone.envelope.release > kMaxClipSeconds)
-        throw RecipeError{"recipe: longer than " + std::to_string(static_cast<int>(kMaxClipSeconds)) + " s"};
+        reader.Fail("longer than " + FormatNumber(kMaxClipSeconds) + " s");
       Render(tone, sampleRate, samples, noise);
     }
-    if (recipe.contains("length"))
-      samples.resize(static_cast<size_t>(Number(recipe, "", "length", 1, 0.001, kMaxClipSeconds) * sampleRate), 0.f);
-    for (float& s : samples) s = std::clamp(static_cast<float>(s * volume), -1.f, 1.f);
-    return std::make_shared<const AudioClip>(std::move(name), sampleRate, std::move(samples));
-  } catch (const RecipeError& error) {
-    return std::string(sourceName) + ": " + error.message;
-  }
+    if (!std::isnan(entry.length)) samples.resize(static_cast<size_t>(entry.length * sampleRate), 0.f);
+    for (float& s : samples) s = std::clamp(static_cast<float>(s * entry.volume), -1.f, 1.f);
+    clip = std::make_shared<const AudioClip>(std::move(name), sampleRate, std::move(samples));
+  });
+  if (failure) return *failure;
+  return clip;
 }
 
 }  // namespace engine

@@ -45,8 +45,9 @@ using ClipOrError = std::variant<std::shared_ptr<const AudioClip>, std::string>;
 // frequencyEnd (if given). In "notes", each token is a note name with octave (C4, F#5,
 // Bb3) or "-" for a rest, lasting one beat; "*n" and "/n" stretch or shorten it. The
 // clip lasts until its last sound ends unless "length" is given (music that loops wants
-// its exact bar length). Errors name the source and the place: "pop.json: tones[0].wave:
-// unknown wave 'sinus' (sine, square, triangle, saw, noise)".
+// its exact bar length). Unknown fields are refused. Errors name the source and the place,
+// as scene files do: "pop.json: tones[0].wave: expected one of "sine", "square",
+// "triangle", "saw", "noise", got "sinus"".
 ClipOrError SynthesizeClip(std::string name, const nlohmann::json& recipe, std::string_view sourceName);
 
 }  // namespace engine

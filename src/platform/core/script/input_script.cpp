@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <limits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/data/json_file.h"
+#include "platform/core/data/plain_data.h"
 #include "platform/core/files/regular_file.h"
 
 namespace engine {
@@ -19,98 +20,86 @@ using nlohmann::json;
 // Hours of recorded input fit in far less; more is not a script.
 constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;
 
-// Thrown inside the parser only, caught at its edge and turned into the message.
-struct StepError {
-    std::string message;
+// A file cannot write NaN, so it marks a number the step left out.
+constexpr double kNotGiven = std::numeric_limits<double>::quiet_NaN();
+
+constexpr std::string_view kStepShape = "expected an object with \"t\" and \"pointer\" or \"action\"";
+
+// The two kinds of step as files write them; which one a step is, is told by its key.
+struct TimedEntry {
+    double t = kNotGiven;
+    ENGINE_BASE_FIELDS(t);
 };
 
-std::string StepPath(std::size_t index, std::string_view field = {}) {
-    std::string path = "[" + std::to_string(index) + "]";
-    if (!field.empty()) {
-        path += "." + std::string(field);
+struct PointerEntry : TimedEntry {
+    PointerPhase pointer = PointerPhase::Down;
+    double x = kNotGiven;
+    double y = kNotGiven;
+    ENGINE_FIELDS(pointer, x, y);
+};
+
+struct ActionEntry : TimedEntry {
+    std::string action;
+    ENGINE_FIELDS(action);
+};
+
+double Required(FieldReader& reader, std::string_view field, double value) {
+    if (std::isnan(value)) {
+        FieldReader::Step step(reader, field);
+        reader.Fail("missing, expected a number");
     }
-    return path;
+    return value;
 }
 
-double RequireNumber(const json& step, std::size_t index, const char* field) {
-    const auto found = step.find(field);
-    if (found == step.end()) {
-        throw StepError{StepPath(index, field) + ": missing, expected a number"};
+double ReadTime(FieldReader& reader, const TimedEntry& entry) {
+    const double time = Required(reader, "t", entry.t);
+    if (time < 0.0) {
+        FieldReader::Step step(reader, "t");
+        reader.Fail("expected a time >= 0");
     }
-    if (!found->is_number() || !std::isfinite(found->get<double>())) {
-        throw StepError{StepPath(index, field) + ": expected a number"};
-    }
-    return found->get<double>();
+    return time;
 }
 
-std::string RequireString(const json& value, std::size_t index, const char* field) {
-    if (!value.is_string()) {
-        throw StepError{StepPath(index, field) + ": expected a string"};
-    }
-    return value.get<std::string>();
-}
-
-void RejectOtherFields(const json& step, std::size_t index, std::initializer_list<std::string_view> allowed) {
-    for (const auto& [key, value] : step.items()) {
-        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
-            throw StepError{StepPath(index, key) + ": unknown field"};
-        }
-    }
-}
-
-std::optional<PointerPhase> PhaseByName(std::string_view name) {
-    if (name == "down") return PointerPhase::Down;
-    if (name == "move") return PointerPhase::Move;
-    if (name == "up") return PointerPhase::Up;
-    return std::nullopt;
-}
-
-ScriptStep ReadStep(const json& step, std::size_t index) {
+ScriptStep ReadStep(FieldReader& reader, const json& step) {
     if (!step.is_object()) {
-        throw StepError{StepPath(index) + ": expected an object with \"t\" and \"pointer\" or \"action\""};
+        reader.Fail(kStepShape);
+    }
+    if (step.contains("pointer") == step.contains("action")) {
+        reader.Fail("expected exactly one of \"pointer\" or \"action\"");
     }
     ScriptStep result;
-    result.time = RequireNumber(step, index, "t");
-    if (result.time < 0.0) {
-        throw StepError{StepPath(index, "t") + ": expected a time >= 0"};
+    if (step.contains("pointer")) {
+        PointerEntry entry;
+        FieldCodec<PointerEntry>::Read(entry, step, reader);
+        result.time = ReadTime(reader, entry);
+        result.input = PointerStep{entry.pointer, Required(reader, "x", entry.x), Required(reader, "y", entry.y)};
+        return result;
     }
-    const auto pointer = step.find("pointer");
-    const auto action = step.find("action");
-    if ((pointer == step.end()) == (action == step.end())) {
-        throw StepError{StepPath(index) + ": expected exactly one of \"pointer\" or \"action\""};
+    ActionEntry entry;
+    FieldCodec<ActionEntry>::Read(entry, step, reader);
+    result.time = ReadTime(reader, entry);
+    if (entry.action.empty()) {
+        FieldReader::Step at(reader, "action");
+        reader.Fail("expected a non-empty action name");
     }
-    if (pointer != step.end()) {
-        RejectOtherFields(step, index, {"t", "pointer", "x", "y"});
-        const auto phase = PhaseByName(RequireString(*pointer, index, "pointer"));
-        if (!phase) {
-            throw StepError{StepPath(index, "pointer") + ": expected \"down\", \"move\" or \"up\""};
-        }
-        result.input = PointerStep{*phase, RequireNumber(step, index, "x"), RequireNumber(step, index, "y")};
-    } else {
-        RejectOtherFields(step, index, {"t", "action"});
-        std::string name = RequireString(*action, index, "action");
-        if (name.empty()) {
-            throw StepError{StepPath(index, "action") + ": expected a non-empty action name"};
-        }
-        result.input = ActionStep{std::move(name)};
-    }
+    result.input = ActionStep{std::move(entry.action)};
     return result;
 }
 
 // The error of a text that starts at firstLine of the file, with its line counted in the file.
-std::string SyntaxError(const JsonSyntaxError& error, std::size_t firstLine) {
+[[noreturn]] void FailSyntax(FieldReader& reader, const JsonSyntaxError& error, std::size_t firstLine) {
     JsonSyntaxError inFile = error;
     inFile.line += firstLine - 1;
-    return inFile.Describe();
+    reader.Fail(inFile.Describe());
 }
 
-std::vector<json> ReadArray(std::string_view text) {
+std::vector<json> ReadArray(FieldReader& reader, std::string_view text) {
     json document;
-    if (const auto error = ParseJson(text, document)) throw StepError{SyntaxError(*error, 1)};
+    if (const auto error = ParseJson(text, document)) FailSyntax(reader, *error, 1);
     return document.get<std::vector<json>>();
 }
 
-std::vector<json> ReadLines(std::string_view text) {
+std::vector<json> ReadLines(FieldReader& reader, std::string_view text) {
     std::vector<json> steps;
     std::size_t lineNumber = 0;
     std::size_t start = 0;
@@ -123,7 +112,7 @@ std::vector<json> ReadLines(std::string_view text) {
             continue;
         }
         json step;
-        if (const auto error = ParseJson(line, step)) throw StepError{SyntaxError(*error, lineNumber)};
+        if (const auto error = ParseJson(line, step)) FailSyntax(reader, *error, lineNumber);
         steps.push_back(std::move(step));
     }
     return steps;
@@ -132,21 +121,23 @@ std::vector<json> ReadLines(std::string_view text) {
 }  // namespace
 
 std::variant<InputScript, std::string> ParseInputScript(std::string_view text, std::string_view sourceName) {
-    try {
+    InputScript script;
+    const auto failure = ReadPlainData(std::string(sourceName), [&](FieldReader& reader) {
         const std::size_t first = text.find_first_not_of(" \t\r\n");
         const bool isArray = first != std::string_view::npos && text[first] == '[';
-        const std::vector<json> steps = isArray ? ReadArray(text) : ReadLines(text);
-        InputScript script;
+        const std::vector<json> steps = isArray ? ReadArray(reader, text) : ReadLines(reader, text);
         script.steps.reserve(steps.size());
         for (std::size_t index = 0; index < steps.size(); ++index) {
-            script.steps.push_back(ReadStep(steps[index], index));
+            FieldReader::Step at(reader, index);
+            script.steps.push_back(ReadStep(reader, steps[index]));
         }
-        std::stable_sort(script.steps.begin(), script.steps.end(),
-                         [](const ScriptStep& a, const ScriptStep& b) { return a.time < b.time; });
-        return script;
-    } catch (const StepError& error) {
-        return std::string(sourceName) + ": " + error.message;
+    });
+    if (failure) {
+        return *failure;
     }
+    std::stable_sort(script.steps.begin(), script.steps.end(),
+                     [](const ScriptStep& a, const ScriptStep& b) { return a.time < b.time; });
+    return script;
 }
 
 std::variant<InputScript, std::string> LoadInputScript(const std::filesystem::path& file) {
@@ -156,6 +147,8 @@ std::variant<InputScript, std::string> LoadInputScript(const std::filesystem::pa
     }
     return ParseInputScript(read.text, file.string());
 }
+
+ENGINE_ENUM(PointerPhase, {{"down", PointerPhase::Down}, {"move", PointerPhase::Move}, {"up", PointerPhase::Up}});
 
 InputScriptPlayer::InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
 

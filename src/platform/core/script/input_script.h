@@ -13,7 +13,8 @@
 // Other fields are errors (they are usually typos). Steps are played in order of "t";
 // steps with the same "t" keep their order in the file. Dragging the pointer (down,
 // moves, up) is also how the virtual joystick is driven.
-// Errors name the file and the step, e.g. "script.json: [3].x: expected a number".
+// Errors name the file and the step, as scene files do, e.g.
+// "script.json: [3].x: expected a number, got \"left\"".
 
 #include <cstddef>
 #include <filesystem>
