@@ -62,38 +62,39 @@ class InputLockTest : public InputTest {
   InputManager* input_ = nullptr;
 };
 
-TEST_F(InputLockTest, WinOrLossLocksAndPressesNoLongerChangeTheState) {
-  for (const bool won : {true, false}) {
-    SCOPED_TRACE(won ? "won" : "lost");
-    TearDown();
-    SetUp();
-    BuildMatch();
-    Frame();
-    Press();
-    Frame();
-    ASSERT_EQ(input_->state, State::Holding);
+class OutcomeLockTest : public InputLockTest, public ::testing::WithParamInterface<bool> {};
 
-    if (won)
-      level_->WinGame();
-    else
-      level_->LoseGame();
-    EXPECT_EQ(input_->state, State::Locked);
-    Release();
-    Frame();
-    Press();
-    Frame();
-    EXPECT_EQ(input_->state, State::Locked);
+TEST_P(OutcomeLockTest, WinOrLossLocksAndPressesNoLongerChangeTheState) {
+  const bool won = GetParam();
+  BuildMatch();
+  Frame();
+  Press();
+  Frame();
+  ASSERT_EQ(input_->state, State::Holding);
 
-    input_->UnlockInput();
-    EXPECT_EQ(input_->state, State::Idle);
-    Frame();
-    Release();
-    Frame();
-    Press();
-    Frame();
-    EXPECT_EQ(input_->state, State::Holding);
-  }
+  if (won)
+    level_->WinGame();
+  else
+    level_->LoseGame();
+  EXPECT_EQ(input_->state, State::Locked);
+  Release();
+  Frame();
+  Press();
+  Frame();
+  EXPECT_EQ(input_->state, State::Locked);
+
+  input_->UnlockInput();
+  EXPECT_EQ(input_->state, State::Idle);
+  Frame();
+  Release();
+  Frame();
+  Press();
+  Frame();
+  EXPECT_EQ(input_->state, State::Holding);
 }
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, OutcomeLockTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Won" : "Lost"; });
 
 TEST_F(InputLockTest, DrawDoesNotLock) {
   BuildMatch();
@@ -104,13 +105,13 @@ TEST_F(InputLockTest, DrawDoesNotLock) {
   EXPECT_EQ(input_->state, State::Holding);
 }
 
-TEST_F(InputLockTest, InstanceIsTheSceneHubOrANewObjectWhenNone) {
+TEST_F(InputLockTest, InstanceIsTheSceneHub) {
   BuildMatch();
   Frame();
   EXPECT_EQ(&InputManager::Instance(), input_);
+}
 
-  TearDown();
-  SetUp();
+TEST_F(InputLockTest, InstanceIsANewObjectWhenTheSceneHasNoHub) {
   world().CreateObject("LevelManager").AddComponent<LevelManager>();
   InputManager& made = InputManager::Instance();
   EXPECT_EQ(made.gameObject().name(), "InputManager");

@@ -1,6 +1,7 @@
 #include "match/game_manager.h"
 
 #include <optional>
+#include <string>
 
 #include "game_fixture.h"
 #include "platform/core/app_events.h"
@@ -29,23 +30,30 @@ TEST_F(GameManagerTest, MissingLevelReadsOneAndIsStored) {
   EXPECT_EQ(StoredSettings::GetInt("levelCount"), 1);
 }
 
-TEST_F(GameManagerTest, LaunchPicksTheFirstSceneByStoredLevel) {
-  struct Case {
-    std::optional<int> storedLevel;
-    int expectedScene;
-  };
-  for (const Case& c : {Case{std::nullopt, GameManager::kGameScene}, Case{1, GameManager::kGameScene},
-                        Case{2, GameManager::kFindingPlayersScene}, Case{9, GameManager::kFindingPlayersScene}}) {
-    SCOPED_TRACE(c.storedLevel.value_or(-1));
-    TearDown();
-    SetUp();
-    if (c.storedLevel) StoredSettings::SetInt("levelCount", *c.storedLevel);
-    GameManager& manager = Launch();
-    EXPECT_EQ(manager.currentLevel, c.storedLevel.value_or(1));
-    EXPECT_EQ(loads(), std::vector<int>{c.expectedScene});
-    EXPECT_EQ(engine::Time::targetFrameRate(), GameManager::kTargetFrameRate);
-  }
+struct FirstSceneCase {
+  const char* name;
+  std::optional<int> storedLevel;
+  int expectedScene;
+};
+
+class FirstSceneTest : public GameManagerTest, public ::testing::WithParamInterface<FirstSceneCase> {};
+
+TEST_P(FirstSceneTest, LaunchPicksTheFirstSceneByStoredLevel) {
+  const FirstSceneCase& c = GetParam();
+  if (c.storedLevel) StoredSettings::SetInt("levelCount", *c.storedLevel);
+  GameManager& manager = Launch();
+  EXPECT_EQ(manager.currentLevel, c.storedLevel.value_or(1));
+  EXPECT_EQ(loads(), std::vector<int>{c.expectedScene});
+  EXPECT_EQ(engine::Time::targetFrameRate(), GameManager::kTargetFrameRate);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredLevels, FirstSceneTest,
+    ::testing::Values(FirstSceneCase{"NoStoredLevel", std::nullopt, GameManager::kGameScene},
+                      FirstSceneCase{"Level1", 1, GameManager::kGameScene},
+                      FirstSceneCase{"Level2", 2, GameManager::kFindingPlayersScene},
+                      FirstSceneCase{"Level9", 9, GameManager::kFindingPlayersScene}),
+    [](const ::testing::TestParamInfo<FirstSceneCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GameManagerTest, SurvivesTheSceneItLoads) {
   GameManager& manager = Launch();

@@ -1,6 +1,7 @@
 #include "presentation/haptic_manager.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "match/game_fixture.h"
@@ -83,23 +84,30 @@ TEST_F(HapticManagerTest, FirstStartVibratesAndEachPressFlipsStoredValuePictureA
   EXPECT_EQ(felt_, std::vector<HapticType>{HapticType::Light});
 }
 
-TEST_F(HapticManagerTest, OnlyAStoredZeroTurnsVibrationsOffBeforeTheFirstFrame) {
-  struct Case {
-    int stored;
-    bool on;
-  };
-  for (const Case& c : {Case{0, false}, Case{1, true}, Case{7, true}, Case{-1, true}}) {
-    SCOPED_TRACE(c.stored);
-    TearDown();
-    SetUp();
-    StoredSettings::SetInt(HapticManager::kHapticKey, c.stored);
-    LoadMatch();
-    EXPECT_EQ(Button().isHapticOn, c.on);
-    EXPECT_EQ(Shown(), c.on ? onPicture_ : offPicture_);
-    EXPECT_EQ(Haptics::enabled(), c.on);
-    EXPECT_EQ(StoredSettings::GetInt(HapticManager::kHapticKey), c.stored);  // read, never rewritten
-  }
+struct StoredHapticCase {
+  int stored;
+  bool on;
+};
+
+class StoredHapticTest : public HapticManagerTest, public ::testing::WithParamInterface<StoredHapticCase> {};
+
+TEST_P(StoredHapticTest, OnlyAStoredZeroTurnsVibrationsOffBeforeTheFirstFrame) {
+  const StoredHapticCase& c = GetParam();
+  StoredSettings::SetInt(HapticManager::kHapticKey, c.stored);
+  LoadMatch();
+  EXPECT_EQ(Button().isHapticOn, c.on);
+  EXPECT_EQ(Shown(), c.on ? onPicture_ : offPicture_);
+  EXPECT_EQ(Haptics::enabled(), c.on);
+  EXPECT_EQ(StoredSettings::GetInt(HapticManager::kHapticKey), c.stored);  // read, never rewritten
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredValues, StoredHapticTest,
+                         ::testing::Values(StoredHapticCase{0, false}, StoredHapticCase{1, true},
+                                           StoredHapticCase{7, true}, StoredHapticCase{-1, true}),
+                         [](const ::testing::TestParamInfo<StoredHapticCase>& info) {
+                           return info.param.stored < 0 ? "Minus" + std::to_string(-info.param.stored)
+                                                        : "Stored" + std::to_string(info.param.stored);
+                         });
 
 TEST_F(HapticManagerTest, ChoiceHoldsAcrossSceneReloadsAndScenesWithoutTheButton) {
   SetScene(1, [] {});

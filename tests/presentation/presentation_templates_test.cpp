@@ -7,7 +7,6 @@
 #include "presentation/haptic_manager.h"
 #include "presentation/sound_button_controller.h"
 #include "platform/core/prefs/stored_settings.h"
-#include "platform/haptics/haptics.h"
 #include "presentation/sound_manager.h"
 
 namespace game {
@@ -40,36 +39,39 @@ TEST_F(PresentationTemplatesTest, SoundManagerComesWithItsTwoSourcesAndEveryClip
   EXPECT_EQ(SoundManager::Instance(), manager);
 }
 
-TEST_F(PresentationTemplatesTest, SwitchButtonsCallTheirTogglesWhenTapped) {
-  struct Case {
-    const char* templateName;
-    const char* onPicture;
-    const char* offPicture;
-    const char* storedKey;
-  };
-  for (const Case& c : {Case{"SoundButton", "sound_on", "sound_off", SoundManager::kSoundKey},
-                        Case{"HapticButton", "haptic_on", "haptic_off", HapticManager::kHapticKey}}) {
-    SCOPED_TRACE(c.templateName);
-    TearDown();
-    SetUp();
-    engine::GameObject* button = Place(c.templateName);
-    ASSERT_NE(button, nullptr);
-    Frame();
-    auto* image = button->GetComponent<engine::Image>();
-    ASSERT_NE(image, nullptr);
-    ASSERT_TRUE(image->sprite);
-    EXPECT_EQ(image->sprite->name, c.onPicture);
+struct SwitchButtonCase {
+  const char* templateName;
+  const char* onPicture;
+  const char* offPicture;
+  const char* storedKey;
+};
 
-    button->GetComponent<engine::Button>()->Click();
-    EXPECT_EQ(engine::StoredSettings::GetInt(c.storedKey, -1), 0);
-    ASSERT_TRUE(image->sprite);
-    EXPECT_EQ(image->sprite->name, c.offPicture);
-    button->GetComponent<engine::Button>()->Click();
-    EXPECT_EQ(engine::StoredSettings::GetInt(c.storedKey, -1), 1);
-    EXPECT_EQ(image->sprite->name, c.onPicture);
-  }
-  engine::Haptics::SetEnabled(true);
+class SwitchButtonTemplateTest : public GameAssetsTest, public ::testing::WithParamInterface<SwitchButtonCase> {};
+
+TEST_P(SwitchButtonTemplateTest, SwitchButtonsCallTheirTogglesWhenTapped) {
+  const SwitchButtonCase& c = GetParam();
+  engine::GameObject* button = Place(c.templateName);
+  ASSERT_NE(button, nullptr);
+  Frame();
+  auto* image = button->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  ASSERT_TRUE(image->sprite);
+  EXPECT_EQ(image->sprite->name, c.onPicture);
+
+  button->GetComponent<engine::Button>()->Click();
+  EXPECT_EQ(engine::StoredSettings::GetInt(c.storedKey, -1), 0);
+  ASSERT_TRUE(image->sprite);
+  EXPECT_EQ(image->sprite->name, c.offPicture);
+  button->GetComponent<engine::Button>()->Click();
+  EXPECT_EQ(engine::StoredSettings::GetInt(c.storedKey, -1), 1);
+  EXPECT_EQ(image->sprite->name, c.onPicture);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, SwitchButtonTemplateTest,
+    ::testing::Values(SwitchButtonCase{"SoundButton", "sound_on", "sound_off", SoundManager::kSoundKey},
+                      SwitchButtonCase{"HapticButton", "haptic_on", "haptic_off", HapticManager::kHapticKey}),
+    [](const ::testing::TestParamInfo<SwitchButtonCase>& info) { return std::string(info.param.templateName); });
 
 }  // namespace
 }  // namespace game

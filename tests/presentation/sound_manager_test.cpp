@@ -105,29 +105,30 @@ TEST_F(SoundTest, RunStartsTheLoopOnTheBackgroundSource) {
   EXPECT_FALSE(manager.background->isPlaying());
 }
 
-TEST_F(SoundTest, RunIsRefusedWhileSoundIsOffTheEffectsSourceIsBusyOrTheClipIsMissing) {
-  struct Case {
-    const char* name;
-    std::function<void(SoundManager&)> arrange;
-  };
-  const std::vector<Case> cases{
-      {"sound off", [](SoundManager&) { StoredSettings::SetInt(SoundManager::kSoundKey, 0); }},
-      {"win music playing", [](SoundManager& m) { m.PlayWinMusic(); }},
-      {"pop playing", [](SoundManager& m) { m.Pop(1.0f); }},
-      {"no clip", [](SoundManager& m) { m.run.reset(); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    SoundManager& manager = MakeManager();
-    c.arrange(manager);
-    ClearTrace();
-    manager.Run();
-    EXPECT_FALSE(manager.background->isPlaying());
-    EXPECT_TRUE(Traced("sound", "clip", "run").empty());
-  }
+struct RefusedRunCase {
+  const char* name;
+  std::function<void(SoundManager&)> arrange;
+};
+
+class SoundRefusedRunTest : public SoundTest, public ::testing::WithParamInterface<RefusedRunCase> {};
+
+TEST_P(SoundRefusedRunTest, RunIsRefusedWhileSoundIsOffTheEffectsSourceIsBusyOrTheClipIsMissing) {
+  SoundManager& manager = MakeManager();
+  GetParam().arrange(manager);
+  ClearTrace();
+  manager.Run();
+  EXPECT_FALSE(manager.background->isPlaying());
+  EXPECT_TRUE(Traced("sound", "clip", "run").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, SoundRefusedRunTest,
+    ::testing::Values(
+        RefusedRunCase{"SoundOff", [](SoundManager&) { StoredSettings::SetInt(SoundManager::kSoundKey, 0); }},
+        RefusedRunCase{"WinMusicPlaying", [](SoundManager& m) { m.PlayWinMusic(); }},
+        RefusedRunCase{"PopPlaying", [](SoundManager& m) { m.Pop(1.0f); }},
+        RefusedRunCase{"NoClip", [](SoundManager& m) { m.run.reset(); }}),
+    [](const ::testing::TestParamInfo<RefusedRunCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundTest, RunWhileTheLoopPlaysStartsItAgain) {
   SoundManager& manager = MakeManager();
@@ -138,36 +139,39 @@ TEST_F(SoundTest, RunWhileTheLoopPlaysStartsItAgain) {
   EXPECT_NEAR(manager.background->time(), 0.0f, kTolerance);
 }
 
-TEST_F(SoundTest, MusicInterruptsBothSourcesAndStartsAtItsVolume) {
-  struct Case {
-    const char* name;
-    std::function<void(SoundManager&)> play;
-    const char* clip;
-  };
-  for (const Case& c : {Case{"win", [](SoundManager& m) { m.PlayWinMusic(); }, "winMusic"},
-                        Case{"lose", [](SoundManager& m) { m.PlayLoseMusic(); }, "loseMusic"},
-                        Case{"Win", [](SoundManager& m) { m.Win(); }, "winMusic"},
-                        Case{"Lose", [](SoundManager& m) { m.Lose(); }, "loseMusic"}}) {
-    SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    SoundManager& manager = MakeManager();
-    manager.Run();
-    // As a resumed clip does: it loops on the effects source until something stops it.
-    manager.audioSource->clip = manager.pop;
-    manager.audioSource->loop = true;
-    manager.audioSource->Play();
-    ASSERT_TRUE(manager.background->isPlaying());
+struct MusicCase {
+  const char* name;
+  std::function<void(SoundManager&)> play;
+  const char* clip;
+};
 
-    c.play(manager);
-    EXPECT_FALSE(manager.background->isPlaying());
-    ASSERT_TRUE(manager.audioSource->isPlaying());
-    EXPECT_EQ(manager.audioSource->clip->name(), c.clip);
-    EXPECT_FALSE(manager.audioSource->loop);
-    EXPECT_NEAR(manager.audioSource->volume(), SoundManager::kMusicVolume, kTolerance);
-    EXPECT_NEAR(manager.audioSource->pitch(), 1.0f, kTolerance);
-  }
+class SoundMusicTest : public SoundTest, public ::testing::WithParamInterface<MusicCase> {};
+
+TEST_P(SoundMusicTest, MusicInterruptsBothSourcesAndStartsAtItsVolume) {
+  SoundManager& manager = MakeManager();
+  manager.Run();
+  // As a resumed clip does: it loops on the effects source until something stops it.
+  manager.audioSource->clip = manager.pop;
+  manager.audioSource->loop = true;
+  manager.audioSource->Play();
+  ASSERT_TRUE(manager.background->isPlaying());
+
+  GetParam().play(manager);
+  EXPECT_FALSE(manager.background->isPlaying());
+  ASSERT_TRUE(manager.audioSource->isPlaying());
+  EXPECT_EQ(manager.audioSource->clip->name(), GetParam().clip);
+  EXPECT_FALSE(manager.audioSource->loop);
+  EXPECT_NEAR(manager.audioSource->volume(), SoundManager::kMusicVolume, kTolerance);
+  EXPECT_NEAR(manager.audioSource->pitch(), 1.0f, kTolerance);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMusicCall, SoundMusicTest,
+    ::testing::Values(MusicCase{"PlayWinMusic", [](SoundManager& m) { m.PlayWinMusic(); }, "winMusic"},
+                      MusicCase{"PlayLoseMusic", [](SoundManager& m) { m.PlayLoseMusic(); }, "loseMusic"},
+                      MusicCase{"Win", [](SoundManager& m) { m.Win(); }, "winMusic"},
+                      MusicCase{"Lose", [](SoundManager& m) { m.Lose(); }, "loseMusic"}),
+    [](const ::testing::TestParamInfo<MusicCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SoundTest, MusicStartedTwiceInOneFrameBeginsAgain) {
   SoundManager& manager = MakeManager();
@@ -359,38 +363,43 @@ TEST_F(SoundTest, FirstLiveManagerIsTheInstanceAndASecondOneStaysWithoutTakingOv
   EXPECT_EQ(SoundManager::Instance(), &third);
 }
 
+struct OutcomeMusicCase {
+  const char* name;
+  int scene;
+  bool won;
+  const char* clip;
+  size_t starts;
+};
+
+class SoundOutcomeMusicTest : public SoundTest, public ::testing::WithParamInterface<OutcomeMusicCase> {};
+
 // The match hub plays the music from its own handlers too, so in the game scene each
 // outcome starts it twice; anywhere else only the hub does.
-TEST_F(SoundTest, OnlyInTheGameSceneTheManagerStartsTheMusicOnTheOutcome) {
-  struct Case {
-    int scene;
-    bool won;
-    const char* clip;
-    size_t starts;
-  };
-  for (const Case& c : {Case{GameManager::kGameScene, true, "winMusic", 2},
-                        Case{GameManager::kGameScene, false, "loseMusic", 2},
-                        Case{GameManager::kFindingPlayersScene, true, "winMusic", 1},
-                        Case{GameManager::kFindingPlayersScene, false, "loseMusic", 1}}) {
-    SCOPED_TRACE(std::to_string(c.scene) + " " + c.clip);
-    TearDown();
-    SetUp();
-    SetScene(c.scene, [this] {
-      engine::World::LifecycleBatch batch(world());
-      world().CreateObject("LevelManager").AddComponent<LevelManager>();
-      MakeManager();
-    });
-    ASSERT_EQ(world().LoadSceneNow(c.scene), std::nullopt);
-    Frame();
-    ClearTrace();
-    if (c.won)
-      LevelManager::Instance().WinGame();
-    else
-      LevelManager::Instance().LoseGame();
-    EXPECT_EQ(Traced("sound", "clip", c.clip).size(), c.starts);
-    EXPECT_TRUE(SoundManager::Instance()->audioSource->isPlaying());
-  }
+TEST_P(SoundOutcomeMusicTest, OnlyInTheGameSceneTheManagerStartsTheMusicOnTheOutcome) {
+  const OutcomeMusicCase& c = GetParam();
+  SetScene(c.scene, [this] {
+    engine::World::LifecycleBatch batch(world());
+    world().CreateObject("LevelManager").AddComponent<LevelManager>();
+    MakeManager();
+  });
+  ASSERT_EQ(world().LoadSceneNow(c.scene), std::nullopt);
+  Frame();
+  ClearTrace();
+  if (c.won)
+    LevelManager::Instance().WinGame();
+  else
+    LevelManager::Instance().LoseGame();
+  EXPECT_EQ(Traced("sound", "clip", c.clip).size(), c.starts);
+  EXPECT_TRUE(SoundManager::Instance()->audioSource->isPlaying());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, SoundOutcomeMusicTest,
+    ::testing::Values(OutcomeMusicCase{"GameSceneWon", GameManager::kGameScene, true, "winMusic", 2},
+                      OutcomeMusicCase{"GameSceneLost", GameManager::kGameScene, false, "loseMusic", 2},
+                      OutcomeMusicCase{"FindingPlayersWon", GameManager::kFindingPlayersScene, true, "winMusic", 1},
+                      OutcomeMusicCase{"FindingPlayersLost", GameManager::kFindingPlayersScene, false, "loseMusic", 1}),
+    [](const ::testing::TestParamInfo<OutcomeMusicCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game
