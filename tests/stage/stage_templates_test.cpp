@@ -2,8 +2,12 @@
 // find on them.
 #include <string>
 
+#include "input_camera/canvas_rotation.h"
 #include "presentation/assets_fixture.h"
+#include "presentation/feedback_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/texture.h"
 #include "stage/bridge.h"
 #include "stage/tower.h"
 #include "stage/wall_segment.h"
@@ -53,6 +57,34 @@ TEST_F(StageTemplatesTest, BridgeHasItsDeckPushObjectIntakeAndGate) {
   EXPECT_FALSE(blocking->isTrigger()) << "a closed bridge stops leaders";
   EXPECT_TRUE(bridge->pushObjectModel->gameObject().CompareTag("PushObject"));
   EXPECT_FALSE(bridge->feedback->activeSelf());
+}
+
+TEST_F(StageTemplatesTest, BridgeFeedbackIsAStickerThatShowsOneOfItsPicturesFacingTheCamera) {
+  engine::GameObject* placed = Place("Bridge");
+  ASSERT_NE(placed, nullptr);
+  engine::Handle<engine::GameObject> feedback = placed->GetComponent<Bridge>()->feedback;
+  ASSERT_TRUE(feedback);
+  auto* sticker = feedback->GetComponent<FeedbackManager>();
+  ASSERT_NE(sticker, nullptr);
+  ASSERT_FALSE(sticker->feedbackSprites.empty());
+  for (const engine::TextureField& picture : sticker->feedbackSprites) {
+    ASSERT_TRUE(picture.asset) << picture.name;
+    EXPECT_GT(picture.asset->width, 0) << picture.name;
+  }
+  auto* renderer = feedback->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_NE(feedback->GetComponent<CanvasRotation>(), nullptr) << "a sticker seen edge-on cannot be read";
+
+  // The sticker on its own: the bridge around it needs a whole match to start.
+  feedback->transform().SetParent(nullptr);
+  world().DestroyImmediate(*placed);
+  feedback->SetActive(true);
+  Frame();
+  bool shown = false;
+  for (const engine::TextureField& picture : sticker->feedbackSprites) shown |= renderer->sprite.asset == picture.asset;
+  EXPECT_TRUE(shown) << "the sticker shows one of its own pictures";
+  Frames(70);
+  EXPECT_FALSE(feedback) << "the sticker removes itself once it has popped out";
 }
 
 }  // namespace
