@@ -15,6 +15,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/ui/system_info.h"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ void ResetEngine() {
   Trace::SetClock({});
   AppEvents::Reset();
   Screen::SetSafeArea({});
+  SystemInfo::SetModelQueryForTests(nullptr);
 }
 
 }  // namespace engine

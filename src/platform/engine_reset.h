@@ -6,8 +6,8 @@ namespace engine {
 // its clocks at zero, no pointer held, stored settings in an empty in-memory store,
 // haptics on and played on the platform's motor, no debug actions, the silent audio device
 // with no clips loaded, no trace being captured, the app visible with no "Tap to play"
-// awaited, and no safe-area insets. Tests call it between cases, so one
-// case never sees what another left behind.
+// awaited, no safe-area insets, and the device model the platform reports. Tests call it
+// between cases, so one case never sees what another left behind.
 void ResetEngine();
 
 }  // namespace engine

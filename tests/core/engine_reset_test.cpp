@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -16,6 +17,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/ui/system_info.h"
 
 namespace engine {
 namespace {
@@ -41,6 +43,8 @@ TEST(ResetEngine, ReturnsEveryServiceToItsStartingState) {
   AppEvents::SetPlayerGesturePrompt([] {});
   AppEvents::RequestPlayerGesture();
   Screen::SetSafeArea({10, 20, 30, 40});
+  const std::string platformModel = SystemInfo::deviceModel();
+  SystemInfo::SetModelQueryForTests([] { return std::string("iPhone12,8"); });
   Trace::CaptureForTests(&captured);
 
   ResetEngine();
@@ -66,6 +70,7 @@ TEST(ResetEngine, ReturnsEveryServiceToItsStartingState) {
   AppEvents::RequestPlayerGesture();
   EXPECT_FALSE(AppEvents::awaitingPlayerGesture()) << "the prompt is gone";
   EXPECT_EQ(Screen::safeArea().top, 0);
+  EXPECT_EQ(SystemInfo::deviceModel(), platformModel);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "match/match_fixture.h"
 #include "match/stored_level.h"
+#include "platform/render/camera.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/system_info.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -186,6 +188,30 @@ TEST(UIManagerDevice, OnlyTheListedNotchedModelsCountAsNotched) {
   for (const char* model : {"iPhone12,9", "iphone12,8", "iPhone12,8 ", "SM-G991B", "Linux x86_64", ""})
     EXPECT_FALSE(UIManager::IsXGenDevice(model)) << model;
 }
+
+// The platform answers for the device; a stand-in plays each phone in turn.
+struct NotchCase {
+  const char* model;
+  float fieldOfView;
+};
+
+class UIManagerNotch : public WorldTest, public testing::WithParamInterface<NotchCase> {};
+
+TEST_P(UIManagerNotch, OnlyANotchedModelWidensTheMainCameraByFiveDegrees) {
+  engine::SystemInfo::SetModelQueryForTests([model = std::string(GetParam().model)] { return model; });
+  engine::GameObject& eye = world().CreateObject("Camera");
+  eye.SetTag("MainCamera");
+  auto* camera = eye.AddComponent<engine::Camera>();
+  camera->fieldOfView = 60;
+  world().CreateObject("Canvas").AddComponent<UIManager>()->UpdateForDevice();
+  EXPECT_FLOAT_EQ(camera->fieldOfView, GetParam().fieldOfView) << GetParam().model;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, UIManagerNotch,
+                         testing::Values(NotchCase{"iPhone10,6", 65}, NotchCase{"iPhone11,2", 65},
+                                         NotchCase{"iPhone11,6", 65}, NotchCase{"iPhone12,8", 65},
+                                         NotchCase{"iPhone12,9", 60}, NotchCase{"iphone11,6", 60},
+                                         NotchCase{"SM-G991B", 60}, NotchCase{"Linux x86_64", 60}));
 
 }  // namespace
 }  // namespace game

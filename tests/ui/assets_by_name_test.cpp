@@ -125,4 +125,14 @@ TEST(SystemInfo, DeviceModelIsAPlainNonEmptyString) {
   EXPECT_EQ(model.find('\n'), std::string::npos);
 }
 
+TEST(SystemInfo, AStandInAnswersForTheDeviceUntilItIsTakenAway) {
+  const std::string platform = engine::SystemInfo::deviceModel();
+  engine::SystemInfo::SetModelQueryForTests([] { return std::string("iPhone11,6"); });
+  EXPECT_EQ(engine::SystemInfo::deviceModel(), "iPhone11,6");
+  engine::SystemInfo::SetModelQueryForTests([] { return std::string(); });
+  EXPECT_EQ(engine::SystemInfo::deviceModel(), platform) << "never empty";
+  engine::SystemInfo::SetModelQueryForTests(nullptr);
+  EXPECT_EQ(engine::SystemInfo::deviceModel(), platform);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -11,6 +12,12 @@ class SystemInfo {
   // "iPhone" or "Linux armv8l"), on desktop and headless the operating system and
   // machine ("Linux x86_64"). Never empty.
   static std::string deviceModel();
+
+  // Where deviceModel() asks instead of the platform, so a test can stand in for a
+  // given phone; an empty query gives the platform back. An answer that is empty
+  // reads as the platform's own.
+  using ModelQuery = std::function<std::string()>;
+  static void SetModelQueryForTests(ModelQuery query);
 };
 
 }  // namespace engine
