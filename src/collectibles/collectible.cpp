@@ -25,6 +25,8 @@ const std::vector<int>& Collectible::WorthTable() {
   return kWorth;
 }
 
+CollectibleManager* Collectible::manager() const { return collectibleManager.Get(); }
+
 void Collectible::Start() {
   collectibleManager = GetComponentInParent<CollectibleManager>();
   originalScale = transform().localScale();

@@ -45,7 +45,7 @@ class Collectible : public engine::Component {
 
   // Stops its tweens, frees its spawn point and removes it.
   void Destroy();
-  CollectibleManager* manager() const { return collectibleManager.Get(); }
+  CollectibleManager* manager() const;
 
   void Start() override;
 

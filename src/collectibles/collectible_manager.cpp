@@ -40,6 +40,8 @@ constexpr int kFewestOnArrival = 2;
 constexpr int kMostOnArrival = 3;
 }  // namespace
 
+Floor* CollectibleManager::floor() const { return floor_.Get(); }
+
 void CollectibleManager::Start() {
   for (Collectible* placed : gameObject().GetComponentsInChildren<Collectible>())
     if (&placed->gameObject() != &gameObject()) collectibles.emplace_back(placed);

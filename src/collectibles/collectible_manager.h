@@ -39,7 +39,7 @@ class CollectibleManager : public engine::Component {
 
   const std::vector<engine::Handle<Collectible>>& liveCollectibles() const { return collectibles; }
   int freeSpawnPointCount() const { return static_cast<int>(availableSpawnTransforms.size()); }
-  Floor* floor() const { return floor_.Get(); }
+  Floor* floor() const;
   bool isInitialized() const { return initialized; }
 
   void Start() override;
