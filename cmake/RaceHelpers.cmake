@@ -28,3 +28,23 @@ function(race_link_whole target)
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
   endforeach()
 endfunction()
+
+# race_header_check(<target> <folder> <regex of headers to leave out>): an object library
+# with one generated file per header of the folder, each including only that header.
+function(race_header_check target folder exclude)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/${folder}"
+       "${CMAKE_SOURCE_DIR}/${folder}/*.h")
+  list(FILTER headers EXCLUDE REGEX "${exclude}")
+  list(SORT headers)
+  set(sources "")
+  foreach(header IN LISTS headers)
+    string(MAKE_C_IDENTIFIER "${header}" name)
+    set(source "${CMAKE_BINARY_DIR}/${target}/${name}.cpp")
+    file(CONFIGURE OUTPUT "${source}" CONTENT "#include \"${header}\"\n")
+    list(APPEND sources "${source}")
+  endforeach()
+  add_library(${target} OBJECT ${sources})
+  target_link_libraries(${target} PRIVATE race_common)
+  # Files merged into one would see each other's includes and hide what this looks for.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+endfunction()
