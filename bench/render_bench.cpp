@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "offscreen_gl.h"
 
@@ -111,13 +112,8 @@ void BM_CrowdDrawOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdDrawOnly)->Unit(benchmark::kMillisecond);
 
-// What the CPU spends turning the scene into batches, without any GL.
-void BM_CrowdCollectAndBatch(benchmark::State& state) {
-  CrowdScene& scene = CrowdScene::Get();
-  if (!scene.error.empty() && !scene.drawing && engine::Camera::main() == nullptr) {
-    state.SkipWithError(("no scene: " + scene.error).c_str());
-    return;
-  }
+// What the CPU spends turning the scene as it stands into batches, without any GL.
+void MeasureCollectAndBatch(benchmark::State& state) {
   engine::gl::SceneCollector collector;
   engine::gl::DrawBatcher batcher;
   const engine::gl::CameraView view = engine::gl::ViewOf(*engine::Camera::main());
@@ -130,31 +126,32 @@ void BM_CrowdCollectAndBatch(benchmark::State& state) {
   state.counters["batches"] = static_cast<double>(batcher.batches().size());
   state.counters["instances"] = static_cast<double>(batcher.instances().size());
 }
+
+// Collecting needs the loaded crowd's camera, not a GL context.
+bool SkippedWithoutScene(benchmark::State& state) {
+  if (engine::Camera::main() != nullptr) return false;
+  state.SkipWithError(("no scene: " + CrowdScene::Get().error).c_str());
+  return true;
+}
+
+void BM_CrowdCollectAndBatch(benchmark::State& state) {
+  CrowdScene::Get();
+  if (SkippedWithoutScene(state)) return;
+  MeasureCollectAndBatch(state);
+}
 BENCHMARK(BM_CrowdCollectAndBatch)->Unit(benchmark::kMillisecond);
 
 // The same with as many objects again that draw nothing (wall pieces' logic, spawners,
 // volumes): collecting must cost what is drawn, not what exists.
 void BM_CrowdCollectAmongUndrawnObjects(benchmark::State& state) {
-  CrowdScene& scene = CrowdScene::Get();
-  if (engine::Camera::main() == nullptr) {
-    state.SkipWithError(("no scene: " + scene.error).c_str());
-    return;
-  }
+  CrowdScene::Get();
+  if (SkippedWithoutScene(state)) return;
   engine::World& world = engine::World::Current();
   std::vector<engine::GameObject*> undrawn;
   for (int i = 0; i < kUndrawnObjects; ++i) undrawn.push_back(&world.CreateObject("Undrawn"));
-  engine::gl::SceneCollector collector;
-  engine::gl::DrawBatcher batcher;
-  const engine::gl::CameraView view = engine::gl::ViewOf(*engine::Camera::main());
-  for (auto _ : state) {
-    batcher.Clear();
-    collector.Collect(view, batcher);
-    batcher.Build();
-    benchmark::DoNotOptimize(batcher.batches().data());
-  }
+  MeasureCollectAndBatch(state);
   for (engine::GameObject* object : undrawn) world.Destroy(*object);
   world.Tick(0);
-  state.counters["instances"] = static_cast<double>(batcher.instances().size());
 }
 BENCHMARK(BM_CrowdCollectAmongUndrawnObjects)->Unit(benchmark::kMillisecond);
 
