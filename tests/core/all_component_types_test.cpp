@@ -64,11 +64,12 @@ const engine::ComponentData* DataOf(const engine::ComponentTypeInfo& type) {
   return static_cast<const engine::ComponentData*>(type.fields.get());
 }
 
-std::vector<std::string> RegisteredTypesWithFields() {
+// A type with no designer fields is in too: it must still load from a file and clone.
+std::vector<std::string> RegisteredTypes() {
   std::vector<std::string> names;
   for (const engine::ComponentTypeInfo* type : engine::ComponentRegistry::All()) {
     const auto* data = DataOf(*type);
-    if (data && data->fields && !data->fields->fields.empty()) names.push_back(type->name);
+    if (data && data->fields) names.push_back(type->name);
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -317,7 +318,7 @@ TEST_P(AllComponentTypes, LoadsEveryFieldAndACloneCarriesThem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Registered, AllComponentTypes, ::testing::ValuesIn(RegisteredTypesWithFields()),
+INSTANTIATE_TEST_SUITE_P(Registered, AllComponentTypes, ::testing::ValuesIn(RegisteredTypes()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            std::string name = info.param;
                            for (char& c : name)
