@@ -27,6 +27,11 @@ SHOULDER = 0.42             # runnerStackShoulderHeight of the tuning asset
 RISE = TOWER_CAPACITY * SHOULDER
 RAMP_LENGTH = 10.0          # local z where an upper floor's ramp reaches its surface
 RAMP_THICKNESS = 0.5
+WALKWAY_INTO_FLOOR = 10.5   # how far a walkway reaches into the floor it leads to (Walkway)
+# Leaders walk straight on until this far into an upper floor: past its ramp and the
+# walkways over it, with room for a leader turning.
+ENTRANCE_DEPTH = WALKWAY_INTO_FLOOR + 1.0
+DECK_RAIL = 0.3             # the width of a bridge deck's side rail (the Bridge template)
 STAGE_WALL_HEIGHT = 1.6     # well under the walkway that runs RISE above the ramp's foot
 STAGE_WALL_DEPTH = 2.0      # along z, from just before the ramp's foot
 START_Z = 2.5               # leaders' start line on the first floor
@@ -92,13 +97,16 @@ def side_walls(width, z0, z1, bottom):
 
 
 def far_wall(width):
-    # Lanes open onto their bridge deck and their tower's column once those exist.
+    # Lanes open onto their bridge deck once there are bridges: the opening ends at the
+    # rails' outer faces, so the rails carry the wall's inner faces on and a leader sliding
+    # along a rail meets no corner. The towers stand in front of the wall (their walls and
+    # walkways rise above it), so the wall stays closed behind them: an opening there
+    # dropped leaders into the gap between the floors.
     openings = []
     if HAS_ROUTES:
         for team in range(TEAMS):
             x = lane_x(team)
-            openings.append((x - 3.4, x - 1.1))   # the tower's column
-            openings.append((x + 0.0, x + 3.0))   # the bridge deck
+            openings.append((x - DECK_RAIL, x + 3.0 + DECK_RAIL))
     openings.sort()
     pieces, start, half = [], -width / 2 - WALL_THICKNESS, width / 2 + WALL_THICKNESS
     for a, b in openings:
@@ -173,6 +181,8 @@ def floor_template(kind):
         children.append(box("Apron", (0, -SLAB / 2, -WALL_THICKNESS - APRON_DEPTH / 2),
                             (width + 2 * WALL_THICKNESS, SLAB, APRON_DEPTH), COLORS["ground"], collider=False))
     fields = {"id": 0}
+    if not first and not final:
+        fields["entranceDepth"] = ENTRANCE_DEPTH
     podium = []
     if final:
         children.append(box("FarWall", (0, WALL_HEIGHT / 2, FLOOR_DEPTH + WALL_THICKNESS / 2),

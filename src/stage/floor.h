@@ -4,6 +4,7 @@
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/handle.h"
+#include "platform/core/math/vector.h"
 
 namespace engine {
 class Transform;
@@ -25,8 +26,14 @@ class Floor : public engine::Component {
   std::vector<engine::Handle<Tower>> towers;
   std::vector<engine::Handle<Bridge>> bridges;
   std::vector<engine::Handle<engine::Transform>> podiumPositions;
+  // How far from the near edge the entrance (its ramp, and the walkways over it) reaches:
+  // a leader walks straight on until past it, since turning there runs it into a walkway.
+  // 0 for a floor entered from its flat part.
+  float entranceDepth = 0;
 
   float surfaceY() const;
+  // Whether a world position lies within the floor's entrance (see entranceDepth).
+  bool InEntrance(const engine::Vector3& at) const;
   // The parent of this floor's collectibles: its collectible manager's transform.
   engine::Transform* collectibleHolder() const;
 
@@ -40,7 +47,7 @@ class Floor : public engine::Component {
 
   void Start() override;
 
-  ENGINE_FIELDS(id, collectibleManager, towers, bridges, podiumPositions);
+  ENGINE_FIELDS(id, collectibleManager, towers, bridges, podiumPositions, entranceDepth);
 
  private:
   void InitializeBridge(Bridge& bridge);
