@@ -68,6 +68,8 @@ class Leader : public engine::Component {
 
   // The top speed for a number of followers.
   float TopSpeedFor(int followerCount) const;
+  // Whether the leader runs this step: active, and the race is on.
+  bool Steering() const;
 
   void Awake() override;
   void FixedUpdate() override;
@@ -78,7 +80,6 @@ class Leader : public engine::Component {
   ENGINE_FIELDS(state, rotationSpeed, maximumMovementSpeed, moveAcceleration, stopAcceleration);
 
  private:
-  bool Steering() const;
   void ReadInput(engine::Vector3& heading);
   void EndOfMatchMove();
   void WalkOntoPodium(const engine::Vector3& podium, float seconds);

@@ -1,5 +1,6 @@
 #include "characters/leader_ai.h"
 
+#include <cmath>
 #include <limits>
 
 #include "characters/climber.h"
@@ -25,6 +26,11 @@ constexpr const char* kPlayerTag = "Player";
 constexpr int kNoFloorCapacity = std::numeric_limits<int>::max();
 
 nlohmann::json Point(const engine::Vector3& at) { return {at.x, at.y, at.z}; }
+
+// Distance over the ground: a free human stands on its floor, the leader a little above.
+float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
+  return engine::Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z});
+}
 }  // namespace
 
 const char* ToString(LeaderAI::Decision decision) {
@@ -68,13 +74,16 @@ int LeaderAI::teamBridgeOccupancyOfCurrentFloor() const {
   return bridge ? bridge->humanCount() : 0;
 }
 
-void LeaderAI::MakeDecision() {
+void LeaderAI::MakeDecision(const char* reason) {
   Floor* floor = CurrentFloor();
   if (!floor) return;
   Team& own = *team;
   const LevelManager* match = LevelManager::Find();
   const FloorManager* stage = match ? match->floorManager.Get() : nullptr;
-  nlohmann::json plan{{"team", own.id}, {"floor", floor->id}};
+  nlohmann::json plan{{"team", own.id}, {"floor", floor->id}, {"reason", reason}};
+  isRunningOff_ = false;
+  hasTarget_ = false;
+  isRoaming_ = false;
   if (stage && floor->id + 1 == stage->floorCount()) {
     currentDecision = Decision::Idle;
   } else {
@@ -87,19 +96,36 @@ void LeaderAI::MakeDecision() {
     plan["need"] = static_cast<float>(capacity) + draw;
     plan["gathered"] = gathered;
     plan["atBridge"] = atBridge;
+    Bridge* bridge = floor->GetBridgeWithTeamID(own.id);
+    if (currentDecision == Decision::Advance && bridge && IsShortHanded(*bridge, gathered)) {
+      // Waiting at a bridge that what the team has cannot open is waiting for ever.
+      currentDecision = Decision::Collect;
+      plan["shortHanded"] = true;
+    }
     if (currentDecision == Decision::Collect) {
       const CollectibleManager* spawner = floor->collectibleManager.Get();
-      targetCollectible = spawner ? spawner->GetRandomCollectible(own.id) : nullptr;
+      targetCollectible = spawner ? spawner->GetRandomCollectible(own.id, unreachable_.Get()) : nullptr;
+      hasTarget_ = static_cast<bool>(targetCollectible);
+      if (!hasTarget_) PickRoamPoint(*floor);
       plan["target"] = targetCollectible ? Point(targetCollectible->transform().position()) : nlohmann::json();
     } else {
-      targetBridge = floor->GetBridgeWithTeamID(own.id);
+      targetBridge = bridge;
       plan["target"] = targetBridge ? Point(targetBridge->transform().position()) : nlohmann::json();
     }
   }
+  unreachable_.Reset();
   lastDecisionTime = engine::Time::time();
   plan["decision"] = ToString(currentDecision);
   plan["position"] = Point(transform().position());
   engine::Trace::Event("plan", std::move(plan));
+}
+
+bool LeaderAI::IsShortHanded(const Bridge& bridge, int gathered) const {
+  const int have = gathered + bridge.humanCount();
+  if (have >= bridge.pushersToOpen()) return false;
+  // With humans still on the way to the intake the bridge is worth going for, unless the
+  // leader already stands at it and they do not get in.
+  return gathered == 0 || FlatDistance(transform().position(), bridge.transform().position()) < kAtBridgeDistance;
 }
 
 void LeaderAI::OnFollowerJoined() {
@@ -118,8 +144,71 @@ void LeaderAI::Awake() {
 }
 
 void LeaderAI::Update() {
-  if (timeSinceLastDecision() > decisionInterval) MakeDecision();
+  if (timeSinceLastDecision() > decisionInterval)
+    MakeDecision("timer");
+  else
+    ReplanWhenStalled();
   Steer();
+}
+
+void LeaderAI::ReplanWhenStalled() {
+  if (currentDecision == Decision::Collect && !isRunningOff_) {
+    if (hasTarget_ && !targetCollectible) {
+      MakeDecision("target_lost");
+      return;
+    }
+    const Floor* floor = CurrentFloor();
+    const CollectibleManager* spawner = floor ? floor->collectibleManager.Get() : nullptr;
+    const Team* own = team.Get();
+    if (!hasTarget_ && spawner && own && spawner->HasCollectibleFor(own->id)) {
+      MakeDecision("free_human");
+      return;
+    }
+  }
+  const Leader* running = leader.Get();
+  if (!hasAim_ || !running || !running->Steering()) {
+    // Only time spent running counts: the countdown and a climb are not a lack of progress.
+    StartProgressWindow();
+    return;
+  }
+  const float distance = FlatDistance(transform().position(), aim_);
+  const Bridge* bridge = targetBridge.Get();
+  const int pushers = currentDecision == Decision::Advance && bridge ? bridge->humanCount() : 0;
+  if (distance < closestToAim_ - kProgressDistance || pushers != pushersAtWindowStart_) {
+    StartProgressWindow();
+    return;
+  }
+  if (engine::Time::time() - progressSince_ <= kNoProgressSeconds) return;
+  unreachable_ = targetCollectible;
+  TurnAbout();
+  Horizontal = kGoThrottle;
+  // The next plan comes once the leader has backed off for kEscapeSeconds.
+  lastDecisionTime = engine::Time::time() - decisionInterval + kEscapeSeconds;
+  const Team* own = team.Get();
+  engine::Trace::Event("plan", {{"team", own ? own->id : -1},
+                                {"reason", "no_progress"},
+                                {"decision", ToString(currentDecision)},
+                                {"position", Point(transform().position())},
+                                {"aim", Point(aim_)}});
+  return;
+}
+
+void LeaderAI::StartProgressWindow() {
+  closestToAim_ = hasAim_ ? FlatDistance(transform().position(), aim_) : 0;
+  progressSince_ = engine::Time::time();
+  const Bridge* bridge = targetBridge.Get();
+  pushersAtWindowStart_ = currentDecision == Decision::Advance && bridge ? bridge->humanCount() : 0;
+}
+
+void LeaderAI::HeadFor(const engine::Vector3& aim) {
+  const engine::Vector3 at = transform().position();
+  if (!hasAim_ || FlatDistance(aim, aim_) > kProgressDistance) {
+    aim_ = aim;
+    hasAim_ = true;
+    StartProgressWindow();
+  }
+  direction = (aim - at).normalized();
+  Horizontal = kGoThrottle;
 }
 
 void LeaderAI::Steer() {
@@ -127,12 +216,18 @@ void LeaderAI::Steer() {
   switch (currentDecision) {
     case Decision::Idle:
       Horizontal = 0;
+      hasAim_ = false;
       return;
     case Decision::Collect:
-      // Without a target (none found, or taken meanwhile) the last heading and throttle hold.
       if (const Collectible* target = targetCollectible.Get()) {
-        direction = (target->transform().position() - at).normalized();
-        Horizontal = kGoThrottle;
+        HeadOverTheFloor(target->transform().position());
+      } else if (isRoaming_) {
+        if (FlatDistance(at, roamPoint_) < kProgressDistance)
+          if (const Floor* floor = CurrentFloor()) PickRoamPoint(*floor);
+        HeadOverTheFloor(roamPoint_);
+      } else if (!isRunningOff_) {
+        Horizontal = 0;
+        hasAim_ = false;
       }
       return;
     case Decision::Advance:
@@ -141,21 +236,64 @@ void LeaderAI::Steer() {
         // for its landing on the next floor.
         const engine::Vector3 bridgeAt = bridge->transform().position();
         const engine::Transform* landing = bridge->nextFloorDropArea.Get();
-        const engine::Vector3 aim = at.z < bridgeAt.z || !landing ? bridgeAt : landing->position();
-        direction = (aim - at).normalized();
-        Horizontal = kGoThrottle;
+        if (at.z >= bridgeAt.z && landing) {
+          HeadFor(landing->position());
+        } else if (std::abs(at.x - bridgeAt.x) > kLinedUpDistance) {
+          // From the side the line to the bridge runs along the push object, which can
+          // stand out of the deck, and the followers miss the intake.
+          HeadOverTheFloor(bridge->approachPoint());
+        } else {
+          HeadOverTheFloor(bridgeAt);
+        }
       }
       return;
   }
 }
 
+void LeaderAI::HeadOverTheFloor(const engine::Vector3& aim) {
+  const engine::Vector3 at = transform().position();
+  const Floor* floor = CurrentFloor();
+  if (floor && floor->InEntrance(at)) {
+    HeadFor({at.x, at.y, floor->transform().position().z + floor->entranceDepth + kProgressDistance});
+    return;
+  }
+  // Out of the own lane's mouth or off its deck straight back, not across the rails.
+  const Team* own = team.Get();
+  const Bridge* bridge = floor && own ? floor->GetBridgeWithTeamID(own->id) : nullptr;
+  if (bridge) {
+    const engine::Vector3 approach = bridge->approachPoint();
+    const bool inLane = std::abs(at.x - approach.x) <= kLaneHalfWidth && at.z > approach.z;
+    if (inLane && std::abs(aim.x - approach.x) > kLaneHalfWidth) {
+      HeadFor(approach);
+      return;
+    }
+  }
+  HeadFor(aim);
+}
+
+void LeaderAI::PickRoamPoint(const Floor& floor) {
+  const CollectibleManager* spawner = floor.collectibleManager.Get();
+  const engine::Transform* points = spawner ? spawner->spawnPositionsHolder.Get() : nullptr;
+  isRoaming_ = points && points->childCount() > 0;
+  if (!isRoaming_) return;
+  roamPoint_ = points->GetChild(engine::Random::Shared().RangeExclusive(0, points->childCount())).position();
+}
+
+void LeaderAI::TurnAbout() {
+  currentDecision = Decision::Collect;
+  targetCollectible.Reset();
+  hasTarget_ = false;
+  isRoaming_ = false;
+  isRunningOff_ = true;
+  hasAim_ = false;
+  direction.x = -direction.x;
+  direction.z = -direction.z;
+}
+
 void LeaderAI::OnCollisionEnter(const engine::Collision& collision) {
   engine::GameObject* other = collision.gameObject.Get();
   if (!other || !other->CompareTag(kPlayerTag)) return;
-  currentDecision = Decision::Collect;
-  targetCollectible.Reset();
-  direction.x = -direction.x;
-  direction.z = -direction.z;
+  TurnAbout();
   lastDecisionTime = engine::Time::time() - kBumpWaitCutSeconds;
   const Team* own = team.Get();
   engine::Trace::Event("bump", {{"team", own ? own->id : -1}, {"position", Point(transform().position())}});

@@ -36,6 +36,21 @@ class LeaderAI : public engine::Component {
   // A plan made when a follower joins, from this level on, one time in kFollowerReplanOdds.
   static constexpr int kFollowerReplanLevel = 6;
   static constexpr int kFollowerReplanOdds = 3;
+  // A leader that gets no closer to where it heads by kProgressDistance within
+  // kNoProgressSeconds of running is caught on something: it turns about for
+  // kEscapeSeconds, then plans afresh with a different free human if there is one.
+  static constexpr float kNoProgressSeconds = 3.0f;
+  static constexpr float kProgressDistance = 1.0f;
+  static constexpr float kEscapeSeconds = 1.0f;
+  // A plan that found no free human of its colour sends the leader looking over the
+  // floor's spawn points instead of running on blindly, and a new plan comes as soon as
+  // one of its colour is there.
+  // Within this distance of its closed bridge the leader counts as waiting at it.
+  static constexpr float kAtBridgeDistance = 4.0f;
+  // Sideways from the bridge's line within which a leader walks straight at the bridge.
+  static constexpr float kLinedUpDistance = 0.75f;
+  // Half the width of a lane's deck, rails included.
+  static constexpr float kLaneHalfWidth = 1.8f;
 
   Decision currentDecision = Decision::Idle;
   float decisionInterval = 2.0f;
@@ -62,8 +77,9 @@ class LeaderAI : public engine::Component {
   int teamBridgeOccupancyOfCurrentFloor() const;
 
   // Re-plans at once: called by the brain's own timer, by its leader after every change of
-  // floor and by its team when a follower joins (see OnFollowerJoined).
-  void MakeDecision();
+  // floor and by its team when a follower joins (see OnFollowerJoined). The reason goes to
+  // the trace.
+  void MakeDecision(const char* reason = "asked");
   // The team's call for each new follower: from level 6 on, one time in three, a new plan.
   void OnFollowerJoined();
 
@@ -75,6 +91,34 @@ class LeaderAI : public engine::Component {
   // The floor of the team's leader: what every plan is about.
   Floor* CurrentFloor() const;
   void Steer();
+  // The re-planning rules for a plan that cannot be carried out: a free human gone, none
+  // found, or no way forward.
+  void ReplanWhenStalled();
+  // Whether the bridge cannot open with the humans at it and those the leader brings.
+  bool IsShortHanded(const Bridge& bridge, int gathered) const;
+  void HeadFor(const engine::Vector3& aim);
+  // HeadFor by the ways the floor can be walked: straight on out of its entrance, and
+  // straight back out of the own lane before turning towards another.
+  void HeadOverTheFloor(const engine::Vector3& aim);
+  void StartProgressWindow();
+  void TurnAbout();
+  // Sends the leader towards a random spawn point of the floor; none when it has none.
+  void PickRoamPoint(const Floor& floor);
+
+  // Set by a plan that chose a free human, so its loss can be told from a plan without one.
+  bool hasTarget_ = false;
+  // Turned about (a bump, or caught on something): the reversed heading holds until the
+  // next plan.
+  bool isRunningOff_ = false;
+  // The free human the leader could not reach, passed over once by the next plan.
+  engine::Handle<Collectible> unreachable_;
+  engine::Vector3 roamPoint_;
+  bool isRoaming_ = false;
+  engine::Vector3 aim_;
+  bool hasAim_ = false;
+  float closestToAim_ = 0;
+  double progressSince_ = 0;
+  int pushersAtWindowStart_ = 0;
 };
 
 const char* ToString(LeaderAI::Decision decision);

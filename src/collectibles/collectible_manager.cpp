@@ -118,11 +118,21 @@ void CollectibleManager::Remove(Collectible& collectible) {
   collectibles.erase(std::remove(collectibles.begin(), collectibles.end(), &collectible), collectibles.end());
 }
 
-Collectible* CollectibleManager::GetRandomCollectible(int teamID) const {
-  std::vector<Collectible*> choices;
+bool CollectibleManager::IsFor(const Collectible& collectible, int teamID) {
   const bool coded = Settings::s && Settings::s->colorCodedCollectibles;
+  return !coded || collectible.teamID == teamID;
+}
+
+bool CollectibleManager::HasCollectibleFor(int teamID) const {
+  return std::any_of(collectibles.begin(), collectibles.end(),
+                     [teamID](const auto& c) { return c && IsFor(*c, teamID); });
+}
+
+Collectible* CollectibleManager::GetRandomCollectible(int teamID, const Collectible* passOver) const {
+  std::vector<Collectible*> choices;
   for (const auto& collectible : collectibles)
-    if (collectible && (!coded || collectible->teamID == teamID)) choices.push_back(collectible.Get());
+    if (collectible && IsFor(*collectible, teamID)) choices.push_back(collectible.Get());
+  if (choices.size() > 1) choices.erase(std::remove(choices.begin(), choices.end(), passOver), choices.end());
   if (choices.empty()) return nullptr;
   return choices[static_cast<size_t>(engine::Random::Shared().RangeExclusive(0, static_cast<int>(choices.size())))];
 }

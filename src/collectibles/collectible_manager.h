@@ -31,7 +31,11 @@ class CollectibleManager : public engine::Component {
   engine::Routine SpawnCollectibles(float count, float delay, bool playSound, int teamIndex);
   void SpawnCollectible(const engine::Vector3& position, engine::Transform& holder, engine::Transform* spawnPoint);
   void Remove(Collectible& collectible);
-  Collectible* GetRandomCollectible(int teamID) const;
+  // A random free human the team may take, none when there is none; `passOver` is left
+  // out while there are others to choose from.
+  Collectible* GetRandomCollectible(int teamID, const Collectible* passOver = nullptr) const;
+  // Whether GetRandomCollectible would find one for the team.
+  bool HasCollectibleFor(int teamID) const;
   void InitializeForTeam(int teamIndex);
   void RemoveTeam(int teamIndex);
   int GetCollectibleCountForTeam(int teamIndex) const;
@@ -49,6 +53,8 @@ class CollectibleManager : public engine::Component {
 
  private:
   void Register(int teamIndex);
+  // With colour coding on a team may take only the free humans of its colour.
+  static bool IsFor(const Collectible& collectible, int teamID);
 
   std::vector<engine::Handle<Collectible>> collectibles;
   std::vector<engine::Handle<engine::Transform>> availableSpawnTransforms;

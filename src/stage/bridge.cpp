@@ -36,6 +36,9 @@ constexpr float kRollStepShare = 0.1f;
 constexpr float kRollStepSeconds = 0.2f;
 constexpr float kRollStepDegrees = 20;
 constexpr float kRollLimitShare = 0.8f;
+// From the furthest the push object rolls back out of the deck to where a leader lines
+// up: the push object's radius, a leader's and room to spare.
+constexpr float kApproachClearance = 1.5f;
 constexpr float kRollOverSeconds = 1.5f;
 constexpr float kRollOverDegrees = 179;
 constexpr engine::Vector3 kFlatModelEuler{90, 0, 90};
@@ -140,6 +143,17 @@ void Bridge::Update() {
     PopSinglePusher(false);
     lastPopTime = engine::Time::time();
   }
+}
+
+int Bridge::pushersToOpen() const {
+  if (isOpen) return 0;
+  if (shouldOpen) return humanCount();
+  return humanCount() < capacity ? capacity : humanCount() + 1;
+}
+
+engine::Vector3 Bridge::approachPoint() const {
+  // One roll step from the near end is as far back as the push object goes.
+  return transform().position() + engine::Vector3::back() * (kRollStepShare * localLength + kApproachClearance);
 }
 
 engine::Vector3 Bridge::BlockerPlace(int index) { return PlaceOffset(index, 1); }

@@ -62,6 +62,13 @@ class Bridge : public engine::Component {
   static engine::Vector3 PusherPlace(int index);
 
   int humanCount() const { return static_cast<int>(pusherHumans.size()); }
+  // Pushers the bridge must hold in all before it opens: 0 once open, those it holds while
+  // the next arrival opens it, else every blocker's match, or one more than it holds when
+  // they are matched but the opening arrival was missed.
+  int pushersToOpen() const;
+  // Where a leader lines up in front of the bridge before walking on: on the lane's line,
+  // clear of the push object however far back the blockers have rolled it.
+  engine::Vector3 approachPoint() const;
   int blockerHumanCount() const { return static_cast<int>(blockerHumans.size()); }
   int idleHumanCount() const { return static_cast<int>(idleHumans.size()); }
   float previousFloorZ() const;

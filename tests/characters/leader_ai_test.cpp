@@ -183,19 +183,31 @@ TEST_F(LeaderAITest, OnTheFinalFloorTheBrainStopsItsLeader) {
   EXPECT_EQ(brain_->Horizontal, 0.0f);
 }
 
-TEST_F(LeaderAITest, AdvancingHeadsForTheBridgeThenForItsLanding) {
+TEST_F(LeaderAITest, AdvancingLinesUpInFrontOfTheBridgeThenHeadsForItThenForItsLanding) {
   FinishSetUp();
   GiveFollowers(20);
-  leader_->transform().SetPosition({0, 0, 5});
-  Frame(kFrame);
-  ASSERT_EQ(brain_->currentDecision, Decision::Advance);
-  EXPECT_LT(engine::Vector3::Distance(brain_->direction, (kBridgeAt - engine::Vector3{0, 0, 5}).normalized()), 1e-4f);
-
-  leader_->transform().SetPosition({0, 0, kBridgeAt.z});
-  Frame(kFrame);
   const engine::Vector3 landing = bridge_->nextFloorDropArea->position();
-  EXPECT_LT(engine::Vector3::Distance(brain_->direction, (landing - engine::Vector3{0, 0, kBridgeAt.z}).normalized()),
-            1e-4f);
+  struct Case {
+    const char* where;
+    engine::Vector3 at;
+    engine::Vector3 aim;
+  };
+  // From the side the straight line would run along the push object, which can stand out
+  // of the deck; on the bridge's line it walks straight on.
+  const Case cases[] = {
+      {"off to the side", {0, 0, 5}, bridge_->approachPoint()},
+      {"beside the deck's mouth", {kBridgeAt.x - 2, 0, kBridgeAt.z - 0.5f}, bridge_->approachPoint()},
+      {"on the bridge's line", {kBridgeAt.x + 0.5f, 0, 10}, kBridgeAt},
+      {"level with the bridge", {kBridgeAt.x, 0, kBridgeAt.z}, landing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    leader_->transform().SetPosition(c.at);
+    brain_->MakeDecision();
+    Frame(kFrame);
+    ASSERT_EQ(brain_->currentDecision, Decision::Advance);
+    EXPECT_LT(engine::Vector3::Distance(brain_->direction, (c.aim - c.at).normalized()), 1e-4f);
+  }
 }
 
 TEST_F(LeaderAITest, BumpingThePlayerTurnsTheBotAboutAndBringsTheNextPlanForward) {
