@@ -157,9 +157,12 @@ engine::Vector2 AutoPilot::ByBridge(Leader& leader, Team& team, Floor& floor) {
 
 engine::Vector2 AutoPilot::Collect(Leader& leader, Team& team, Floor& floor, const engine::Vector3& fallback) {
   const engine::Vector3 at = leader.transform().position();
+  const bool coded = Settings::s && Settings::s->colorCodedCollectibles;
+  // A free human picked in the frame it appeared still wore the template's colour; once it
+  // takes another team's, the leader would circle it for good.
+  if (const Collectible* held = target_.Get(); held && coded && held->teamID != team.id) target_.Reset();
   if (!target_) {
     const CollectibleManager* manager = floor.collectibleManager.Get();
-    const bool coded = Settings::s && Settings::s->colorCodedCollectibles;
     float nearest = std::numeric_limits<float>::max();
     if (manager) {
       for (const auto& candidate : manager->liveCollectibles()) {
