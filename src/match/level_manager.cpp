@@ -24,7 +24,9 @@ namespace game {
 
 namespace {
 // Pushers per bridge for the first three levels; one entry per bridge floor.
-const std::vector<int> kLevelOneCapacities{4};
+// Level 1 keeps the gentle bridges of four but climbs three floors of them: with one floor
+// the first match, played alone, was over in about ten seconds.
+const std::vector<int> kLevelOneCapacities{4, 4, 4};
 const std::vector<int> kLevelTwoCapacities{6, 6};
 const std::vector<int> kLevelThreeCapacities{8, 8};
 // From level 4 on: this many bridge floors (both ends drawn alike) ...
