@@ -36,6 +36,13 @@ STAGE_WALL_HEIGHT = 1.6     # well under the walkway that runs RISE above the ra
 STAGE_WALL_DEPTH = 2.0      # along z, from just before the ramp's foot
 START_Z = 2.5               # leaders' start line on the first floor
 APRON_DEPTH = 14.0          # ground shown behind the first floor's back wall
+# Designer tuning of the race, measured with tools/simulate (README, "Balance"): the pace
+# of the leaders, how often the bots re-plan and how fast a floor refills its free humans.
+PLAYER_TOP_SPEED = 5.5
+BOT_TOP_SPEED = 6.5
+BOT_DECISION_INTERVAL = 1.5
+FIRST_FLOOR_TOP_UP_INTERVAL = 1.5   # shared by every team at the start
+FLOOR_TOP_UP_INTERVAL = 1.0         # upper floors, where teams arrive one by one
 HAS_ROUTES = os.path.exists(os.path.join(TEMPLATES, "Bridge.json")) and os.path.exists(
     os.path.join(TEMPLATES, "Tower.json"))
 
@@ -127,11 +134,11 @@ def spawn_points(xs, zs):
     return points
 
 
-def collectible_manager(xs, zs):
+def collectible_manager(xs, zs, top_up_interval):
     return {
         "name": "Collectibles",
         "components": [{"type": "CollectibleManager", "id": "collectibles", "fields": {
-            "spawnPositionsHolder": {"ref": "spawnPoints"}, "collectibleCountCheckInterval": 2}}],
+            "spawnPositionsHolder": {"ref": "spawnPoints"}, "collectibleCountCheckInterval": top_up_interval}}],
         "children": [{"name": "SpawnPoints", "id": "spawnPoints", "children": spawn_points(xs, zs)}],
     }
 
@@ -202,7 +209,7 @@ def floor_template(kind):
         # towers' areas, so a bot after a free human does not walk its crowd into its tower.
         xs = [-14, -10.5, -7, -3.5, 0, 3.5, 7, 10.5, 14]
         zs = [5.5, 9.5, 13.5, 17] if first else [12, 14.5, 17]
-        children.append(collectible_manager(xs, zs))
+        children.append(collectible_manager(xs, zs, FIRST_FLOOR_TOP_UP_INTERVAL if first else FLOOR_TOP_UP_INTERVAL))
         fields["collectibleManager"] = {"ref": "collectibles"}
         towers, bridges, lane_children = lanes(0)
         children += lane_children
@@ -222,10 +229,11 @@ def team_template(player):
     for component in leader["components"]:
         if component["type"] == "Leader":
             component["fields"]["state"] = "Active"
+            component["fields"]["maximumMovementSpeed"] = PLAYER_TOP_SPEED if player else BOT_TOP_SPEED
     if HAS_ROUTES:
         leader["components"].append({"type": "Climber"})
     if not player:
-        leader["components"].append({"type": "LeaderAI", "fields": {"decisionInterval": 2.5}})
+        leader["components"].append({"type": "LeaderAI", "fields": {"decisionInterval": BOT_DECISION_INTERVAL}})
     stand = {"name": "Stand", "position": [0, 0.02, 0], "scale": [1.4, 0.04, 1.4], "components": [
         {"type": "MeshRenderer", "id": "stand", "fields": {"mesh": "box", "material": {
             "shader": "toon", "colors": {"_Color": "#FFFFFF"}, "floats": {"_Outline": 0.02}}}}]}
