@@ -119,8 +119,9 @@ TEST(BroadPhaseTest, BoxesSpanningTheWholeGridArePairedOnce) {
   engine::physics_detail::BroadPhase broadPhase;
   const std::vector<engine::physics_detail::Aabb> boxes{
       {{-1e30f, -1e30f, -1e30f}, {1e30f, 1e30f, 1e30f}}, {{0, 0, 0}, {1, 1, 1}}, {{-1e30f, 0, 0}, {1e30f, 1, 1}}};
+  const std::vector<engine::physics_detail::PairFilter> everyBoxHasABody(boxes.size(), {0, ~0u, true});
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
-  broadPhase.FindPairs(boxes, pairs);
+  broadPhase.FindPairs(boxes, everyBoxHasABody, pairs);
   std::sort(pairs.begin(), pairs.end());
   EXPECT_EQ(pairs, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 1}, {0, 2}, {1, 2}}));
 }

@@ -39,12 +39,21 @@ CellRange RangeOf(const Aabb& box) {
 
 }  // namespace
 
-void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
+void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<PairFilter>& filters,
+                           std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
   pairs.clear();
-  entries_.clear();
+  movingEntries_.clear();
   large_.clear();
-  std::vector<uint8_t> isLarge(boxes.size(), 0);
+  withBody_.clear();
+  staticBoxes_.clear();
+  isLarge_.assign(boxes.size(), 0);
+  const auto addEntries = [&](uint32_t box, const CellRange& r, std::vector<CellEntry>& to) {
+    for (int64_t x = r.lo[0]; x <= r.hi[0]; ++x)
+      for (int64_t y = r.lo[1]; y <= r.hi[1]; ++y)
+        for (int64_t z = r.lo[2]; z <= r.hi[2]; ++z) to.push_back({Key(x, y, z), box});
+  };
   for (uint32_t i = 0; i < boxes.size(); ++i) {
+    if (filters[i].hasBody) withBody_.push_back(i);
     const CellRange r = RangeOf(boxes[i]);
     const int64_t spanX = r.hi[0] - r.lo[0] + 1, spanY = r.hi[1] - r.lo[1] + 1, spanZ = r.hi[2] - r.lo[2] + 1;
     // Each span is tested first: the product of three spans across the whole grid
@@ -52,36 +61,68 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, std::vector<std::pair
     if (spanX > kMaxCellsPerBox || spanY > kMaxCellsPerBox || spanZ > kMaxCellsPerBox ||
         spanX * spanY * spanZ > kMaxCellsPerBox) {
       large_.push_back(i);
-      isLarge[i] = 1;
+      isLarge_[i] = 1;
       continue;
     }
-    for (int64_t x = r.lo[0]; x <= r.hi[0]; ++x)
-      for (int64_t y = r.lo[1]; y <= r.hi[1]; ++y)
-        for (int64_t z = r.lo[2]; z <= r.hi[2]; ++z) entries_.push_back({Key(x, y, z), i});
+    if (filters[i].hasBody) addEntries(i, r, movingEntries_);
+    else staticBoxes_.push_back({i, boxes[i]});
   }
-  std::sort(entries_.begin(), entries_.end(), [](const CellEntry& a, const CellEntry& b) {
-    return a.cell != b.cell ? a.cell < b.cell : a.box < b.box;
-  });
-  for (size_t start = 0; start < entries_.size();) {
+  // Most of the stage stands still: its entries are sorted again only when a static box
+  // moved, came or went.
+  if (staticBoxes_ != previousStaticBoxes_) {
+    staticEntries_.clear();
+    for (const StaticBox& still : staticBoxes_) addEntries(still.index, RangeOf(still.box), staticEntries_);
+    std::sort(staticEntries_.begin(), staticEntries_.end(), CellThenBox{});
+    std::swap(staticBoxes_, previousStaticBoxes_);
+  }
+  std::sort(movingEntries_.begin(), movingEntries_.end(), CellThenBox{});
+
+  // Two static boxes never meet, so only cells holding a body are looked at: its boxes
+  // against each other and against the static boxes of the same cell.
+  cellPairs_.clear();
+  const auto tryPair = [&](uint64_t cell, uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    if (!MayPair(filters[a], filters[b]) || !Overlaps(boxes[a], boxes[b])) return;
+    // Report the pair only in the first cell both share, so it comes out once.
+    const CellRange ra = RangeOf(boxes[a]), rb = RangeOf(boxes[b]);
+    const uint64_t first =
+        Key(std::max(ra.lo[0], rb.lo[0]), std::max(ra.lo[1], rb.lo[1]), std::max(ra.lo[2], rb.lo[2]));
+    if (first == cell) cellPairs_.push_back({cell, a, b});
+  };
+  auto still = staticEntries_.begin();
+  for (size_t start = 0; start < movingEntries_.size();) {
+    const uint64_t cell = movingEntries_[start].cell;
     size_t end = start + 1;
-    while (end < entries_.size() && entries_[end].cell == entries_[start].cell) ++end;
-    for (size_t i = start; i < end; ++i)
-      for (size_t j = i + 1; j < end; ++j) {
-        const uint32_t a = entries_[i].box, b = entries_[j].box;
-        if (!Overlaps(boxes[a], boxes[b])) continue;
-        // Report the pair only in the first cell both share, so it comes out once.
-        const CellRange ra = RangeOf(boxes[a]), rb = RangeOf(boxes[b]);
-        const uint64_t first = Key(std::max(ra.lo[0], rb.lo[0]), std::max(ra.lo[1], rb.lo[1]),
-                                   std::max(ra.lo[2], rb.lo[2]));
-        if (first == entries_[start].cell) pairs.emplace_back(a, b);
-      }
+    while (end < movingEntries_.size() && movingEntries_[end].cell == cell) ++end;
+    still = std::lower_bound(still, staticEntries_.end(), cell,
+                             [](const CellEntry& entry, uint64_t key) { return entry.cell < key; });
+    auto stillEnd = still;
+    while (stillEnd != staticEntries_.end() && stillEnd->cell == cell) ++stillEnd;
+    for (size_t i = start; i < end; ++i) {
+      for (size_t j = i + 1; j < end; ++j) tryPair(cell, movingEntries_[i].box, movingEntries_[j].box);
+      for (auto s = still; s != stillEnd; ++s) tryPair(cell, movingEntries_[i].box, s->box);
+    }
     start = end;
   }
-  for (size_t n = 0; n < large_.size(); ++n) {
-    const uint32_t big = large_[n];
-    for (uint32_t other = 0; other < boxes.size(); ++other) {
-      if (other == big || (isLarge[other] && other < big)) continue;
-      if (Overlaps(boxes[big], boxes[other])) pairs.emplace_back(std::min(big, other), std::max(big, other));
+  // Cell by cell, then by box: the order of one sorted grid of every box.
+  std::sort(cellPairs_.begin(), cellPairs_.end(), [](const CellPair& x, const CellPair& y) {
+    if (x.cell != y.cell) return x.cell < y.cell;
+    return x.a != y.a ? x.a < y.a : x.b < y.b;
+  });
+  for (const CellPair& found : cellPairs_) pairs.emplace_back(found.a, found.b);
+
+  // Large boxes are mostly the static stage: such a box can meet only boxes with a body,
+  // which are walked in the same rising order as all boxes would be.
+  const auto pairLarge = [&](uint32_t big, uint32_t other) {
+    if (other == big || (isLarge_[other] && other < big)) return;
+    const uint32_t a = std::min(big, other), b = std::max(big, other);
+    if (MayPair(filters[a], filters[b]) && Overlaps(boxes[a], boxes[b])) pairs.emplace_back(a, b);
+  };
+  for (const uint32_t big : large_) {
+    if (filters[big].hasBody) {
+      for (uint32_t other = 0; other < boxes.size(); ++other) pairLarge(big, other);
+    } else {
+      for (const uint32_t other : withBody_) pairLarge(big, other);
     }
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Candidate pairs from bounding boxes in time close to linear in their number: boxes are
 // binned into a uniform grid, and the few that span many cells (floors, large volumes) are
-// checked against every box instead.
+// checked against every box instead (every box with a body, for a static one). The grid
+// of static boxes is kept from step to step while none of them changes.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -10,18 +11,55 @@
 
 namespace engine::physics_detail {
 
+// What rules a pair out before its boxes are compared: two shapes without a body never
+// meet, nor do layers the collision matrix keeps apart.
+struct PairFilter {
+  uint32_t layerBit = 0;        // the box's layer; 0 for a layer outside the matrix, which meets every layer
+  uint32_t collidesWith = ~0u;  // the layers it meets
+  bool hasBody = false;
+
+  friend bool MayPair(const PairFilter& a, const PairFilter& b) {
+    return (a.hasBody || b.hasBody) && (a.layerBit == 0 || b.layerBit == 0 || (a.collidesWith & b.layerBit) != 0);
+  }
+};
+
 class BroadPhase {
  public:
-  // Every overlapping pair once, lower index first, in an order fixed by the input.
-  void FindPairs(const std::vector<Aabb>& boxes, std::vector<std::pair<uint32_t, uint32_t>>& pairs);
+  // Every overlapping pair once that the filters allow, lower index first, in an order fixed
+  // by the input: the same pairs, in the same order, as without filters less those ruled out.
+  void FindPairs(const std::vector<Aabb>& boxes, const std::vector<PairFilter>& filters,
+                 std::vector<std::pair<uint32_t, uint32_t>>& pairs);
 
  private:
   struct CellEntry {
     uint64_t cell;
     uint32_t box;
   };
-  std::vector<CellEntry> entries_;
+  struct StaticBox {
+    uint32_t index;
+    Aabb box;
+    friend bool operator==(const StaticBox& a, const StaticBox& b) {
+      return a.index == b.index && a.box.min == b.box.min && a.box.max == b.box.max;
+    }
+  };
+  struct CellThenBox {
+    bool operator()(const CellEntry& a, const CellEntry& b) const {
+      return a.cell != b.cell ? a.cell < b.cell : a.box < b.box;
+    }
+  };
+  struct CellPair {
+    uint64_t cell;
+    uint32_t a, b;
+  };
+
+  std::vector<CellPair> cellPairs_;
+  std::vector<CellEntry> movingEntries_;
+  std::vector<CellEntry> staticEntries_;
+  std::vector<StaticBox> staticBoxes_;
+  std::vector<StaticBox> previousStaticBoxes_;
   std::vector<uint32_t> large_;
+  std::vector<uint8_t> isLarge_;
+  std::vector<uint32_t> withBody_;
 };
 
 }  // namespace engine::physics_detail

@@ -371,6 +371,7 @@ void PhysicsScene::Step(float dt) {
 
   std::vector<uint32_t> proxies;
   bounds_.clear();
+  filters_.clear();
   for (uint32_t i = 0; i < colliders_.size(); ++i) {
     ColliderSlot& slot = colliders_[i];
     if (slot.dirty || slot.stamp != slot.collider->transform().changeStamp()) RefreshShape(slot);
@@ -379,8 +380,16 @@ void PhysicsScene::Step(float dt) {
     const Vector3 motion = body >= 0 && states_[body].dynamic ? states_[body].velocity * dt : Vector3::zero();
     proxies.push_back(i);
     bounds_.push_back(slot.shape.Bounds().Swept(motion).Expanded(kContactOffset));
+    PairFilter filter;
+    const int layer = slot.collider->gameObject().layer();
+    if (LayerInRange(layer)) {
+      filter.layerBit = 1u << layer;
+      filter.collidesWith = layerMatrix_[layer];
+    }
+    filter.hasBody = slot.body != nullptr;
+    filters_.push_back(filter);
   }
-  broadPhase_.FindPairs(bounds_, candidates_);
+  broadPhase_.FindPairs(bounds_, filters_, candidates_);
 
   contacts_.clear();
   triggerCandidates_.clear();

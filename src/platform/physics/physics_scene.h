@@ -106,6 +106,7 @@ class PhysicsScene {
   std::vector<BodyState> states_;
   std::vector<Contact> contacts_;
   std::vector<Aabb> bounds_;
+  std::vector<PairFilter> filters_;
   std::vector<std::pair<uint32_t, uint32_t>> candidates_;
   std::vector<std::pair<uint32_t, uint32_t>> triggerCandidates_;
   BroadPhase broadPhase_;

@@ -212,11 +212,6 @@ Aabb Aabb::Swept(Vector3 motion) const {
   return {Vector3::Min(min, min + motion), Vector3::Max(max, max + motion)};
 }
 
-bool Overlaps(const Aabb& a, const Aabb& b) {
-  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-         a.min.z <= b.max.z && b.min.z <= a.max.z;
-}
-
 Aabb WorldShape::Bounds() const {
   if (kind == ShapeKind::Box) {
     const Vector3 reach{ProjectedRadius(*this, Vector3::right()), ProjectedRadius(*this, Vector3::up()),

@@ -15,7 +15,11 @@ struct Aabb {
   Vector3 max;
   Aabb Expanded(float margin) const;
   Aabb Swept(Vector3 motion) const;
-  friend bool Overlaps(const Aabb& a, const Aabb& b);
+  // Inline: the broad phase calls it for every box that shares a cell with another.
+  friend bool Overlaps(const Aabb& a, const Aabb& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+           a.min.z <= b.max.z && b.min.z <= a.max.z;
+  }
 };
 
 // A sphere is a capsule whose core segment has no length; a box is a centre, three unit

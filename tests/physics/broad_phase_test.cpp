@@ -1,0 +1,82 @@
+#include "platform/physics/broad_phase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+using engine::physics_detail::Aabb;
+using engine::physics_detail::BroadPhase;
+using engine::physics_detail::PairFilter;
+using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
+
+constexpr PairFilter kMeetsAll{0, ~0u, true};
+
+// The solver takes contacts in the order the broad phase gives them, so filtering must
+// drop pairs without moving the others: a crowd on a floor must play the same with it.
+TEST(BroadPhaseTest, FiltersDropPairsAndKeepTheOrderOfTheRest) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> place(-12, 12), size(0.2f, 3), floorSize(20, 60);
+  std::uniform_int_distribution<int> layer(-1, 4), coin(0, 1);
+  std::vector<Aabb> boxes;
+  std::vector<PairFilter> filters;
+  for (int i = 0; i < 300; ++i) {
+    // Every tenth box is a large static slab, checked against everything else.
+    const bool large = i % 10 == 0;
+    const engine::Vector3 min{place(random), place(random) * 0.2f, place(random)};
+    const engine::Vector3 extent = large ? engine::Vector3{floorSize(random), 0.5f, floorSize(random)}
+                                         : engine::Vector3{size(random), size(random), size(random)};
+    boxes.push_back({min, min + extent});
+    PairFilter filter;
+    if (const int l = layer(random); l >= 0) {
+      filter.layerBit = 1u << l;
+      filter.collidesWith = l == 3 ? ~(1u << 3) : ~0u;  // layer 3 ignores itself
+    }
+    filter.hasBody = !large && coin(random) == 1;
+    filters.push_back(filter);
+  }
+  BroadPhase broadPhase;
+  Pairs unfiltered, filtered;
+  broadPhase.FindPairs(boxes, std::vector<PairFilter>(boxes.size(), kMeetsAll), unfiltered);
+  broadPhase.FindPairs(boxes, filters, filtered);
+  Pairs expected;
+  for (const auto& pair : unfiltered)
+    if (MayPair(filters[pair.first], filters[pair.second])) expected.push_back(pair);
+  ASSERT_LT(expected.size(), unfiltered.size());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(filtered, expected);
+}
+
+TEST(BroadPhaseTest, WhichPairsTheFilterRulesOut) {
+  // Layers 1 and 2 keep apart, as the collision matrix has it both ways.
+  const PairFilter staticOnLayer1{1u << 1, ~(1u << 2), false};
+  const PairFilter bodyOnLayer1{1u << 1, ~(1u << 2), true};
+  const PairFilter bodyIgnoringLayer1{1u << 2, ~(1u << 1), true};
+  const PairFilter bodyOffTheMatrix{0, ~0u, true};
+  const struct {
+    PairFilter a, b;
+    bool meet;
+  } cases[] = {
+      {staticOnLayer1, staticOnLayer1, false},
+      {staticOnLayer1, bodyOnLayer1, true},
+      {bodyOnLayer1, bodyOnLayer1, true},
+      {bodyIgnoringLayer1, bodyOnLayer1, false},
+      {bodyOnLayer1, bodyIgnoringLayer1, false},
+      {staticOnLayer1, bodyIgnoringLayer1, false},
+      {bodyIgnoringLayer1, bodyOffTheMatrix, true},
+      {staticOnLayer1, bodyOffTheMatrix, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MayPair(c.a, c.b), c.meet) << c.a.layerBit << " / " << c.b.layerBit;
+    const std::vector<Aabb> touching{{{0, 0, 0}, {1, 1, 1}}, {{0.5f, 0.5f, 0.5f}, {2, 2, 2}}};
+    BroadPhase broadPhase;
+    Pairs pairs;
+    broadPhase.FindPairs(touching, {c.a, c.b}, pairs);
+    EXPECT_EQ(pairs.size(), c.meet ? 1u : 0u) << c.a.layerBit << " / " << c.b.layerBit;
+  }
+}
+
+}  // namespace
