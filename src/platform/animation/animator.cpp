@@ -153,14 +153,18 @@ void Animator::Advance(float dt) {
     }
   }
   const AnimationClip* currentClip = ready_->states[static_cast<size_t>(current_.state)].clip.get();
+  // The controller owns the clips: it is kept until the pose is worked out.
   if (fading_.state >= 0 && fadeFromSnapshot_) {
-    binding_.ApplyFromSnapshot(*this, {currentClip, current_.time}, currentStateWeight());
+    binding_.ApplyWhenRead(*this, std::nullopt, {currentClip, current_.time}, currentStateWeight(), controller.asset);
   } else if (fading_.state >= 0) {
     const AnimationClip* fadingClip = ready_->states[static_cast<size_t>(fading_.state)].clip.get();
-    binding_.Apply(*this, {fadingClip, fading_.time}, {currentClip, current_.time}, currentStateWeight());
+    binding_.ApplyWhenRead(*this, PoseBinding::Layer{fadingClip, fading_.time}, {currentClip, current_.time},
+                           currentStateWeight(), controller.asset);
   } else {
-    binding_.Apply(*this, {currentClip, current_.time});
+    binding_.ApplyWhenRead(*this, PoseBinding::Layer{currentClip, current_.time}, {}, 0, controller.asset);
   }
 }
+
+void Animator::OnDestroy() { binding_.PoseNow(); }
 
 }  // namespace engine

@@ -47,7 +47,10 @@ class Animator : public Component {
   float currentStateTime() const { return current_.time; }
 
   void LateUpdate() override;
-  // Steps by dt seconds and poses the model; LateUpdate calls it with the frame time.
+  // The model keeps the last pose this animator gave it.
+  void OnDestroy() override;
+  // Steps by dt seconds and poses the model (its bones when their pose is next read);
+  // LateUpdate calls it with the frame time.
   void Advance(float dt);
 
  private:

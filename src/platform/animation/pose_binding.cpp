@@ -60,6 +60,7 @@ int PoseBinding::ChannelFor(const AnimationCurve& curve) {
     Transform* target = root_ ? FindPath(*root_.Get(), curve.path) : nullptr;
     if (!target) return -1;
     channel.transform = target;
+    movesTransforms_ = true;
     channel.restVector = curve.property == AnimatedProperty::Scale ? target->localScale() : target->localPosition();
     channel.restRotation = target->localRotation();
   }
@@ -100,6 +101,7 @@ void PoseBinding::Apply(Component& owner, const Layer& from, const Layer& to, fl
 }
 
 void PoseBinding::Snapshot() {
+  PoseNow();
   for (auto& c : channels_) {
     c.hasSnapshot = true;
     c.snapshotVector = c.vector;
@@ -107,14 +109,42 @@ void PoseBinding::Snapshot() {
   }
 }
 
-void PoseBinding::ApplyFromSnapshot(Component& owner, const Layer& to, float toWeight) {
-  Blend(owner, nullptr, to, toWeight);
+void PoseBinding::Blend(Component& owner, const Layer* from, const Layer& to, float toWeight) {
+  // A pose written now replaces one still waiting to be read.
+  waiting_.reset();
+  Prepare(owner, from, to);
+  BlendChannels(from, to, toWeight);
+  Write();
 }
 
-void PoseBinding::Blend(Component& owner, const Layer* from, const Layer& to, float toWeight) {
+void PoseBinding::ApplyWhenRead(Component& owner, const std::optional<Layer>& from, const Layer& to,
+                                float toWeight, std::shared_ptr<const void> clips) {
+  const Layer* start = from ? &*from : nullptr;
+  Prepare(owner, start, to);
+  SkinnedMeshRenderer* model = model_.Get();
+  if (!model || movesTransforms_) {
+    Blend(owner, start, to, toWeight);
+    return;
+  }
+  waiting_ = WaitingPose{from, to, toWeight, std::move(clips)};
+  model->PoseWhenRead(Handle<Component>(owner), [this] { PoseNow(); });
+}
+
+void PoseBinding::PoseNow() {
+  if (!waiting_) return;
+  const WaitingPose pose = std::move(*waiting_);
+  waiting_.reset();
+  BlendChannels(pose.from ? &*pose.from : nullptr, pose.to, pose.toWeight);
+  Write();
+}
+
+void PoseBinding::Prepare(Component& owner, const Layer* from, const Layer& to) {
   if (!bound_) Bind(owner);
   if (from && from->clip) ChannelsOf(*from->clip);
   if (to.clip) ChannelsOf(*to.clip);
+}
+
+void PoseBinding::BlendChannels(const Layer* from, const Layer& to, float toWeight) {
   for (auto& c : channels_) {
     const bool snapshotStart = !from && c.hasSnapshot;
     c.vector = snapshotStart ? c.snapshotVector : c.restVector;
@@ -134,7 +164,6 @@ void PoseBinding::Blend(Component& owner, const Layer* from, const Layer& to, fl
     }
   }
   Sample(to, toWeight);
-  Write();
 }
 
 void PoseBinding::Write() {

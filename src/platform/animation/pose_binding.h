@@ -1,5 +1,7 @@
 #pragma once
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
@@ -27,8 +29,15 @@ class PoseBinding {
   // Keeps the pose written last, so a fade that interrupts another starts from what is on
   // screen instead of jumping to one of the two clips.
   void Snapshot();
-  // Writes the blend of the snapshot and to.
-  void ApplyFromSnapshot(Component& owner, const Layer& to, float toWeight);
+
+  // As Apply, or from the snapshot when from is empty, but a model's bones are posed only when
+  // their pose is read, with the same result: a frame that is not drawn (a headless run)
+  // never poses them. `clips` keeps the layers' clips alive until then. Child transforms,
+  // which game code may read, are still moved at once.
+  void ApplyWhenRead(Component& owner, const std::optional<Layer>& from, const Layer& to, float toWeight,
+                     std::shared_ptr<const void> clips);
+  // Poses the bones now if a pose is waiting; its owner calls this before it goes.
+  void PoseNow();
 
  private:
   struct Channel {
@@ -50,7 +59,19 @@ class PoseBinding {
   void Sample(const Layer& layer, float weight);
   // The shared steps of both blends; from is null when the snapshot is the start.
   void Blend(Component& owner, const Layer* from, const Layer& to, float toWeight);
+  // Binds the clips' curves, in the order a blend meets them.
+  void Prepare(Component& owner, const Layer* from, const Layer& to);
+  void BlendChannels(const Layer* from, const Layer& to, float toWeight);
   void Write();
+
+  struct WaitingPose {
+    std::optional<Layer> from;
+    Layer to;
+    float toWeight = 0;
+    std::shared_ptr<const void> clips;
+  };
+  std::optional<WaitingPose> waiting_;
+  bool movesTransforms_ = false;
 
   Handle<SkinnedMeshRenderer> model_;
   Handle<Transform> root_;

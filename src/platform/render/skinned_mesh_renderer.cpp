@@ -18,7 +18,25 @@ std::vector<BonePose>& SkinnedMeshRenderer::pose() {
       for (const auto& bone : posedRig_->bones) rest_.push_back({bone.position, bone.rotation, Vector3::one()});
     pose_ = rest_;
   }
+  RunPoseWork();
   return pose_;
+}
+
+void SkinnedMeshRenderer::PoseWhenRead(Handle<Component> owner, std::function<void()> work) {
+  if (poseWork_ && poseOwner_ == owner) return;
+  RunPoseWork();
+  poseOwner_ = std::move(owner);
+  poseWork_ = std::move(work);
+}
+
+void SkinnedMeshRenderer::RunPoseWork() {
+  if (!poseWork_) return;
+  // Cleared first: the work writes the pose through pose().
+  const std::function<void()> work = std::move(poseWork_);
+  poseWork_ = nullptr;
+  const bool ownerLives = static_cast<bool>(poseOwner_);
+  poseOwner_.Reset();
+  if (ownerLives) work();
 }
 
 const BonePose& SkinnedMeshRenderer::restPose(int bone) const { return rest_.at(static_cast<size_t>(bone)); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/render/asset_field.h"
@@ -24,6 +25,12 @@ class SkinnedMeshRenderer : public Renderer {
   std::vector<BonePose>& pose();
   const BonePose& restPose(int bone) const;
 
+  // Lets an animator pose the bones only when the pose is read, so a frame nobody draws
+  // costs no posing: `work` runs once, before pose() next returns, while `owner` lives.
+  // Work left by another owner runs first, so the pose is what the calls made in turn
+  // would have given.
+  void PoseWhenRead(Handle<Component> owner, std::function<void()> work);
+
   // Object-to-world matrix of every part of the rig, in the rig's part order.
   void ComputePartMatrices(std::vector<Matrix4x4>& out);
 
@@ -32,6 +39,10 @@ class SkinnedMeshRenderer : public Renderer {
   std::vector<BonePose> rest_;
   std::vector<Matrix4x4> boneMatrices_;
   const Rig* posedRig_ = nullptr;
+  Handle<Component> poseOwner_;
+  std::function<void()> poseWork_;
+
+  void RunPoseWork();
 };
 
 }  // namespace engine
