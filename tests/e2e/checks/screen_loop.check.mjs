@@ -1,8 +1,10 @@
 // The loop a new player goes through on a phone: the first match is won, the level
-// complete panel comes up, continue leads to the name entry and the finding-players
-// screen, where a tap on the search brings in the rival, and the next match is one level
-// higher. Every step is a finger on the screen, as a player's.
-export const name = 'win, continue, name, finding players, the next level';
+// complete panel comes up, continue leads to the name entry, where three rivals join
+// with names and flags, and to the finding-players screen, where a tap on the search
+// brings in the rival, and the next match is one level higher; that one is lost, and
+// retry plays the same level again; after a restart the player's card shows the name.
+// Every step is a finger on the screen, as a player's.
+export const name = 'win, continue, name, finding players, the next level, a loss and retry, the name kept';
 
 const SETTINGS_KEY = 'portrait-race/settings';
 const NAME = 'Grace';
@@ -11,6 +13,8 @@ const SCENE_FINDING_PLAYERS = 1;
 const SCENE_MATCH = 2;
 // The panel comes 3.5 s after the win; the rivals' search and loading take 6 s.
 const STEP_TIMEOUT_MS = 30000;
+// The name entry calls in three rivals before it moves on to the race.
+const RIVALS_JOINING = 3;
 
 function freshInstall(key) {
   localStorage.removeItem(key);
@@ -44,6 +48,11 @@ async function tapButton(t, game, log, buttonName) {
   const [width, height] = await game.page.evaluate(() => [innerWidth, innerHeight]);
   if (x < 0 || y < 0 || x > width || y > height) throw new Error(`${buttonName} lies off the screen at ${x}, ${y}`);
   await game.page.touchscreen.tap(x, y);
+}
+
+// The texts shown now whose path from the root ends in `suffix`.
+function textsAt(report, suffix) {
+  return report.texts.filter((shown) => shown.path.endsWith(suffix)).map((shown) => shown.text);
 }
 
 async function waitForTrace(t, game, log, what, kind, test) {
@@ -91,6 +100,11 @@ export async function run(t) {
   const chosenAt = log.lines.find((l) => l.kind === 'name_chosen' && l.player).frame;
   await waitForTrace(t, game, log, 'the finding-players screen to open again', 'scene_load',
                      (l) => l.index === SCENE_FINDING_PLAYERS && l.frame > chosenAt);
+  const reopenedAt = log.lines.find((l) => l.kind === 'scene_load' && l.frame > chosenAt).frame;
+  const joined = log.lines.filter((l) => l.kind === 'name_chosen' && !l.player && l.frame > chosenAt && l.frame < reopenedAt);
+  if (joined.length !== RIVALS_JOINING || joined.some((l) => !l.name || !l.flag)) {
+    throw new Error(`the rivals who joined before the race were ${JSON.stringify(joined)}, expected ${RIVALS_JOINING} with names and flags`);
+  }
   await tapButton(t, game, log, 'SearchButton');
   await waitForTrace(t, game, log, 'the rival to be found', 'player_found', (l) => l.team === 1);
   const finding = await t.screenshot(game);
@@ -102,6 +116,21 @@ export async function run(t) {
   const presses = log.lines.filter((l) => l.kind === 'button' && l.acted).map((l) => l.button);
   if (presses.join(',') !== 'continue,go,search') throw new Error(`the presses that acted were ${presses.join(', ')}`);
 
+  // A lost match: retry leads through the finding-players screen to the same level.
+  const secondMatchAt = log.lines.find((l) => l.kind === 'match_level' && l.level === 2).frame;
+  await game.page.evaluate(() => Module.raceAction('lose'));
+  await waitForTrace(t, game, log, 'the level failed panel', 'panel', (l) => l.panel === 'level_failed' && l.frame > secondMatchAt);
+  await tapButton(t, game, log, 'RetryButton');
+  await waitForTrace(t, game, log, 'the finding-players screen after retry', 'scene_load',
+                     (l) => l.index === SCENE_FINDING_PLAYERS && l.frame > secondMatchAt);
+  await tapButton(t, game, log, 'SearchButton');
+  await waitForTrace(t, game, log, 'the retried match', 'match_level', (l) => l.frame > secondMatchAt);
+  const retried = log.lines.find((l) => l.kind === 'match_level' && l.frame > secondMatchAt);
+  const afterRetry = JSON.parse(await game.page.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY) || '{}');
+  if (retried.level !== 2 || afterRetry.levelCount !== 2) {
+    throw new Error(`retry played level ${retried.level} with ${JSON.stringify(afterRetry)} stored, expected level 2 again`);
+  }
+
   // A restart keeps the name: the finding-players screen opens without asking again.
   await t.reload(game);
   const restarted = await t.waitFor(game, 'the finding-players screen after a restart',
@@ -111,6 +140,8 @@ export async function run(t) {
   if (again.inputFields.some((f) => f.name === 'NameField') || !restarted.buttons.some((b) => b.name === 'PlayerCard')) {
     throw new Error('after a restart the name entry asked again, or the player card is missing');
   }
+  const onCard = textsAt(again, '/PlayerCard/Name');
+  if (onCard.length !== 1 || onCard[0] !== NAME) throw new Error(`after a restart the player's card shows ${JSON.stringify(onCard)}`);
   const kept = JSON.parse(await game.page.evaluate((key) => localStorage.getItem(key), SETTINGS_KEY) || '{}');
   if (kept[NAME_KEY] !== NAME) throw new Error(`the stored settings hold ${JSON.stringify(kept)} after a restart`);
 }

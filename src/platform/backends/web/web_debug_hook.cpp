@@ -18,6 +18,7 @@
 #include "platform/ui/dynamic_joystick.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_layout.h"
+#include "platform/ui/text.h"
 
 namespace engine {
 
@@ -42,6 +43,15 @@ nlohmann::json RectOf(const Component& control) {
   if (layout == nullptr) return nullptr;
   const UiRect r = layout->screenRect();
   return {r.x, r.y, r.width, r.height};
+}
+
+// Names from the root down ("Canvas/PlayerCard/Name"), so a test tells apart texts that
+// share a name on different cards.
+std::string PathOf(const Transform& transform) {
+  std::string path = transform.gameObject().name();
+  for (const Transform* up = transform.parent(); up != nullptr; up = up->parent())
+    path = up->gameObject().name() + "/" + path;
+  return path;
 }
 
 // The browser side: parses the snapshot and adds what only JS can see.
@@ -132,6 +142,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* race_debug_snapshot() {
                            {"focused", field->isFocused()},
                            {"rect", RectOf(*field)}});
   }
+  nlohmann::json texts = nlohmann::json::array();
+  for (const Text* shown : world.FindObjectsOfType<Text>()) {
+    texts.push_back({{"path", PathOf(shown->transform())}, {"text", shown->text}});
+  }
   TrimWebDebugTrace();
   const nlohmann::json snapshot = {
       {"frame", Time::frameCount()},
@@ -143,6 +157,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* race_debug_snapshot() {
       {"joysticks", joysticks},
       {"buttons", buttons},
       {"inputFields", inputFields},
+      {"texts", texts},
       {"trace", TraceWindow()},
   };
   // Player names may carry bytes that are not UTF-8: replace them rather than throw.
