@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "pop.json: tones[0].duration: missing, expected a number of seconds"},
         BrokenRecipe{"RateOutOfRange", R"({"sampleRate": 100, "tones": [{"duration": 0.1}]})",
                      "pop.json: sampleRate: expected a number from 8000 to 48000, got 100"},
+        BrokenRecipe{"DurationJustPastItsBound", R"({"tones": [{"duration": 120.0000001}]})",
+                     "pop.json: tones[0].duration: expected a number from 0.001 to 120, got 120.0000001"},
         BrokenRecipe{"SustainOutOfRange", R"({"tones": [{"duration": 0.1}, {"duration": 0.1, "envelope": {"sustain": 2}}]})",
                      "pop.json: tones[1].envelope.sustain: expected a number from 0 to 1, got 2"},
         BrokenRecipe{"SweepToNothing", R"({"tones": [{"duration": 0.1, "frequencyEnd": null}]})",

@@ -86,8 +86,11 @@ struct Recipe {
   ENGINE_FIELDS(sampleRate, volume, length, tones, sequences);
 };
 
+// Short for round numbers, yet a value just past a bound does not print as the bound.
 std::string FormatNumber(double value) {
+  constexpr int kShownDigits = 10;
   std::ostringstream text;
+  text.precision(kShownDigits);
   text << value;
   return text.str();
 }
@@ -149,6 +152,7 @@ void AddNotes(FieldReader& reader, const Sequence& sequence, std::vector<Tone>& 
   CheckRange(reader, "bpm", sequence.bpm, kBpmRange);
   FieldReader::Step step(reader, "notes");
   if (!sequence.notes) reader.Fail("missing, expected a string of notes");
+  // Every note sounds in the sequence's voice.
   Tone base;
   static_cast<Voice&>(base) = sequence;
   const std::string& text = *sequence.notes;
