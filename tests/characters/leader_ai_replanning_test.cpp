@@ -141,6 +141,18 @@ TEST_F(LeaderAIReplanningTest, CaughtOnAWallItTurnsAboutThenPassesOverThatFreeHu
   EXPECT_EQ(brain_->targetCollectible.Get(), &elsewhere);
 }
 
+TEST_F(LeaderAIReplanningTest, PlansThatChangeTheAimDoNotHideALeaderThatHasNotMoved) {
+  FreeHuman({-2, 0, 12});
+  FreeHuman({2, 0, 12});
+  Wall({0, 1, 4}, {8, 2, 0.5f});
+  team_->leader->transform().SetPosition({0, 0, 1});
+  // Each plan picks one of the two free humans behind the wall, at random.
+  brain_->decisionInterval = 1;
+  brain_->MakeDecision();
+  Steps(static_cast<int>((LeaderAI::kNoProgressSeconds + 1.5f) / kStep));
+  EXPECT_FALSE(Plans("no_progress").empty());
+}
+
 TEST_F(LeaderAIReplanningTest, StandingStillWhileTheRaceIsNotOnIsNoLackOfProgress) {
   FreeHuman({0, 0, 12});
   Match().state = LevelManager::LevelState::Intro;
