@@ -4,11 +4,14 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/backends/web/web_debug_hook.h"
 #include "platform/core/app_events.h"
 #include "platform/core/data/project_settings.h"
 #include "platform/core/debug_log.h"
+#include "platform/core/world.h"
 #include "platform/input/screen.h"
 #include "platform/render/resolution_governor.h"
 
@@ -96,8 +99,24 @@ class WebFrontEnd final : public FrontEnd {
     return file.string() + ": the web build takes no screenshots (use the browser's)";
   }
 
+  void RunAfterFirstPicture(std::function<bool()> step) override {
+    laterWork_.push_back(std::move(step));
+    if (pictureShown_ && laterWork_.size() == 1) ScheduleLaterWork();
+  }
+
  private:
   static void Step(void* self) { static_cast<WebFrontEnd*>(self)->StepFrame(); }
+
+  // A task of its own after the frame: the browser shows the frame first, and frames
+  // keep their turn between steps.
+  void ScheduleLaterWork() { emscripten_set_timeout(RunLaterStep, 0, this); }
+
+  static void RunLaterStep(void* self) {
+    auto& front = *static_cast<WebFrontEnd*>(self);
+    if (front.laterWork_.empty()) return;
+    if (!front.laterWork_.front()()) front.laterWork_.erase(front.laterWork_.begin());
+    if (!front.laterWork_.empty()) front.ScheduleLaterWork();
+  }
 
   void StepFrame() {
     if (!frame_ || stopped_) return;
@@ -110,15 +129,20 @@ class WebFrontEnd final : public FrontEnd {
     // A hidden page gets no frames; the gap when it returns is not a slow frame.
     if (AppEvents::isVisible() && delta > 0) resolution_.AddFrame(delta);
     RunQueuedWebDebugActions();
+    // A scene asked for during a frame is loaded at its end: this frame draws this one.
+    const int drawnScene = World::Current().activeSceneIndex();
     if (!frame_(delta)) {
       stopped_ = true;
       emscripten_cancel_main_loop();
     }
     TrimWebDebugTrace();
-    NoteWebFrameDrawn();
-    if (!drewFirstFrame_) {
-      drewFirstFrame_ = true;
+    NoteWebFrameDrawn(drawnScene);
+    // The first picture: a frame that shows the scene it ends in (a start-up scene that
+    // hands over to the next one at once shows nothing).
+    if (!pictureShown_ && World::Current().activeSceneIndex() == drawnScene) {
+      pictureShown_ = true;
       RaceNoteFirstFrame();
+      if (!laterWork_.empty()) ScheduleLaterWork();
     }
   }
 
@@ -198,7 +222,8 @@ class WebFrontEnd final : public FrontEnd {
   double previous_ = 0;
   double pixelRatio_ = 1;
   bool sized_ = false;
-  bool drewFirstFrame_ = false;
+  bool pictureShown_ = false;
+  std::vector<std::function<bool()>> laterWork_;
   ResolutionGovernor resolution_;
   bool primaryFinger_ = false;
   long primaryId_ = 0;
