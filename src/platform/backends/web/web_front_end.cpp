@@ -51,6 +51,8 @@ EM_JS(void, RaceReadSafeArea, (double* insets), {
 class WebFrontEnd final : public FrontEnd {
  public:
   WebFrontEnd() {
+    // The page hands over the context it made with these same attributes while the files
+    // downloaded; they make one here only on a page that did not.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = kWebGlMajor;
@@ -159,7 +161,11 @@ class WebFrontEnd final : public FrontEnd {
     const int width = static_cast<int>(std::lround(cssWidth * pixelRatio_));
     const int height = static_cast<int>(std::lround(cssHeight * pixelRatio_));
     if (width <= 0 || height <= 0 || (width == Screen::width() && height == Screen::height() && sized_)) return;
-    emscripten_set_canvas_element_size(kCanvas, width, height);
+    // Setting a size, even the same one, makes the browser build the drawing buffer anew;
+    // the page sizes the canvas before it makes the context.
+    int drawnWidth = 0, drawnHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &drawnWidth, &drawnHeight);
+    if (drawnWidth != width || drawnHeight != height) emscripten_set_canvas_element_size(kCanvas, width, height);
     Screen::SetSize(width, height);
     // Rotation is what moves the notch: read the insets whenever the size changes.
     double insets[4] = {0, 0, 0, 0};
