@@ -116,7 +116,12 @@ class WebFrontEnd final : public FrontEnd {
   static void RunLaterStep(void* self) {
     auto& front = *static_cast<WebFrontEnd*>(self);
     if (front.laterWork_.empty()) return;
-    if (!front.laterWork_.front()()) front.laterWork_.erase(front.laterWork_.begin());
+    const double started = emscripten_get_now();
+    const bool more = front.laterWork_.front()();
+    // The game's clock leaves the step out, as it leaves out the wait behind "Tap to
+    // play": the next frame would otherwise jump ahead by the time the step took.
+    front.previous_ += emscripten_get_now() - started;
+    if (!more) front.laterWork_.erase(front.laterWork_.begin());
     if (!front.laterWork_.empty()) front.ScheduleLaterWork();
   }
 
