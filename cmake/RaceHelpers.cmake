@@ -19,6 +19,19 @@ function(race_static_library name sources)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC race_common)
+  race_unity_by_folder(${name} "${sources}")
+endfunction()
+
+# In a unity build, each folder's sources of <target> are compiled as one file, so a
+# source meets only its folder's neighbours and a file added elsewhere moves nothing.
+function(race_unity_by_folder target sources)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+  foreach(source IN LISTS sources)
+    get_filename_component(folder "${source}" DIRECTORY)
+    file(RELATIVE_PATH folder "${CMAKE_SOURCE_DIR}" "${folder}")
+    string(MAKE_C_IDENTIFIER "${folder}" group)
+    set_source_files_properties("${source}" PROPERTIES UNITY_GROUP "${group}")
+  endforeach()
 endfunction()
 
 # Links libraries whole so components that register themselves from static

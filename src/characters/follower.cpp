@@ -21,7 +21,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kJumpAreaTag = "JumpArea";
 constexpr const char* kTowerAreaTag = "TowerArea";
 constexpr const char* kBridgeAreaTag = "BridgeArea";
 constexpr const char* kFollowerLayerPrefix = "Follower";
@@ -102,7 +101,7 @@ void Follower::OnTriggerEnter(engine::Collider& other) {
   const Leader* head = leader();
   if (!own || (head && &head->gameObject() == &gameObject())) return;
   const engine::GameObject& volume = other.gameObject();
-  if (volume.CompareTag(kJumpAreaTag)) {
+  if (volume.CompareTag(Tower::kJumpAreaTag)) {
     Tower* target = tower.Get();
     if (target && state == Status::Inactive) {
       Stop();

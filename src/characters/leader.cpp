@@ -30,7 +30,6 @@ namespace {
 // How often an active leader's place and speed go to the trace.
 constexpr double kTraceInterval = 0.5;
 constexpr const char* kStageWallTag = "StageWall";
-constexpr const char* kJumpAreaTag = "JumpArea";
 constexpr const char* kHumanLayer = "Human";
 }  // namespace
 
@@ -121,7 +120,7 @@ void Leader::OnTriggerEnter(engine::Collider& other) {
     return;
   }
   // A leader climbs only its own team's wall, and only from the floor that wall stands on.
-  if (other.gameObject().CompareTag(kJumpAreaTag)) {
+  if (other.gameObject().CompareTag(Tower::kJumpAreaTag)) {
     Tower* wall = other.GetComponentInParent<Tower>();
     const Team* own = team.Get();
     if (wall && own && wall->teamID == own->id && floor && wall->bottomFloor == floor) StartClimbing(*wall);

@@ -171,12 +171,10 @@ void LeaderAI::ReplanWhenStalled() {
     StartProgressWindow();
     return;
   }
-  // Measured by where the leader is, not by its distance to the aim: a plan that changes
-  // the aim every interval must not hide a leader that has not moved.
-  const bool moved = FlatDistance(transform().position(), progressFrom_) > kProgressDistance;
+  const float distance = FlatDistance(transform().position(), aim_);
   const Bridge* bridge = targetBridge.Get();
   const int pushers = currentDecision == Decision::Advance && bridge ? bridge->humanCount() : 0;
-  if (moved || pushers != pushersAtWindowStart_) {
+  if (distance < closestToAim_ - kProgressDistance || pushers != pushersAtWindowStart_) {
     StartProgressWindow();
     return;
   }
@@ -192,10 +190,11 @@ void LeaderAI::ReplanWhenStalled() {
                                 {"decision", ToString(currentDecision)},
                                 {"position", Point(transform().position())},
                                 {"aim", Point(aim_)}});
+  return;
 }
 
 void LeaderAI::StartProgressWindow() {
-  progressFrom_ = transform().position();
+  closestToAim_ = hasAim_ ? FlatDistance(transform().position(), aim_) : 0;
   progressSince_ = engine::Time::time();
   const Bridge* bridge = targetBridge.Get();
   pushersAtWindowStart_ = currentDecision == Decision::Advance && bridge ? bridge->humanCount() : 0;
@@ -203,8 +202,11 @@ void LeaderAI::StartProgressWindow() {
 
 void LeaderAI::HeadFor(const engine::Vector3& aim) {
   const engine::Vector3 at = transform().position();
-  aim_ = aim;
-  hasAim_ = true;
+  if (!hasAim_ || FlatDistance(aim, aim_) > kProgressDistance) {
+    aim_ = aim;
+    hasAim_ = true;
+    StartProgressWindow();
+  }
   direction = (aim - at).normalized();
   Horizontal = kGoThrottle;
 }

@@ -22,6 +22,7 @@ class Leader;
 // ends.
 class Team : public engine::Component {
  public:
+  static constexpr int kPlayerId = 0;
   // How far behind its leader a new follower appears.
   static constexpr float kSpawnDistanceBehind = 1;
   // Humans spawned behind a leader that stands still would share one point, where the

@@ -1,5 +1,6 @@
 #include "frontend/player_finder.h"
 
+#include "characters/team.h"
 #include "match/game_manager.h"
 #include "match/settings.h"
 #include "platform/core/debug_log.h"
@@ -15,14 +16,13 @@ namespace {
 constexpr int kSecondTeamLevel = 2;
 constexpr int kEveryTeamLevel = 3;
 constexpr int kSecondTeam = 1;
-constexpr int kPlayerTeam = 0;
 }  // namespace
 
 void PlayerFinder::Awake() {
   skinnedMesh = GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
   if (skinnedMesh && Settings::s && teamID >= 0 && teamID < static_cast<int>(Settings::s->teamColors.size()))
     skinnedMesh->material().SetColor(Settings::s->teamColors[static_cast<size_t>(teamID)]);
-  if (teamID == kPlayerTeam) return;
+  if (teamID == Team::kPlayerId) return;
   transform().SetLocalScale(engine::Vector3::zero());
   const int level = GameManager::Instance().currentLevel;
   if ((level == kSecondTeamLevel && teamID == kSecondTeam) || level >= kEveryTeamLevel)

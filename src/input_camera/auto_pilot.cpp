@@ -49,7 +49,6 @@ constexpr float kDeckAlignment = 0.5f;
 constexpr float kBeyondFarEnd = 12;
 // Extra humans gathered beyond what a route needs, for stragglers.
 constexpr int kSpareFollowers = 1;
-constexpr int kPlayerTeam = 0;
 
 engine::Vector2 Toward(const engine::Vector3& from, const engine::Vector3& to, float arrived = kArrived) {
   const engine::Vector2 d{to.x - from.x, to.z - from.z};

@@ -8,7 +8,7 @@
 namespace game {
 
 namespace {
-constexpr int kPrimaryPointer = 0;
+constexpr int kCursorPointer = 0;
 constexpr float kShownScale = 1.0f;
 constexpr float kHiddenScale = 0.0f;
 }  // namespace
@@ -26,11 +26,11 @@ void CursorController::Update() {
     // The hand and its marks are flat pictures: they face the screen wherever the camera looks.
     transform().SetPositionAndRotation(camera->ScreenToWorldPoint(pointer), camera->transform().rotation());
   }
-  if (engine::Input::GetMouseButtonDown(kPrimaryPointer)) {
+  if (engine::Input::GetMouseButtonDown(kCursorPointer)) {
     CreateTapIndicator();
     ShowCursor();
   }
-  if (engine::Input::GetMouseButtonUp(kPrimaryPointer))
+  if (engine::Input::GetMouseButtonUp(kCursorPointer))
     Invoke(kHideCursorCall, kHideDelaySeconds, [this] { HideCursor(); });
 }
 

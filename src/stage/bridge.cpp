@@ -63,7 +63,6 @@ constexpr float kInactiveOutline = 1;
 constexpr float kActiveOutline = 6;
 constexpr float kActivateColorSeconds = 0.25f;
 constexpr int kOnPlatformLayer = 6;
-constexpr int kPlayerTeam = 0;
 
 // Rows of three across the bridge: blockers in front of the push object, pushers behind.
 engine::Vector3 PlaceOffset(int index, float rowDirection) {
@@ -153,8 +152,7 @@ int Bridge::pushersToOpen() const {
 
 engine::Vector3 Bridge::approachPoint() const {
   // One roll step from the near end is as far back as the push object goes.
-  const float clearOfThePushObject = kRollStepShare * localLength + kApproachClearance;
-  return transform().position() + engine::Vector3::back() * std::max(approachDepth, clearOfThePushObject);
+  return transform().position() + engine::Vector3::back() * (kRollStepShare * localLength + kApproachClearance);
 }
 
 engine::Vector3 Bridge::BlockerPlace(int index) { return PlaceOffset(index, 1); }
@@ -336,7 +334,7 @@ void Bridge::RollPushObjectOver() {
   for (const auto& pusher : pusherHumans)
     if (ModelController* model = pusher.Get())
       if (engine::Animator* animation = model->animator.Get()) animation->SetSpeed(kPusherRollOverAnimatorSpeed);
-  if (teamID == kPlayerTeam)
+  if (teamID == Team::kPlayerId)
     if (SoundManager* sound = SoundManager::Instance()) sound->Push();
   engine::Transform* object = pushObject.Get();
   if (!object) return;
@@ -369,7 +367,7 @@ void Bridge::OnRolledOver() {
     model->SetState(ModelController::State::Idle);
     if (engine::Animator* animation = model->animator.Get()) animation->SetSpeed(kReleasedAnimatorSpeed);
   }
-  if (teamID == kPlayerTeam) {
+  if (teamID == Team::kPlayerId) {
     if (engine::GameObject* shown = feedback.Get()) shown->SetActive(true);
     if (SoundManager* sound = SoundManager::Instance()) sound->OpenGate();
   }

@@ -32,7 +32,6 @@ constexpr float kThrowSideways = 1;
 constexpr float kPitchPerHuman = 0.1f;
 constexpr float kPitchBase = 0.8f;
 constexpr float kHighestPitch = 3;
-constexpr int kPlayerTeam = 0;
 
 float SurfaceOf(const engine::Handle<Floor>& floor) { return floor ? floor->transform().position().y : 0.0f; }
 }  // namespace
@@ -85,7 +84,7 @@ void Tower::Stack(ModelController& human) {
     engine::Tweens::Jump(human.transform(), nextStackPosition, kStackJumpHeight, 1, kStackJumpSeconds);
     human.Jump();
   }
-  if (humansTeamId == kPlayerTeam) {
+  if (humansTeamId == Team::kPlayerId) {
     engine::Haptics::Light();
     if (SoundManager* sound = SoundManager::Instance()) sound->Pop(pitch);
   }

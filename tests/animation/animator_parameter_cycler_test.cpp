@@ -17,7 +17,7 @@ std::shared_ptr<const AnimationClip> StillClip(const std::string& name, std::str
                                  name + ".json", error);
 }
 
-std::shared_ptr<const AnimatorController> Controller() {
+std::shared_ptr<const AnimatorController> CyclerController() {
   std::string error;
   auto controller = AnimatorController::FromJson(nlohmann::json::parse(R"({
       "parameters": {"isRunning": "bool", "dance": "trigger"},
@@ -53,7 +53,7 @@ class AnimatorParameterCyclerTest : public WorldTest {
     GameObject& root = world().CreateObject("Showcase");
     GameObject& human = world().CreateObject("Human", &root.transform());
     animator_ = human.AddComponent<Animator>();
-    animator_->SetController(Controller());
+    animator_->SetController(CyclerController());
     cycler_ = root.AddComponent<AnimatorParameterCycler>();
     cycler_->steps = {SetStep("isRunning", true, 1), SetStep("dance", true, 0.5f), StateStep("Run", 1)};
     cycler_->startDelay = 0.5f;

@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kPoseFrame = 1.0f / 60;
 
 // An animator poses its model's bones only when the pose is read. Two humans play the
 // same script: one is read every frame, as a window draws it; the other is read only at
@@ -74,8 +74,8 @@ TEST_F(PoseWhenReadTest, APoseReadLateIsThePoseReadEveryFrame) {
         else human.animator->SetTrigger(step.parameter);
       }
       for (int frame = 0; frame < step.frames; ++frame) {
-        drawn.animator->Advance(kFrame);
-        late.animator->Advance(kFrame);
+        drawn.animator->Advance(kPoseFrame);
+        late.animator->Advance(kPoseFrame);
         drawn.body->pose();
       }
     }
@@ -90,8 +90,8 @@ TEST_F(PoseWhenReadTest, AModelKeepsTheLastPoseOfAnAnimatorThatIsGone) {
   const std::vector<BonePose> rest = late.body->pose();
   for (const Human& human : {drawn, late}) ASSERT_TRUE(human.animator->CrossFade("Run", 0));
   for (int frame = 0; frame < 13; ++frame) {
-    drawn.animator->Advance(kFrame);
-    late.animator->Advance(kFrame);
+    drawn.animator->Advance(kPoseFrame);
+    late.animator->Advance(kPoseFrame);
     drawn.body->pose();
   }
   World::Current().DestroyImmediate(*drawn.animator);

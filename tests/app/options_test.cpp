@@ -9,7 +9,7 @@
 namespace app {
 namespace {
 
-ParseResult Parse(std::vector<std::string> args) {
+ParseResult ParseArgs(std::vector<std::string> args) {
     args.insert(args.begin(), "game");
     std::vector<char*> argv;
     for (std::string& arg : args) {
@@ -27,7 +27,7 @@ struct AcceptedCase {
 class OptionsAcceptedTest : public ::testing::TestWithParam<AcceptedCase> {};
 
 TEST_P(OptionsAcceptedTest, Parses) {
-    const ParseResult result = Parse(GetParam().args);
+    const ParseResult result = ParseArgs(GetParam().args);
     const auto* error = std::get_if<std::string>(&result);
     ASSERT_EQ(error, nullptr) << *error;
     GetParam().check(std::get<Options>(result));
@@ -84,7 +84,7 @@ struct RejectedCase {
 class OptionsRejectedTest : public ::testing::TestWithParam<RejectedCase> {};
 
 TEST_P(OptionsRejectedTest, ErrorNamesTheFlag) {
-    const ParseResult result = Parse(GetParam().args);
+    const ParseResult result = ParseArgs(GetParam().args);
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
     EXPECT_EQ(std::get<std::string>(result), GetParam().expectedError);
 }

@@ -20,7 +20,7 @@
 namespace game {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kAiFrame = 1.0 / 60;
 constexpr int kBotTeam = 1;
 constexpr int kCapacity = 10;
 const engine::Vector3 kBridgeAt{3, 0, 20};
@@ -155,17 +155,17 @@ TEST_F(LeaderAITest, PlansFromTheFollowersOnTheFloorAndThoseAtTheBridge) {
 TEST_F(LeaderAITest, TheFirstPlanComesOnTheFrameAfterActivationAndThenEveryInterval) {
   FinishSetUp();
   EXPECT_EQ(Plans(), 0u);
-  Frame(kFrame);
+  Frame(kAiFrame);
   ASSERT_EQ(Plans(), 1u);
-  Frames(static_cast<int>(brain_->decisionInterval / kFrame) - 2, kFrame);
+  Frames(static_cast<int>(brain_->decisionInterval / kAiFrame) - 2, kAiFrame);
   EXPECT_EQ(Plans(), 1u);
-  Frames(3, kFrame);
+  Frames(3, kAiFrame);
   EXPECT_EQ(Plans(), 2u);
 }
 
 TEST_F(LeaderAITest, WithoutAFloorThereIsNothingToPlan) {
   leader_->floor = nullptr;
-  Frames(3, kFrame);
+  Frames(3, kAiFrame);
   EXPECT_EQ(Plans(), 0u);
   EXPECT_EQ(brain_->currentDecision, Decision::Idle);
 }
@@ -173,12 +173,12 @@ TEST_F(LeaderAITest, WithoutAFloorThereIsNothingToPlan) {
 TEST_F(LeaderAITest, OnTheFinalFloorTheBrainStopsItsLeader) {
   FinishSetUp();
   GiveFollowers(20);
-  Frame(kFrame);
+  Frame(kAiFrame);
   ASSERT_EQ(brain_->currentDecision, Decision::Advance);
   EXPECT_EQ(brain_->Horizontal, LeaderAI::kGoThrottle);
   leader_->floor = final_;
   brain_->MakeDecision();
-  Frame(kFrame);
+  Frame(kAiFrame);
   EXPECT_EQ(brain_->currentDecision, Decision::Idle);
   EXPECT_EQ(brain_->Horizontal, 0.0f);
 }
@@ -204,7 +204,7 @@ TEST_F(LeaderAITest, AdvancingLinesUpInFrontOfTheBridgeThenHeadsForItThenForItsL
     SCOPED_TRACE(c.where);
     leader_->transform().SetPosition(c.at);
     brain_->MakeDecision();
-    Frame(kFrame);
+    Frame(kAiFrame);
     ASSERT_EQ(brain_->currentDecision, Decision::Advance);
     EXPECT_LT(engine::Vector3::Distance(brain_->direction, (c.aim - c.at).normalized()), 1e-4f);
   }
@@ -213,7 +213,7 @@ TEST_F(LeaderAITest, AdvancingLinesUpInFrontOfTheBridgeThenHeadsForItThenForItsL
 TEST_F(LeaderAITest, BumpingThePlayerTurnsTheBotAboutAndBringsTheNextPlanForward) {
   FinishSetUp();
   GiveFollowers(20);
-  Frame(kFrame);
+  Frame(kAiFrame);
   ASSERT_EQ(Plans(), 1u);
   brain_->direction = {0.6f, 0.2f, 0.8f};
   engine::GameObject& player = world().CreateObject("PlayerLeader");
@@ -230,17 +230,17 @@ TEST_F(LeaderAITest, BumpingThePlayerTurnsTheBotAboutAndBringsTheNextPlanForward
   EXPECT_EQ(Traced("bump").size(), 1u);
 
   // Interval 4 s: the reversed heading holds for 2.5 s, then the brain plans again.
-  Frames(static_cast<int>(2.4 / kFrame), kFrame);
+  Frames(static_cast<int>(2.4 / kAiFrame), kAiFrame);
   EXPECT_EQ(Plans(), 1u);
   EXPECT_FLOAT_EQ(brain_->direction.x, -0.6f);
-  Frames(static_cast<int>(0.2 / kFrame), kFrame);
+  Frames(static_cast<int>(0.2 / kAiFrame), kAiFrame);
   EXPECT_EQ(Plans(), 2u);
 }
 
 TEST_F(LeaderAITest, OtherObjectsThanThePlayerDoNotTurnTheBot) {
   FinishSetUp();
   GiveFollowers(20);
-  Frame(kFrame);
+  Frame(kAiFrame);
   const engine::Vector3 heading = brain_->direction;
   engine::Collision bump;
   bump.gameObject = &world().CreateObject("Wall");

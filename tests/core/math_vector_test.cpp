@@ -7,12 +7,12 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kVectorTolerance = 1e-5f;
 
-void ExpectNear(Vector3 expected, Vector3 actual) {
-  EXPECT_NEAR(expected.x, actual.x, kTolerance) << expected << " vs " << actual;
-  EXPECT_NEAR(expected.y, actual.y, kTolerance) << expected << " vs " << actual;
-  EXPECT_NEAR(expected.z, actual.z, kTolerance) << expected << " vs " << actual;
+void ExpectVectorNear(Vector3 expected, Vector3 actual) {
+  EXPECT_NEAR(expected.x, actual.x, kVectorTolerance) << expected << " vs " << actual;
+  EXPECT_NEAR(expected.y, actual.y, kVectorTolerance) << expected << " vs " << actual;
+  EXPECT_NEAR(expected.z, actual.z, kVectorTolerance) << expected << " vs " << actual;
 }
 
 TEST(Vector3Test, CrossFollowsLeftHandedAxes) {
@@ -24,7 +24,7 @@ TEST(Vector3Test, CrossFollowsLeftHandedAxes) {
 TEST(Vector3Test, NormalizedKeepsZeroAtZero) {
   EXPECT_EQ(Vector3::zero().normalized(), Vector3::zero());
   EXPECT_EQ(Vector2::zero().normalized(), Vector2::zero());
-  ExpectNear({0.6f, 0.0f, 0.8f}, Vector3{3, 0, 4}.normalized());
+  ExpectVectorNear({0.6f, 0.0f, 0.8f}, Vector3{3, 0, 4}.normalized());
 }
 
 TEST(Vector3Test, LerpClampsButUnclampedExtrapolates) {
@@ -42,7 +42,7 @@ TEST(Vector3Test, MoveTowardsStopsAtTarget) {
 }
 
 TEST(Vector3Test, ClampMagnitudeShortensOnlyLongVectors) {
-  ExpectNear({0, 0, 2}, Vector3::ClampMagnitude({0, 0, 5}, 2.0f));
+  ExpectVectorNear({0, 0, 2}, Vector3::ClampMagnitude({0, 0, 5}, 2.0f));
   EXPECT_EQ(Vector3::ClampMagnitude({0, 1, 0}, 2.0f), (Vector3{0, 1, 0}));
 }
 
@@ -67,8 +67,8 @@ TEST(Vector3Test, AngleInDegreesAndZeroForZeroVectors) {
 TEST(Vector3Test, ProjectionSplitsIntoAlongAndAcross) {
   const Vector3 v{3, 4, 5};
   const Vector3 normal{0, 2, 0};
-  ExpectNear({0, 4, 0}, Vector3::Project(v, normal));
-  ExpectNear({3, 0, 5}, Vector3::ProjectOnPlane(v, normal));
+  ExpectVectorNear({0, 4, 0}, Vector3::Project(v, normal));
+  ExpectVectorNear({3, 0, 5}, Vector3::ProjectOnPlane(v, normal));
   EXPECT_EQ(Vector3::Project(v, Vector3::zero()), Vector3::zero());
 }
 

@@ -10,12 +10,12 @@ using namespace engine;
 
 namespace {
 
-constexpr float kTolerance = 1e-4f;
+constexpr float kTransformTolerance = 1e-4f;
 
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance) << actual << " vs " << expected;
-  EXPECT_NEAR(actual.y, expected.y, kTolerance) << actual << " vs " << expected;
-  EXPECT_NEAR(actual.z, expected.z, kTolerance) << actual << " vs " << expected;
+void ExpectNearPosition(const Vector3& actual, const Vector3& expected) {
+  EXPECT_NEAR(actual.x, expected.x, kTransformTolerance) << actual << " vs " << expected;
+  EXPECT_NEAR(actual.y, expected.y, kTransformTolerance) << actual << " vs " << expected;
+  EXPECT_NEAR(actual.z, expected.z, kTransformTolerance) << actual << " vs " << expected;
 }
 
 void ExpectSameRotation(const Quaternion& a, const Quaternion& b) {
@@ -36,10 +36,10 @@ TEST_F(TransformTest, ChildWorldPoseComposesParentTranslationRotationAndScale) {
   parent.SetLocalScale({2, 2, 2});
   Transform& child = Make("c", &parent);
   child.SetLocalPosition({0, 0, 1});
-  ExpectNear(child.position(), {3, 2, 3});  // forward of a 90° yaw is +x, scaled by 2
-  ExpectNear(child.forward(), {1, 0, 0});
-  ExpectNear(child.lossyScale(), {2, 2, 2});
-  ExpectNear(parent.InverseTransformPoint(child.position()), {0, 0, 1});
+  ExpectNearPosition(child.position(), {3, 2, 3});  // forward of a 90° yaw is +x, scaled by 2
+  ExpectNearPosition(child.forward(), {1, 0, 0});
+  ExpectNearPosition(child.lossyScale(), {2, 2, 2});
+  ExpectNearPosition(parent.InverseTransformPoint(child.position()), {0, 0, 1});
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValuesAsAsked) {
@@ -52,17 +52,17 @@ TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValuesAsAsked) {
   kept.SetPosition({1, 2, 3});
   kept.SetRotation(Quaternion::Euler(10, 20, 30));
   kept.SetParent(&parent, true);
-  ExpectNear(kept.position(), {1, 2, 3});
+  ExpectNearPosition(kept.position(), {1, 2, 3});
   ExpectSameRotation(kept.rotation(), Quaternion::Euler(10, 20, 30));
 
   Transform& local = Make("local");
   local.SetPosition({1, 2, 3});
   local.SetParent(&parent, false);
-  ExpectNear(local.localPosition(), {1, 2, 3});
-  ExpectNear(local.position(), parent.TransformPoint({1, 2, 3}));
+  ExpectNearPosition(local.localPosition(), {1, 2, 3});
+  ExpectNearPosition(local.position(), parent.TransformPoint({1, 2, 3}));
 
   kept.SetParent(nullptr, true);
-  ExpectNear(kept.position(), {1, 2, 3});
+  ExpectNearPosition(kept.position(), {1, 2, 3});
 }
 
 TEST_F(TransformTest, SetParentRefusesCycles) {
@@ -91,8 +91,8 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTargetWithUpKeptUp) {
   Transform& t = Make("t");
   t.SetPosition({1, 1, 1});
   t.LookAt(Vector3{4, 1, 5});
-  ExpectNear(t.forward(), Vector3{3, 0, 4}.normalized());
-  ExpectNear(t.up(), {0, 1, 0});
+  ExpectNearPosition(t.forward(), Vector3{3, 0, 4}.normalized());
+  ExpectNearPosition(t.up(), {0, 1, 0});
   const Quaternion before = t.rotation();
   t.LookAt(t.position());  // nothing to look at: keep the rotation
   ExpectSameRotation(t.rotation(), before);
@@ -102,10 +102,10 @@ TEST_F(TransformTest, DirectionsIgnoreScaleWhileVectorsAndPointsDoNot) {
   Transform& t = Make("t");
   t.SetLocalScale({2, 3, 4});
   t.SetRotation(Quaternion::Euler(0, 0, 90));
-  ExpectNear(t.TransformDirection({1, 0, 0}), {0, 1, 0});
-  ExpectNear(t.TransformVector({1, 0, 0}), {0, 2, 0});
-  ExpectNear(t.InverseTransformVector(t.TransformVector({1, 2, 3})), {1, 2, 3});
-  ExpectNear(t.InverseTransformDirection(t.TransformDirection({1, 2, 3})), {1, 2, 3});
+  ExpectNearPosition(t.TransformDirection({1, 0, 0}), {0, 1, 0});
+  ExpectNearPosition(t.TransformVector({1, 0, 0}), {0, 2, 0});
+  ExpectNearPosition(t.InverseTransformVector(t.TransformVector({1, 2, 3})), {1, 2, 3});
+  ExpectNearPosition(t.InverseTransformDirection(t.TransformDirection({1, 2, 3})), {1, 2, 3});
 }
 
 TEST_F(TransformTest, MovingAParentMovesTheChangeStampOfItsChildren) {
@@ -114,7 +114,7 @@ TEST_F(TransformTest, MovingAParentMovesTheChangeStampOfItsChildren) {
   const uint64_t before = child.changeStamp();
   parent.SetPosition({0, 1, 0});
   EXPECT_NE(child.changeStamp(), before);
-  ExpectNear(child.position(), {0, 1, 0});
+  ExpectNearPosition(child.position(), {0, 1, 0});
 }
 
 // Moves through a placement handle ----------------------------------------------------
@@ -123,10 +123,10 @@ TEST_F(TransformTest, AMoveThroughThePlacementHandleIsAMoveOfTheTransform) {
   Transform& t = Make("t");
   const uint64_t before = t.changeStamp();
   ASSERT_EQ(Transform::MoveThrough(t.placementHandle(), {1, 2, 3}, true), Transform::Move::Done);
-  ExpectNear(t.localPosition(), {1, 2, 3});
-  ExpectNear(t.position(), {1, 2, 3});
+  ExpectNearPosition(t.localPosition(), {1, 2, 3});
+  ExpectNearPosition(t.position(), {1, 2, 3});
   EXPECT_NE(t.changeStamp(), before);
-  ExpectNear(t.TransformPoint({1, 0, 0}), {2, 2, 3});
+  ExpectNearPosition(t.TransformPoint({1, 0, 0}), {2, 2, 3});
 }
 
 // Anything in a hierarchy needs the transform itself, and that follows the hierarchy as
@@ -177,7 +177,7 @@ TEST_F(TransformTest, AMoveThroughTheHandleDeclinesWhereTheHierarchyNeedsTheTran
     const Vector3 before = t.localPosition();
     const M world = Transform::MoveThrough(t.placementHandle(), {5, 0, 0}, true);
     EXPECT_EQ(world, c.world);
-    if (world != M::Done) ExpectNear(t.localPosition(), before);
+    if (world != M::Done) ExpectNearPosition(t.localPosition(), before);
     EXPECT_EQ(Transform::MoveThrough(t.placementHandle(), {6, 0, 0}, false), c.local);
   }
 }
@@ -204,7 +204,7 @@ TEST_F(TransformTest, APlacementHandleReadsGoneOnceItsObjectIsDestroyed) {
   Make("third");
   for (PlacementHandle stale : {deferredHandle, childHandle, immediateHandle})
     EXPECT_EQ(Transform::MoveThrough(stale, {9, 9, 9}, false), Transform::Move::Gone);
-  ExpectNear(newcomer.localPosition(), {0, 0, 0});
+  ExpectNearPosition(newcomer.localPosition(), {0, 0, 0});
   EXPECT_EQ(Transform::MoveThrough(PlacementHandle{}, {1, 0, 0}, false), Transform::Move::Gone);
 }
 

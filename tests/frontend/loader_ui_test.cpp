@@ -13,7 +13,7 @@
 namespace game {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kLoaderFrame = 1.0 / 60;
 constexpr int kSearchLevel = 2;  // from level 2 on, every match is preceded by the search
 
 // Counts how often the search reached it, and reached any listener at all.
@@ -43,7 +43,7 @@ class LoaderUITest : public GameTest {
   // Boots the run: the game manager opens the finding-players scene.
   void Boot() {
     world().CreateObject("Boot").AddComponent<GameManager>();
-    Frame(kFrame);
+    Frame(kLoaderFrame);
     ASSERT_EQ(loads(), std::vector<int>{GameManager::kFindingPlayersScene});
   }
 
@@ -68,7 +68,7 @@ class LoaderUITest : public GameTest {
   int MatchLoads() const {
     return static_cast<int>(std::count(loads().begin(), loads().end(), GameManager::kGameScene));
   }
-  static void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
+  static void Wait(double seconds) { Frames(static_cast<int>(seconds / kLoaderFrame + 0.5), kLoaderFrame); }
 
   bool withButton_ = true;
   engine::SpriteRef finding_, found_, idle_;
@@ -76,7 +76,7 @@ class LoaderUITest : public GameTest {
 
 TEST_F(LoaderUITest, PressShowsFindingThenLoadingAndLoadsTheMatchSixSecondsLater) {
   Boot();
-  Frame(kFrame);
+  Frame(kLoaderFrame);
   Loader().OnSearchPlayers();
   EXPECT_TRUE(Loader().isContinueButtonPressed);
   EXPECT_EQ(Heard(), 1);
@@ -98,9 +98,9 @@ TEST_F(LoaderUITest, PressShowsFindingThenLoadingAndLoadsTheMatchSixSecondsLater
 
 TEST_F(LoaderUITest, QuickSecondPressRaisesTheSearchOnceAndLoadsTheMatchOnce) {
   Boot();
-  Frame(kFrame);
+  Frame(kLoaderFrame);
   Loader().OnSearchPlayers();
-  Frame(kFrame);
+  Frame(kLoaderFrame);
   Loader().OnSearchPlayers();
   Wait(3);
   Loader().OnSearchPlayers();
@@ -112,7 +112,7 @@ TEST_F(LoaderUITest, QuickSecondPressRaisesTheSearchOnceAndLoadsTheMatchOnce) {
 TEST_F(LoaderUITest, WithoutAButtonTheSearchAndTheLoadStillHappen) {
   withButton_ = false;
   Boot();
-  Frame(kFrame);
+  Frame(kLoaderFrame);
   Loader().OnSearchPlayers();
   EXPECT_EQ(Heard(), 1);
   Wait(LoaderUI::kSearchSeconds + LoaderUI::kLoadingSeconds + 0.1);
@@ -121,7 +121,7 @@ TEST_F(LoaderUITest, WithoutAButtonTheSearchAndTheLoadStillHappen) {
 
 TEST_F(LoaderUITest, ButtonKeepsItsPictureWhenNoneIsGivenForTheStep) {
   Boot();
-  Frame(kFrame);
+  Frame(kLoaderFrame);
   Loader().findingSprite = nullptr;
   Loader().OnSearchPlayers();
   EXPECT_EQ(Label(), "Finding...");
@@ -134,7 +134,7 @@ TEST_F(LoaderUITest, ListenersOfAFinishedSceneAreNeverCalled) {
   ASSERT_NE(firstListener, nullptr);
   engine::Handle<SearchListener> firstHandle = firstListener->GetComponent<SearchListener>();
   world().LoadScene(GameManager::kFindingPlayersScene);
-  Frame(kFrame);
+  Frame(kLoaderFrame);
   ASSERT_FALSE(firstHandle);
 
   Loader().OnSearchPlayers();
@@ -144,11 +144,11 @@ TEST_F(LoaderUITest, ListenersOfAFinishedSceneAreNeverCalled) {
 
 TEST_F(LoaderUITest, LeavingTheSceneDropsThePendingSteps) {
   Boot();
-  Frame(kFrame);
+  Frame(kLoaderFrame);
   Loader().OnSearchPlayers();
   Wait(2);
   world().LoadScene(GameManager::kFindingPlayersScene);
-  Frame(kFrame);
+  Frame(kLoaderFrame);
   EXPECT_FALSE(Loader().isContinueButtonPressed);
   Wait(6);
   EXPECT_EQ(MatchLoads(), 0);

@@ -13,7 +13,7 @@
 namespace game {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFinderFrame = 1.0 / 60;
 constexpr int kTeams = 5;  // the player and four rivals, one more than a match can hold
 
 class PlayerFinderTest : public GameTest {
@@ -35,7 +35,7 @@ class PlayerFinderTest : public GameTest {
   void Boot(int level) {
     engine::StoredSettings::SetInt("levelCount", level);
     world().CreateObject("Boot").AddComponent<GameManager>();
-    Frames(2, kFrame);
+    Frames(2, kFinderFrame);
   }
 
   static engine::GameObject& Avatar(int team) {
@@ -47,7 +47,7 @@ class PlayerFinderTest : public GameTest {
     engine::GameObject& avatar = Avatar(team);
     return avatar.activeInHierarchy() && avatar.transform().localScale().x > 0;
   }
-  static void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
+  static void Wait(double seconds) { Frames(static_cast<int>(seconds / kFinderFrame + 0.5), kFinderFrame); }
   std::vector<int> FoundTeams() const {
     std::vector<int> teams;
     for (const auto& line : Traced("player_found")) teams.push_back(line.value("team", -1));
@@ -95,7 +95,7 @@ TEST_F(PlayerFinderTest, TheLevelDecidesWhichRivalsPopInAndWhen) {
 TEST_F(PlayerFinderTest, AtLevelOneNoRivalShowsAndTheMatchStillLoads) {
   Boot(1);
   world().LoadScene(GameManager::kFindingPlayersScene);
-  Frames(2, kFrame);
+  Frames(2, kFinderFrame);
   world().FindObjectOfType<LoaderUI>()->OnSearchPlayers();
   Wait(LoaderUI::kSearchSeconds);
   for (int team = 1; team < kTeams; ++team) EXPECT_FALSE(Seen(team)) << team;

@@ -14,13 +14,13 @@
 namespace game {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kFollowFrame = 1.0 / 60;
 constexpr float kDesignedFov = 55;
 const engine::Vector3 kLeaderAt{2, 0, 4};
 const engine::Vector3 kOffset{0, 16, -15};
 const engine::Vector3 kDesignedAngles{42, 0, 0};
 
-int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kFrame)); }
+int FramesFor(double seconds) { return static_cast<int>(std::lround(seconds / kFollowFrame)); }
 
 // The match hub, the player's team with its leader on a floor, and the camera placed at
 // an offset from that leader, as the match scene has them.
@@ -50,7 +50,7 @@ class CameraFollowTest : public MatchTest {
     follow_->levelEndRotation = {15, 180, 0};
   }
 
-  void Wait(double seconds) { Frames(FramesFor(seconds), kFrame); }
+  void Wait(double seconds) { Frames(FramesFor(seconds), kFollowFrame); }
   void FinishGlide() {
     Wait(CameraFollow::kGlideDelaySeconds + CameraFollow::kGlideSeconds + 0.1);
     leader_->floor = floor_;
@@ -74,13 +74,13 @@ class CameraFollowTest : public MatchTest {
 };
 
 TEST_F(CameraFollowTest, GlideStartsLowAndBehindAndEndsOnThePlacedPoseAfterTwoAndAHalfSeconds) {
-  Frame(kFrame);
+  Frame(kFollowFrame);
   const engine::Vector3 placed = kLeaderAt + kOffset;
   EXPECT_NEAR(CameraAt().y, CameraFollow::kGlideHeight, 1e-4f);
   EXPECT_NEAR(CameraAt().z, placed.z - CameraFollow::kGlideBackOff, 1e-4f);
   EXPECT_NEAR(engine::Quaternion::Angle(follow_->transform().rotation(), engine::Quaternion::Euler({20, 0, 0})), 0, 0.1f);
 
-  Wait(CameraFollow::kGlideSeconds - kFrame);
+  Wait(CameraFollow::kGlideSeconds - kFollowFrame);
   // The view widens to 60 in two seconds, whatever the designer gave the camera.
   EXPECT_NEAR(camera_->fieldOfView, CameraFollow::kGlideFov, 0.05f);
   EXPECT_FALSE(follow_->startAnimationCompleted);

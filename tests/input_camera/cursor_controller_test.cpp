@@ -12,10 +12,10 @@
 namespace game {
 namespace {
 
-constexpr float kTolerance = 1e-3f;
-constexpr double kFrame = 1.0 / 60;
+constexpr float kCursorTolerance = 1e-3f;
+constexpr double kCursorFrame = 1.0 / 60;
 
-int FramesFor(double seconds) { return static_cast<int>(std::ceil(seconds / kFrame)); }
+int CursorFramesFor(double seconds) { return static_cast<int>(std::ceil(seconds / kCursorFrame)); }
 
 // The shipped hand cursor under a tilted camera, with pointer input fed in code.
 class CursorTest : public GameAssetsTest {
@@ -44,7 +44,7 @@ class CursorTest : public GameAssetsTest {
   static void Feed(engine::PointerPhase phase, double x, double y) {
     engine::Input::FeedPointer(engine::PointerStep{phase, x, y});
   }
-  static void Wait(double seconds) { Frames(FramesFor(seconds), kFrame); }
+  static void Wait(double seconds) { Frames(CursorFramesFor(seconds), kCursorFrame); }
 
   float HandScale() const { return cursor_->hand->transform().localScale().x; }
   int MarkCount() const {
@@ -57,111 +57,111 @@ class CursorTest : public GameAssetsTest {
 
 TEST_F(CursorTest, HandIsHiddenUntilTheFirstFrameThenShown) {
   EXPECT_EQ(HandScale(), 0.0f);
-  Frame(kFrame);
+  Frame(kCursorFrame);
   EXPECT_EQ(cursor_->camera.Get(), camera_);
-  Wait(CursorController::kScaleSeconds + kFrame);
-  EXPECT_NEAR(HandScale(), 1.0f, kTolerance);
+  Wait(CursorController::kScaleSeconds + kCursorFrame);
+  EXPECT_NEAR(HandScale(), 1.0f, kCursorTolerance);
 }
 
 TEST_F(CursorTest, HandFollowsThePointerSixUnitsInFrontOfTheCamera) {
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Feed(engine::PointerPhase::Down, 200, 500);
   Feed(engine::PointerPhase::Move, 700, 1400);
-  Frame(kFrame);
+  Frame(kCursorFrame);
   const engine::Vector3 placed = cursor_->transform().position();
   const engine::Vector3 seen = camera_->WorldToScreenPoint(placed);
   EXPECT_NEAR(seen.x, 700, 0.5f);
   EXPECT_NEAR(seen.y, engine::Screen::height() - 1400, 0.5f);
-  EXPECT_NEAR(seen.z, CursorController::kPointerDepth, kTolerance);
+  EXPECT_NEAR(seen.z, CursorController::kPointerDepth, kCursorTolerance);
 }
 
 TEST_F(CursorTest, HandHidesOneSecondAfterRelease) {
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Press();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Release();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Wait(CursorController::kHideDelaySeconds - 0.1);
-  EXPECT_NEAR(HandScale(), 1.0f, kTolerance);
-  Wait(0.1 + CursorController::kScaleSeconds + 2 * kFrame);
-  EXPECT_NEAR(HandScale(), 0.0f, kTolerance);
+  EXPECT_NEAR(HandScale(), 1.0f, kCursorTolerance);
+  Wait(0.1 + CursorController::kScaleSeconds + 2 * kCursorFrame);
+  EXPECT_NEAR(HandScale(), 0.0f, kCursorTolerance);
 }
 
 TEST_F(CursorTest, PressWithinTheSecondCancelsThePendingHide) {
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Press();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Release();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Wait(0.6);
   Press();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   EXPECT_FALSE(cursor_->IsInvoking(CursorController::kHideCursorCall));
   Wait(2.0);
-  EXPECT_NEAR(HandScale(), 1.0f, kTolerance);
+  EXPECT_NEAR(HandScale(), 1.0f, kCursorTolerance);
 }
 
 TEST_F(CursorTest, PressAfterTheHandHidBringsItBack) {
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Press();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Release();
   Wait(CursorController::kHideDelaySeconds + CursorController::kScaleSeconds + 0.1);
-  ASSERT_NEAR(HandScale(), 0.0f, kTolerance);
+  ASSERT_NEAR(HandScale(), 0.0f, kCursorTolerance);
   Press();
-  Wait(CursorController::kScaleSeconds + 2 * kFrame);
-  EXPECT_NEAR(HandScale(), 1.0f, kTolerance);
+  Wait(CursorController::kScaleSeconds + 2 * kCursorFrame);
+  EXPECT_NEAR(HandScale(), 1.0f, kCursorTolerance);
 }
 
 TEST_F(CursorTest, EachPressLeavesAMarkThatGoesAwayAndRestartsTheTap) {
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Press();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   EXPECT_EQ(MarkCount(), 1);
   ASSERT_TRUE(cursor_->handAnimation);
   EXPECT_TRUE(cursor_->handAnimation->isPlaying());
   Release();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Press();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   EXPECT_EQ(MarkCount(), 2);
   EXPECT_TRUE(cursor_->handAnimation->isPlaying());
 
-  Wait(TapIndicator::kLifetimeSeconds + 2 * kFrame);
+  Wait(TapIndicator::kLifetimeSeconds + 2 * kCursorFrame);
   EXPECT_EQ(MarkCount(), 0);
 }
 
 TEST_F(CursorTest, MarkAppearsWhereTheLocationIsAndUnderIt) {
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Press(500, 500);
-  Frame(kFrame);
+  Frame(kCursorFrame);
   const auto marks = cursor_->tapIndicatorLocation->gameObject().GetComponentsInChildren<TapIndicator>();
   ASSERT_EQ(marks.size(), 1u);
   EXPECT_EQ(marks[0]->transform().parent(), cursor_->tapIndicatorLocation.Get());
   const engine::Vector3 offset = marks[0]->transform().position() - cursor_->tapIndicatorLocation->position();
-  EXPECT_NEAR(offset.magnitude(), 0.0f, kTolerance);
+  EXPECT_NEAR(offset.magnitude(), 0.0f, kCursorTolerance);
 }
 
 TEST_F(CursorTest, MissingPartsAreSkipped) {
   cursor_->hand.Reset();
   cursor_->handAnimation.Reset();
   cursor_->tapIndicatorLocation.Reset();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Press();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Release();
   Wait(1.5);
   EXPECT_EQ(world().FindObjectOfType<TapIndicator>(), nullptr);
 }
 
 TEST_F(CursorTest, DestroySelfEndsTheMarkEarly) {
-  Frame(kFrame);
+  Frame(kCursorFrame);
   Press();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   auto* mark = world().FindObjectOfType<TapIndicator>();
   ASSERT_NE(mark, nullptr);
   mark->DestroySelf();
-  Frame(kFrame);
+  Frame(kCursorFrame);
   EXPECT_EQ(world().FindObjectOfType<TapIndicator>(), nullptr);
 }
 

@@ -10,7 +10,7 @@
 namespace game {
 namespace {
 
-using State = InputManager::InputState;
+using InputState = InputManager::InputState;
 
 // What reaches the pointer before one frame.
 enum class Touch { None, Press, Release, Tap };
@@ -18,7 +18,7 @@ enum class Touch { None, Press, Release, Tap };
 struct InputCase {
   const char* name;
   std::vector<Touch> frames;
-  State expected;
+  InputState expected;
 };
 
 class InputStateTest : public InputTest, public ::testing::WithParamInterface<InputCase> {
@@ -34,19 +34,19 @@ class InputStateTest : public InputTest, public ::testing::WithParamInterface<In
 
 TEST_P(InputStateTest, FollowsThePrimaryPointer) {
   auto* input = world().CreateObject("InputManager").AddComponent<InputManager>();
-  EXPECT_EQ(input->state, State::Idle);
+  EXPECT_EQ(input->state, InputState::Idle);
   Play(GetParam().frames);
   EXPECT_EQ(input->state, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pointer, InputStateTest,
-    ::testing::Values(InputCase{"NothingStaysIdle", {Touch::None, Touch::None}, State::Idle},
-                      InputCase{"PressHolds", {Touch::Press}, State::Holding},
-                      InputCase{"HoldingAcrossFramesStaysHolding", {Touch::Press, Touch::None, Touch::None}, State::Holding},
-                      InputCase{"ReleaseEndsIdle", {Touch::Press, Touch::None, Touch::Release}, State::Idle},
-                      InputCase{"PressAndReleaseInOneFrameEndsIdle", {Touch::Tap}, State::Idle},
-                      InputCase{"TapThenPressHolds", {Touch::Tap, Touch::Press}, State::Holding}),
+    ::testing::Values(InputCase{"NothingStaysIdle", {Touch::None, Touch::None}, InputState::Idle},
+                      InputCase{"PressHolds", {Touch::Press}, InputState::Holding},
+                      InputCase{"HoldingAcrossFramesStaysHolding", {Touch::Press, Touch::None, Touch::None}, InputState::Holding},
+                      InputCase{"ReleaseEndsIdle", {Touch::Press, Touch::None, Touch::Release}, InputState::Idle},
+                      InputCase{"PressAndReleaseInOneFrameEndsIdle", {Touch::Tap}, InputState::Idle},
+                      InputCase{"TapThenPressHolds", {Touch::Tap, Touch::Press}, InputState::Holding}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
 class InputLockTest : public InputTest {
@@ -70,27 +70,27 @@ TEST_P(OutcomeLockTest, WinOrLossLocksAndPressesNoLongerChangeTheState) {
   Frame();
   Press();
   Frame();
-  ASSERT_EQ(input_->state, State::Holding);
+  ASSERT_EQ(input_->state, InputState::Holding);
 
   if (won)
     level_->WinGame();
   else
     level_->LoseGame();
-  EXPECT_EQ(input_->state, State::Locked);
+  EXPECT_EQ(input_->state, InputState::Locked);
   Release();
   Frame();
   Press();
   Frame();
-  EXPECT_EQ(input_->state, State::Locked);
+  EXPECT_EQ(input_->state, InputState::Locked);
 
   input_->UnlockInput();
-  EXPECT_EQ(input_->state, State::Idle);
+  EXPECT_EQ(input_->state, InputState::Idle);
   Frame();
   Release();
   Frame();
   Press();
   Frame();
-  EXPECT_EQ(input_->state, State::Holding);
+  EXPECT_EQ(input_->state, InputState::Holding);
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, OutcomeLockTest, ::testing::Bool(),
@@ -102,7 +102,7 @@ TEST_F(InputLockTest, DrawDoesNotLock) {
   level_->DrawGame();
   Press();
   Frame();
-  EXPECT_EQ(input_->state, State::Holding);
+  EXPECT_EQ(input_->state, InputState::Holding);
 }
 
 TEST_F(InputLockTest, InstanceIsTheSceneHub) {
@@ -133,14 +133,14 @@ TEST_F(InputLockTest, HubOfAReloadedSceneTakesOverAndStartsIdle) {
   ASSERT_EQ(world().LoadSceneNow(2), std::nullopt);
   Frame();
   level_->WinGame();
-  ASSERT_EQ(InputManager::Instance().state, State::Locked);
+  ASSERT_EQ(InputManager::Instance().state, InputState::Locked);
 
   world().ReloadActiveScene();
   Frame();
   EXPECT_EQ(&InputManager::Instance(), input_);
-  EXPECT_EQ(input_->state, State::Idle);
+  EXPECT_EQ(input_->state, InputState::Idle);
   level_->LoseGame();
-  EXPECT_EQ(input_->state, State::Locked);
+  EXPECT_EQ(input_->state, InputState::Locked);
 }
 
 }  // namespace

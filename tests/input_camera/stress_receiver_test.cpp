@@ -8,7 +8,7 @@
 namespace game {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kShakeFrame = 1.0 / 60;
 const engine::Vector3 kRestPosition{1, 2, 3};
 const engine::Vector3 kRestAngles{30, 10, 0};
 
@@ -22,11 +22,11 @@ class StressReceiverTest : public MatchTest {
     camera.transform().SetLocalPosition(kRestPosition);
     camera.transform().SetLocalEulerAngles(kRestAngles);
     shake_ = camera.AddComponent<StressReceiver>();
-    Frame(kFrame);
+    Frame(kShakeFrame);
   }
 
   // Past the interval that guards against a shake at the very start.
-  void WaitPastInterval() { Frames(static_cast<int>(shake_->stressTimeInterval / kFrame) + 2, kFrame); }
+  void WaitPastInterval() { Frames(static_cast<int>(shake_->stressTimeInterval / kShakeFrame) + 2, kShakeFrame); }
   void Bump() { Match().StressEvent().Invoke(); }
   float OffsetFromRest() const {
     return engine::Vector3::Distance(shake_->transform().localPosition(), kRestPosition);
@@ -47,20 +47,20 @@ TEST_F(StressReceiverTest, StandardShakeLastsAQuarterSecondThenTheCameraIsBackAt
   float largestOffset = 0;
   int shakingFrames = 0;
   while (shake_->trauma() > 0 && shakingFrames < 100) {
-    Frame(kFrame);
+    Frame(kShakeFrame);
     ++shakingFrames;
     largestOffset = std::max(largestOffset, OffsetFromRest());
     // Never beyond the full-shake extent scaled by the trauma it started from.
     EXPECT_LE(OffsetFromRest(), StressReceiver::kStandardStress * shake_->MaximumTranslationShake.magnitude() + 1e-4f);
   }
   // A quarter of a second, give or take the frame in which the trauma crosses zero.
-  EXPECT_NEAR(shakingFrames, StressReceiver::kStandardStress / kFrame, 1.0);
+  EXPECT_NEAR(shakingFrames, StressReceiver::kStandardStress / kShakeFrame, 1.0);
   EXPECT_GT(largestOffset, 0.0f);
 
-  Frame(kFrame);  // the frame after the trauma ran out takes the offsets back
+  Frame(kShakeFrame);  // the frame after the trauma ran out takes the offsets back
   EXPECT_LT(OffsetFromRest(), 1e-4f);
   EXPECT_LT(AngleFromRest(), 1e-2f);
-  Frames(5, kFrame);
+  Frames(5, kShakeFrame);
   EXPECT_LT(OffsetFromRest(), 1e-4f);
 }
 
@@ -77,7 +77,7 @@ TEST_F(StressReceiverTest, ABumpWithinTheIntervalOfTheLastAcceptedOneIsIgnored) 
     Bump();
     ASSERT_FLOAT_EQ(shake_->trauma(), StressReceiver::kStandardStress);
     const double acceptedAt = shake_->lastStressTime;
-    Frames(c.gapFrames, kFrame);
+    Frames(c.gapFrames, kShakeFrame);
     const float before = shake_->trauma();
     Bump();
     EXPECT_EQ(shake_->trauma() > before, c.accepted);
@@ -95,10 +95,10 @@ TEST_F(StressReceiverTest, StressAddsUpToFullTraumaAndNoFurther) {
 
 TEST_F(StressReceiverTest, ShakeDecaysByOnePerSecondOfGameTime) {
   shake_->InduceStress(1);
-  Frames(30, kFrame);
+  Frames(30, kShakeFrame);
   EXPECT_NEAR(shake_->trauma(), 0.5f, 1e-4f);
   engine::Time::SetTimeScale(0);
-  Frames(30, kFrame);
+  Frames(30, kShakeFrame);
   EXPECT_NEAR(shake_->trauma(), 0.5f, 1e-4f);
 }
 

@@ -14,16 +14,16 @@
 namespace game {
 namespace {
 
-constexpr double kFrame = 1.0 / 100;
+constexpr double kLeftoversFrame = 1.0 / 100;
 
 class LeftoversTest : public MatchTest {
  protected:
   void SetUp() override {
     MatchTest::SetUp();
     BuildMatch();
-    Frame(kFrame);
+    Frame(kLeftoversFrame);
   }
-  static void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
+  static void Wait(double seconds) { Frames(static_cast<int>(seconds / kLeftoversFrame + 0.5), kLeftoversFrame); }
 };
 
 TEST_F(LeftoversTest, SpawningNothingClearsTheHolderLogsAndRemembersTheEmptyLayout) {
@@ -69,7 +69,7 @@ class StandTest : public LeftoversTest {
     leader.AddComponent<engine::BoxCollider>();
     leader.AddComponent<Leader>();
     team.SetActive(true);
-    Frame(kFrame);
+    Frame(kLeftoversFrame);
     return team;
   }
   static engine::GameObject* Child(engine::GameObject& team, const char* name) {
@@ -108,7 +108,7 @@ TEST_F(StandTest, OnlyItsOwnActiveLeaderSteppingOffShrinksTheStandAway) {
     if (c.removed) {
       EXPECT_LT(stand->transform().localScale().x, 1.0f);
     }
-    Wait(StandController::kShrinkSeconds / 2 + 3 * kFrame);
+    Wait(StandController::kShrinkSeconds / 2 + 3 * kLeftoversFrame);
     EXPECT_EQ(!stand, c.removed);
     world().DestroyImmediate(own);
     world().DestroyImmediate(other);
@@ -121,7 +121,7 @@ TEST_F(LeftoversTest, AnObjectWithAPoolDestroyerGoesBackToThePool) {
   engine::GameObject& pooled = world().CreateObject("Pooled", &holder.transform());
   pooled.AddComponent<PoolDestroyer>();
   world().Destroy(*pooled.GetComponent<PoolDestroyer>());
-  Frame(kFrame);
+  Frame(kLeftoversFrame);
   EXPECT_EQ(engine::ObjectPool::keptCount(), 1);
   EXPECT_EQ(engine::ObjectPool::Take("Pooled"), &pooled);
 }
@@ -144,7 +144,7 @@ TEST_F(LeftoversTest, TheTutorialOverlayHidesWhenAMatchIsWonOrLostButNotOnADraw)
     tutorial->restaurantArrow = parts[1];
     tutorial->houseArrow = parts[2];
     overlay.SetActive(true);
-    Frame(kFrame);
+    Frame(kLeftoversFrame);
     const std::string outcome = c.outcome;
     if (outcome == "won") Match().WinGame();
     if (outcome == "lost") Match().LoseGame();

@@ -14,8 +14,8 @@ namespace {
 using State = LevelManager::LevelState;
 
 // 1/64 s is exact in binary, so real times in the trace add up without rounding.
-constexpr double kFrame = 1.0 / 64;
-constexpr double kTolerance = 1e-9;
+constexpr double kCountdownFrame = 1.0 / 64;
+constexpr double kCountdownTolerance = 1e-9;
 constexpr int kFrameLimit = 64 * 10;
 
 struct Step {
@@ -42,7 +42,7 @@ TEST_P(CountdownTest, ShowsEachStepAndStartsTheMatchOnTime) {
     // Counting from another number: the match must not open with its own count.
     if (c.number) match.SetEnabled(false);
   });
-  Frame(kFrame);
+  Frame(kCountdownFrame);
   const double started = engine::Time::unscaledTime();
   if (c.number) Match().StartRoutine(Match().counter->StartCountingFrom(*c.number));
 
@@ -51,10 +51,10 @@ TEST_P(CountdownTest, ShowsEachStepAndStartsTheMatchOnTime) {
     if (Match().state == State::Playing)
       playingAt = engine::Time::unscaledTime() - started;
     else
-      Frame(kFrame);
+      Frame(kCountdownFrame);
   }
   ASSERT_TRUE(playingAt) << "the match never started";
-  EXPECT_NEAR(*playingAt, c.playingAt, kTolerance);
+  EXPECT_NEAR(*playingAt, c.playingAt, kCountdownTolerance);
 
   const auto shown = Traced("countdown");
   ASSERT_EQ(shown.size(), c.steps.size());
@@ -64,11 +64,11 @@ TEST_P(CountdownTest, ShowsEachStepAndStartsTheMatchOnTime) {
     SCOPED_TRACE(c.steps[i].text);
     EXPECT_EQ(shown[i].value("text", ""), c.steps[i].text);
     const double at = shown[i].value("t", -1.0) - started;
-    EXPECT_NEAR(at, c.steps[i].at, kTolerance);
+    EXPECT_NEAR(at, c.steps[i].at, kCountdownTolerance);
     if (c.steps[i].sound) {
       ASSERT_LT(soundsMatched, sounds.size());
       EXPECT_EQ(sounds[soundsMatched].value("clip", ""), *c.steps[i].sound);
-      EXPECT_NEAR(sounds[soundsMatched].value("t", -1.0) - started, c.steps[i].at, kTolerance);
+      EXPECT_NEAR(sounds[soundsMatched].value("t", -1.0) - started, c.steps[i].at, kCountdownTolerance);
       ++soundsMatched;
     }
   }
@@ -98,11 +98,11 @@ using CounterTest = MatchTest;
 
 TEST_F(CounterTest, ShrinksAwayAfterTheStartAndSwitchesItsObjectOff) {
   BuildMatch();
-  Frame(kFrame);
-  while (Match().state != State::Playing) Frame(kFrame);
+  Frame(kCountdownFrame);
+  while (Match().state != State::Playing) Frame(kCountdownFrame);
   CounterController& counter = *Match().counter;
   EXPECT_TRUE(counter.gameObject().activeSelf());
-  Frames(static_cast<int>(CounterController::kShrinkSeconds / kFrame) + 1, kFrame);
+  Frames(static_cast<int>(CounterController::kShrinkSeconds / kCountdownFrame) + 1, kCountdownFrame);
   EXPECT_FALSE(counter.gameObject().activeSelf());
   EXPECT_EQ(counter.counterText->transform().localScale(), engine::Vector3::zero());
   // Switching the counter off ends nothing of the match: it keeps playing.
@@ -111,7 +111,7 @@ TEST_F(CounterTest, ShrinksAwayAfterTheStartAndSwitchesItsObjectOff) {
 
 TEST_F(CounterTest, WithoutACounterTheMatchStartsOnItsFirstFrame) {
   BuildMatch({.withCounter = false});
-  Frame(kFrame);
+  Frame(kCountdownFrame);
   EXPECT_EQ(Match().state, State::Playing);
   EXPECT_TRUE(Traced("countdown").empty());
   EXPECT_TRUE(SoundsPlayed().empty());
@@ -124,7 +124,7 @@ TEST_F(CounterTest, WaitsForThePlayersTapWhereThePlatformAsksForOne) {
   engine::AppEvents::SetPlayerGesturePrompt([&asked] { ++asked; });
   engine::AppEvents::RequestPlayerGesture();
   BuildMatch();
-  Frames(64 * 5, kFrame);
+  Frames(64 * 5, kCountdownFrame);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(Match().state, State::Intro);
   EXPECT_TRUE(Traced("countdown").empty());
@@ -133,8 +133,8 @@ TEST_F(CounterTest, WaitsForThePlayersTapWhereThePlatformAsksForOne) {
   engine::AppEvents::PlayerGestureGiven();
   engine::AppEvents::SetPlayerGesturePrompt(nullptr);
   const double tapped = engine::Time::unscaledTime();
-  while (Match().state != State::Playing) Frame(kFrame);
-  EXPECT_NEAR(engine::Time::unscaledTime() - tapped, 3.75, 2 * kFrame);
+  while (Match().state != State::Playing) Frame(kCountdownFrame);
+  EXPECT_NEAR(engine::Time::unscaledTime() - tapped, 3.75, 2 * kCountdownFrame);
   ASSERT_FALSE(SoundsPlayed().empty());
   EXPECT_EQ(SoundsPlayed().front(), "beep");
 }
@@ -144,7 +144,7 @@ TEST_F(CounterTest, WithoutAPromptAskingForATapWaitsForNothing) {
   engine::AppEvents::RequestPlayerGesture();
   EXPECT_FALSE(engine::AppEvents::awaitingPlayerGesture());
   BuildMatch();
-  Frame(kFrame);
+  Frame(kCountdownFrame);
   EXPECT_EQ(Traced("countdown").size(), 1u);
 }
 

@@ -16,10 +16,10 @@ namespace {
 using State = LevelManager::LevelState;
 
 constexpr int kBootScene = 0;
-constexpr double kFrame = 1.0 / 64;
+constexpr double kSceneFrame = 1.0 / 64;
 constexpr double kCountdownSeconds = 3.75;
-constexpr double kTolerance = 1e-9;
-constexpr int kFrameLimit = 64 * 10;
+constexpr double kSceneTolerance = 1e-9;
+constexpr int kSceneFrameLimit = 64 * 10;
 
 using MatchScenesTest = ShippedMatchTest;
 
@@ -27,7 +27,7 @@ TEST_F(MatchScenesTest, TheFirstLaunchGoesFromBootStraightIntoACountedMatch) {
   ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
   ASSERT_NE(Settings::s, nullptr) << "the boot scene publishes the tuning asset";
   EXPECT_EQ(Settings::s->staticKeys.levelCount, kLevelKey);
-  Frame(kFrame);
+  Frame(kSceneFrame);
   ASSERT_EQ(world().fatalError(), std::nullopt) << *world().fatalError();
   ASSERT_EQ(world().activeSceneIndex(), GameManager::kGameScene);
 
@@ -43,19 +43,19 @@ TEST_F(MatchScenesTest, TheFirstLaunchGoesFromBootStraightIntoACountedMatch) {
   EXPECT_TRUE(match->floorManager);
   ASSERT_TRUE(match->finalFloor);
 
-  Frame(kFrame);
+  Frame(kSceneFrame);
   const double started = engine::Time::unscaledTime();
   EXPECT_EQ(match->state, State::Intro);
   EXPECT_EQ(match->counter->counterText->text, "3");
-  for (int i = 0; i < kFrameLimit && match->state == State::Intro; ++i) Frame(kFrame);
+  for (int i = 0; i < kSceneFrameLimit && match->state == State::Intro; ++i) Frame(kSceneFrame);
   EXPECT_EQ(match->state, State::Playing);
-  EXPECT_NEAR(engine::Time::unscaledTime() - started, kCountdownSeconds, kTolerance);
+  EXPECT_NEAR(engine::Time::unscaledTime() - started, kCountdownSeconds, kSceneTolerance);
 }
 
 TEST_F(MatchScenesTest, ALaterLevelOpensOnTheFindingPlayersScene) {
   engine::StoredSettings::SetInt(kLevelKey, 2);
   ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
-  Frame(kFrame);
+  Frame(kSceneFrame);
   EXPECT_EQ(world().activeSceneIndex(), GameManager::kFindingPlayersScene);
   EXPECT_EQ(app::SceneName(GameManager::kFindingPlayersScene), "finding_players");
   EXPECT_EQ(LevelManager::Find(), nullptr);

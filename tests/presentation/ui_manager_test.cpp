@@ -14,7 +14,7 @@
 namespace game {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+constexpr double kUiFrame = 1.0 / 60;
 constexpr int kLevel = 4;
 
 enum class Outcome { Won, Lost, Draw };
@@ -35,7 +35,7 @@ class UIManagerTest : public MatchTest {
   // Loaded at the end of one frame, started in the next.
   static void OpenMatch() {
     world().LoadScene(GameManager::kGameScene);
-    Frames(2, kFrame);
+    Frames(2, kUiFrame);
   }
 
   static void BuildMatchWithPanels() {
@@ -70,7 +70,7 @@ class UIManagerTest : public MatchTest {
     ADD_FAILURE() << "no object " << name;
     return false;
   }
-  static void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
+  static void Wait(double seconds) { Frames(static_cast<int>(seconds / kUiFrame + 0.5), kUiFrame); }
   int Loads(int scene) const { return static_cast<int>(std::count(loads().begin(), loads().end(), scene)); }
 
   static void End(Outcome outcome) {
@@ -148,7 +148,7 @@ TEST_F(UIManagerTest, OnlyTheFirstButtonPressLeavesAndContinueRaisesTheLevelOnce
     for (const char* press = c.presses; *press; ++press) {
       if (*press == 'c') Ui().OnTapToContinue();
       if (*press == 'r') Ui().OnTapToRetry();
-      Frame(kFrame);
+      Frame(kUiFrame);
     }
     Wait(UIManager::kSceneChangeDelay - 0.1);
     EXPECT_EQ(Loads(GameManager::kFindingPlayersScene), findingBefore) << "the press shows before the scene goes";
@@ -163,7 +163,7 @@ TEST_F(UIManagerTest, OnlyTheFirstButtonPressLeavesAndContinueRaisesTheLevelOnce
 TEST_F(UIManagerTest, AFreshMatchSceneTakesButtonPressesAgain) {
   Ui().OnTapToRetry();
   world().LoadScene(GameManager::kGameScene);
-  Frame(kFrame);
+  Frame(kUiFrame);
   EXPECT_FALSE(Ui().isContinueButtonPressed);
   Ui().OnTapToContinue();
   EXPECT_TRUE(Ui().isContinueButtonPressed);

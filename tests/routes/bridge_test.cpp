@@ -247,7 +247,11 @@ TEST_F(BridgeTest, OnlyItsOwnLeaderPassesTheGate) {
   Team& other = BuildTeam(1, {8, 0, 2});
   Bridge& bridge = PlaceBridge(*stage_, 0, 0, kNearEnd);
   Frame(kStep);
-  auto capsule = [](Team& team) { return team.leader->modelController->movementCapsule->gameObject().GetComponent<engine::Collider>(); };
+  auto capsule = [](Team& team) -> engine::Collider* {
+    const Leader* leader = team.leader.Get();
+    return leader ? leader->modelController->movementCapsule->gameObject().GetComponent<engine::Collider>() : nullptr;
+  };
+  ASSERT_TRUE(capsule(own) && capsule(other));
   EXPECT_TRUE(engine::Physics::IsIgnoringCollision(*capsule(own), *bridge.gandalf));
   EXPECT_FALSE(engine::Physics::IsIgnoringCollision(*capsule(other), *bridge.gandalf));
 }

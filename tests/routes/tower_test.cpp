@@ -8,16 +8,16 @@
 namespace game {
 namespace {
 
-constexpr engine::Vector3 kFoot{0, 0, 20};
-constexpr float kShoulder = 0.42f;
+constexpr engine::Vector3 kTowerFoot{0, 0, 20};
+constexpr float kTowerShoulder = 0.42f;
 
 class TowerTest : public RoutesTest {
  protected:
   Tower& WallOf(int capacity, int team = 0) {
     stage_ = &TwoFloors();
-    tuning().runnerStackShoulderHeight = kShoulder;
+    tuning().runnerStackShoulderHeight = kTowerShoulder;
     team_ = &BuildTeam(team, {0, 0, 10});
-    Tower& tower = PlaceTower(*stage_, 0, team, kFoot, capacity);
+    Tower& tower = PlaceTower(*stage_, 0, team, kTowerFoot, capacity);
     Frame(kStep);
     return tower;
   }
@@ -38,17 +38,17 @@ TEST_F(TowerTest, FirstHumanSlidesToTheFootAndLaterOnesJumpAShoulderHigher) {
   tower.Stack(first);
   EXPECT_FALSE(first.animator->IsTriggerSet("roll")) << "the first one slides, without a hop";
   Frames(21, kStep);
-  EXPECT_NEAR(engine::Vector3::Distance(first.transform().position(), kFoot), 0, 1e-3f);
+  EXPECT_NEAR(engine::Vector3::Distance(first.transform().position(), kTowerFoot), 0, 1e-3f);
 
   ModelController& second = Arriving();
   tower.Stack(second);
   EXPECT_TRUE(second.animator->IsTriggerSet("roll"));
   Frames(12, kStep);
-  EXPECT_GT(second.transform().position().y, kShoulder) << "in the air, over the straight line";
+  EXPECT_GT(second.transform().position().y, kTowerShoulder) << "in the air, over the straight line";
   Frames(27, kStep);
-  EXPECT_NEAR(engine::Vector3::Distance(second.transform().position(), kFoot + engine::Vector3{0, kShoulder, 0}), 0,
+  EXPECT_NEAR(engine::Vector3::Distance(second.transform().position(), kTowerFoot + engine::Vector3{0, kTowerShoulder, 0}), 0,
               1e-3f);
-  EXPECT_NEAR(tower.nextStackPosition.y, 2 * kShoulder, 1e-5f);
+  EXPECT_NEAR(tower.nextStackPosition.y, 2 * kTowerShoulder, 1e-5f);
   const auto pops = Traced("sound", "clip", "pop");
   ASSERT_EQ(pops.size(), 2u);
   EXPECT_NEAR(pops[0].value("pitch", 0.0), 0.9, 1e-5);

@@ -11,7 +11,7 @@ using engine::Image;
 using engine::UiDrawList;
 using engine::UiRect;
 
-constexpr float kTolerance = 1e-3f;
+constexpr float kImageTolerance = 1e-3f;
 const UiRect kRect{100, 200, 400, 100};
 
 UiDrawList Drawn(const Image& image, float pixelsPerUnit = 1) {
@@ -29,12 +29,12 @@ TEST(ImageDraw, ColourTintAndCornersScaleWithTheCanvas) {
   const UiDrawList list = Drawn(image, 1.5f);
   ASSERT_EQ(list.quads.size(), 1u);
   const engine::UiQuad& quad = list.quads[0];
-  EXPECT_NEAR(quad.color.r, 0.5f, kTolerance);
-  EXPECT_NEAR(quad.color.g, 0.25f, kTolerance);
-  EXPECT_NEAR(quad.color.b, 0.1f, kTolerance);
-  EXPECT_NEAR(quad.cornerRadius, 30, kTolerance);
+  EXPECT_NEAR(quad.color.r, 0.5f, kImageTolerance);
+  EXPECT_NEAR(quad.color.g, 0.25f, kImageTolerance);
+  EXPECT_NEAR(quad.color.b, 0.1f, kImageTolerance);
+  EXPECT_NEAR(quad.cornerRadius, 30, kImageTolerance);
   EXPECT_EQ(quad.texture, nullptr);
-  EXPECT_NEAR(quad.rect.width, kRect.width, kTolerance);
+  EXPECT_NEAR(quad.rect.width, kRect.width, kImageTolerance);
 }
 
 TEST(ImageDraw, InvisibleImageDrawsNothing) {
@@ -73,10 +73,10 @@ TEST_P(ImageFill, ClipShowsTheFilledPart) {
   }
   ASSERT_EQ(list.quads.size(), 1u);
   const UiRect visible = list.quads[0].rect.Intersect(list.quads[0].clip);
-  EXPECT_NEAR(visible.x, c.visible.x, kTolerance);
-  EXPECT_NEAR(visible.y, c.visible.y, kTolerance);
-  EXPECT_NEAR(visible.width, c.visible.width, kTolerance);
-  EXPECT_NEAR(visible.height, c.visible.height, kTolerance);
+  EXPECT_NEAR(visible.x, c.visible.x, kImageTolerance);
+  EXPECT_NEAR(visible.y, c.visible.y, kImageTolerance);
+  EXPECT_NEAR(visible.width, c.visible.width, kImageTolerance);
+  EXPECT_NEAR(visible.height, c.visible.height, kImageTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ImageFill, testing::ValuesIn(kFillCases),
@@ -91,9 +91,9 @@ TEST(ImageDraw, PreserveAspectCentresThePicture) {
   image.preserveAspect = true;
   const engine::UiQuad quad = Drawn(image).quads.at(0);
   EXPECT_EQ(quad.texture, sprite->texture.get());
-  EXPECT_NEAR(quad.rect.width, 200, kTolerance);
-  EXPECT_NEAR(quad.rect.height, 100, kTolerance);
-  EXPECT_NEAR(quad.rect.x, 200, kTolerance);
+  EXPECT_NEAR(quad.rect.width, 200, kImageTolerance);
+  EXPECT_NEAR(quad.rect.height, 100, kImageTolerance);
+  EXPECT_NEAR(quad.rect.x, 200, kImageTolerance);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@ using engine::JoystickAxes;
 using engine::JoystickSettings;
 using engine::Vector2;
 
-constexpr float kRadius = 100;
-constexpr float kTolerance = 1e-4f;
+constexpr float kAxesRadius = 100;
+constexpr float kAxesTolerance = 1e-4f;
 
 struct AxesCase {
   const char* name;
@@ -49,9 +49,9 @@ class JoystickAxesTable : public testing::TestWithParam<AxesCase> {};
 
 TEST_P(JoystickAxesTable, ReadsExpectedAxes) {
   const AxesCase& c = GetParam();
-  const Vector2 axes = JoystickAxes(c.offset, kRadius, c.settings);
-  EXPECT_NEAR(axes.x, c.expected.x, kTolerance);
-  EXPECT_NEAR(axes.y, c.expected.y, kTolerance);
+  const Vector2 axes = JoystickAxes(c.offset, kAxesRadius, c.settings);
+  EXPECT_NEAR(axes.x, c.expected.x, kAxesTolerance);
+  EXPECT_NEAR(axes.y, c.expected.y, kAxesTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JoystickAxesTable, testing::ValuesIn(kAxesCases),

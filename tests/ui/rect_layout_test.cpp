@@ -11,7 +11,7 @@ using engine::RectLayout;
 using engine::UiRect;
 using engine::Vector2;
 
-constexpr float kTolerance = 0.01f;
+constexpr float kLayoutTolerance = 0.01f;
 
 struct ScreenCase {
   const char* name;
@@ -43,16 +43,16 @@ class RectLayoutOnScreens : public UiTest, public testing::WithParamInterface<Sc
 };
 
 void ExpectRect(const UiRect& actual, const UiRect& expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
-  EXPECT_NEAR(actual.width, expected.width, kTolerance);
-  EXPECT_NEAR(actual.height, expected.height, kTolerance);
+  EXPECT_NEAR(actual.x, expected.x, kLayoutTolerance);
+  EXPECT_NEAR(actual.y, expected.y, kLayoutTolerance);
+  EXPECT_NEAR(actual.width, expected.width, kLayoutTolerance);
+  EXPECT_NEAR(actual.height, expected.height, kLayoutTolerance);
 }
 
 TEST_P(RectLayoutOnScreens, CanvasScaleFollowsTheMatchSetting) {
   EXPECT_NEAR(canvas().scaleFactor(), scale(), 1e-4f);
-  EXPECT_NEAR(canvas().size().x * scale(), width(), kTolerance);
-  EXPECT_NEAR(canvas().size().y * scale(), height(), kTolerance);
+  EXPECT_NEAR(canvas().size().x * scale(), width(), kLayoutTolerance);
+  EXPECT_NEAR(canvas().size().y * scale(), height(), kLayoutTolerance);
 }
 
 TEST_P(RectLayoutOnScreens, CornerRectangleKeepsItsInsetFromTopRight) {

@@ -14,7 +14,7 @@ namespace {
 // simulation: game time advances by at most this much in one frame.
 constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
-bool RunsBefore(const Component* a, const Component* b) {
+bool OrderedBefore(const Component* a, const Component* b) {
   if (a->executionOrder() != b->executionOrder()) return a->executionOrder() < b->executionOrder();
   return a->creationSequence() < b->creationSequence();
 }
@@ -86,7 +86,7 @@ void World::Impl::RunStarts() {
   for (auto& h : startQueue)
     if (Component* c = h.Get()) queue.push_back(c);
   startQueue.clear();
-  std::stable_sort(queue.begin(), queue.end(), RunsBefore);
+  std::stable_sort(queue.begin(), queue.end(), OrderedBefore);
   auto handles = HandlesOf(queue);
   for (auto& h : handles) {
     Component* c = h.Get();
@@ -104,7 +104,7 @@ void World::Impl::CloseBatch() {
   for (auto& h : batch)
     if (Component* c = h.Get()) created.push_back(c);
   batch.clear();
-  std::stable_sort(created.begin(), created.end(), RunsBefore);
+  std::stable_sort(created.begin(), created.end(), OrderedBefore);
   auto handles = HandlesOf(created);
   for (auto& c : created) c->pendingBatch_ = false;
   for (auto& h : handles) {

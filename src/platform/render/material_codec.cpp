@@ -16,7 +16,7 @@ struct SharedMaterials {
 };
 
 // Shared materials live as long as the program, like every other loaded asset.
-SharedMaterials& Loaded() {
+SharedMaterials& TheSharedMaterials() {
   static SharedMaterials loaded;
   return loaded;
 }
@@ -99,7 +99,7 @@ Json MaterialToJson(const Material& material) {
 }
 
 std::shared_ptr<Material> LoadSharedMaterial(const std::string& name, std::string& error) {
-  auto& loaded = Loaded();
+  auto& loaded = TheSharedMaterials();
   std::string path = Assets::Root() + "/materials/" + name + ".json";
   if (auto found = loaded.byName.find(path); found != loaded.byName.end()) return found->second;
   if (!std::ifstream(path)) {
@@ -115,7 +115,7 @@ std::shared_ptr<Material> LoadSharedMaterial(const std::string& name, std::strin
 
 std::string SharedMaterialName(const Material& material) {
   const std::string prefix = Assets::Root() + "/materials/";
-  for (const auto& [path, shared] : Loaded().byName) {
+  for (const auto& [path, shared] : TheSharedMaterials().byName) {
     if (shared.get() != &material) continue;
     if (path.rfind(prefix, 0) == 0) return path.substr(prefix.size(), path.size() - prefix.size() - 5);
   }

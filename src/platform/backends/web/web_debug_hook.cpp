@@ -97,11 +97,12 @@ EM_JS(void, RaceNoteSceneDrawn, (int scene), {
   if (!(scene in Module.raceFirstFrames)) Module.raceFirstFrames[scene] = performance.now();
 });
 
-void NoteWebFrameDrawn(int drawnScene) {
+void NoteWebFrameDrawn() {
   static int noted = -1;
-  if (drawnScene == noted) return;
-  noted = drawnScene;
-  RaceNoteSceneDrawn(drawnScene);
+  const int scene = World::Current().activeSceneIndex();
+  if (scene == noted) return;
+  noted = scene;
+  RaceNoteSceneDrawn(scene);
 }
 
 void RunQueuedWebDebugActions() {

@@ -29,27 +29,16 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(ProcLoader loader, std::string& error) {
   if (!LoadApi(loader, error)) return false;
-  passes_->scene.Init();
-  passes_->ui.Init();
-  // Sent to the driver now, so the programs compile while the game loads its first scene.
-  glFlush();
-  return true;
+  return passes_->scene.Init(error) && passes_->ui.Init(error);
 }
 
 void GlRenderer::DrawScene(int width, int height) {
   frame_.Reset();
-  std::string error;
-  if (!broken_ && !passes_->scene.Draw(width, height, passes_->cache, frame_, error)) Break(error);
+  passes_->scene.Draw(width, height, passes_->cache, frame_);
 }
 
 void GlRenderer::DrawUi(const UiDrawList& list, int width, int height) {
-  std::string error;
-  if (!broken_ && !passes_->ui.Draw(list, width, height, passes_->cache, frame_, error)) Break(error);
-}
-
-void GlRenderer::Break(const std::string& error) {
-  Debug::LogError("the renderer cannot start: " + error + "; nothing is drawn");
-  broken_ = true;
+  passes_->ui.Draw(list, width, height, passes_->cache, frame_);
 }
 
 void GlRenderer::EndFrame() {
