@@ -107,6 +107,8 @@ function(race_web_executable target)
                         RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/stage")
   target_link_options(${target} PRIVATE
     -sUSE_GLFW=3 -sUSE_WEBGL2=1 -sFULL_ES3=1 -sALLOW_MEMORY_GROWTH=1
+    # The page makes the WebGL context while the files download (web/shell.html).
+    -sGL_PREINITIALIZED_CONTEXT=1
     -sEXPORTED_RUNTIME_METHODS=callMain -lopenal)
   if(EXISTS "${CMAKE_SOURCE_DIR}/assets")
     target_link_options(${target} PRIVATE "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
@@ -123,5 +125,6 @@ function(race_web_executable target)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND "${Python3_EXECUTABLE}" "${packer}" "$<TARGET_FILE_DIR:${target}>"
             "${CMAKE_SOURCE_DIR}/web" "${CMAKE_BINARY_DIR}/site"
+            "${CMAKE_SOURCE_DIR}/assets/settings/project.json"
     COMMENT "Packing the web site: hashed names, compressed copies, service worker")
 endfunction()

@@ -4,10 +4,11 @@ under names that carry a hash of their content (so they can be cached for ever),
 and the service worker told those names, and every compressible file next to its gzip and
 brotli copies (brotli only where the brotli tool or module is in reach).
 
-usage: pack_web_site.py STAGE_DIR WEB_DIR SITE_DIR
+usage: pack_web_site.py STAGE_DIR WEB_DIR SITE_DIR [PROJECT_SETTINGS]
 STAGE_DIR holds race.js, race.wasm, race.data and the drawn icons; WEB_DIR is the source
 web/ folder (shell.html, sw.js, manifest, icon). Files in SITE_DIR that this run did not
-write are removed, so old hashed names do not pile up.
+write are removed, so old hashed names do not pile up. The page is told the project
+settings' maxPixelRatio, so it can size the canvas as the game will before the game runs.
 """
 import gzip
 import hashlib
@@ -73,9 +74,17 @@ def write(site, name, data, written):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 5):
         sys.exit(__doc__.strip())
-    stage, web, site = sys.argv[1:]
+    stage, web, site = sys.argv[1:4]
+    build = {}
+    if len(sys.argv) == 5:
+        try:
+            settings = json.loads(read(sys.argv[4]))
+        except ValueError as error:
+            fail(f"{sys.argv[4]}: {error}")
+        # The game itself reports a broken settings file; the page then just guesses.
+        build["maxPixelRatio"] = settings.get("maxPixelRatio") if isinstance(settings, dict) else None
     os.makedirs(site, exist_ok=True)
     written = set()
 
@@ -101,7 +110,8 @@ def main():
             fingerprint.update(name.encode() + b"\0" + data)
             static.append(name)
 
-    page = with_build(SHELL, read(os.path.join(web, SHELL)).decode(), {"files": files}).encode()
+    build["files"] = files
+    page = with_build(SHELL, read(os.path.join(web, SHELL)).decode(), build).encode()
     write(site, PAGE, page, written)
     # Any change a player should get (the page, its files, the icons) is a new version.
     fingerprint.update(page)

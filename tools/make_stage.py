@@ -31,6 +31,10 @@ WALKWAY_INTO_FLOOR = 10.5   # how far a walkway reaches into the floor it leads 
 # Leaders walk straight on until this far into an upper floor: past its ramp and the
 # walkways over it, with room for a leader turning.
 ENTRANCE_DEPTH = WALKWAY_INTO_FLOOR + 1.0
+# A bot lines up on its bridge's line this far in front of the deck: in front of the towers'
+# areas (from 5 in front of the decks), so its crowd, trailing in line behind it, is not led
+# into its tower on the way to its bridge.
+BRIDGE_APPROACH_DEPTH = 5.5
 DECK_RAIL = 0.3             # the width of a bridge deck's side rail (the Bridge template)
 STAGE_WALL_HEIGHT = 1.6     # well under the walkway that runs RISE above the ramp's foot
 STAGE_WALL_DEPTH = 2.0      # along z, from just before the ramp's foot
@@ -156,7 +160,7 @@ def lanes(floor_id):
                                        "Tower.capacity": TOWER_CAPACITY, "Tower.floorNumber": floor_id}})
         children.append({"template": "Bridge", "id": bridge_id, "name": "Bridge%d" % team,
                          "position": rnd((x + 1.5, 0, FLOOR_DEPTH)),
-                         "overrides": {"Bridge.teamID": team}})
+                         "overrides": {"Bridge.teamID": team, "Bridge.approachDepth": BRIDGE_APPROACH_DEPTH}})
         towers.append({"ref": tower_id})
         bridges.append({"ref": bridge_id})
     return towers, bridges, children

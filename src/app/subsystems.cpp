@@ -13,6 +13,9 @@ void InstallSubsystems(engine::World& world, engine::FrontEnd& frontEnd, const s
   engine::InstallUi(world);
   // A run without graphics is a test or a simulation: it must never need a sound card.
   engine::InstallAudio(world, !frontEnd.hasGraphics(), assetsDir / "sounds");
+  // Nothing sounds before the first picture; a sound asked for before its clip is made
+  // waits for it.
+  frontEnd.RunAfterFirstPicture(engine::MakeNextAudioClip);
   engine::InstallPhysics(world);
   if (frontEnd.hasGraphics()) engine::gl::InstallGlRenderer(world);
 }

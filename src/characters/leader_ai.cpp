@@ -171,10 +171,12 @@ void LeaderAI::ReplanWhenStalled() {
     StartProgressWindow();
     return;
   }
-  const float distance = FlatDistance(transform().position(), aim_);
+  // Measured by where the leader is, not by its distance to the aim: a plan that changes
+  // the aim every interval must not hide a leader that has not moved.
+  const bool moved = FlatDistance(transform().position(), progressFrom_) > kProgressDistance;
   const Bridge* bridge = targetBridge.Get();
   const int pushers = currentDecision == Decision::Advance && bridge ? bridge->humanCount() : 0;
-  if (distance < closestToAim_ - kProgressDistance || pushers != pushersAtWindowStart_) {
+  if (moved || pushers != pushersAtWindowStart_) {
     StartProgressWindow();
     return;
   }
@@ -190,11 +192,10 @@ void LeaderAI::ReplanWhenStalled() {
                                 {"decision", ToString(currentDecision)},
                                 {"position", Point(transform().position())},
                                 {"aim", Point(aim_)}});
-  return;
 }
 
 void LeaderAI::StartProgressWindow() {
-  closestToAim_ = hasAim_ ? FlatDistance(transform().position(), aim_) : 0;
+  progressFrom_ = transform().position();
   progressSince_ = engine::Time::time();
   const Bridge* bridge = targetBridge.Get();
   pushersAtWindowStart_ = currentDecision == Decision::Advance && bridge ? bridge->humanCount() : 0;
@@ -202,11 +203,8 @@ void LeaderAI::StartProgressWindow() {
 
 void LeaderAI::HeadFor(const engine::Vector3& aim) {
   const engine::Vector3 at = transform().position();
-  if (!hasAim_ || FlatDistance(aim, aim_) > kProgressDistance) {
-    aim_ = aim;
-    hasAim_ = true;
-    StartProgressWindow();
-  }
+  aim_ = aim;
+  hasAim_ = true;
   direction = (aim - at).normalized();
   Horizontal = kGoThrottle;
 }

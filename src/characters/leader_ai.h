@@ -36,7 +36,7 @@ class LeaderAI : public engine::Component {
   // A plan made when a follower joins, from this level on, one time in kFollowerReplanOdds.
   static constexpr int kFollowerReplanLevel = 6;
   static constexpr int kFollowerReplanOdds = 3;
-  // A leader that gets no closer to where it heads by kProgressDistance within
+  // A leader heading somewhere that moves less than kProgressDistance within
   // kNoProgressSeconds of running is caught on something: it turns about for
   // kEscapeSeconds, then plans afresh with a different free human if there is one.
   static constexpr float kNoProgressSeconds = 3.0f;
@@ -116,7 +116,8 @@ class LeaderAI : public engine::Component {
   bool isRoaming_ = false;
   engine::Vector3 aim_;
   bool hasAim_ = false;
-  float closestToAim_ = 0;
+  // Where the leader stood when the current stretch without progress began.
+  engine::Vector3 progressFrom_;
   double progressSince_ = 0;
   int pushersAtWindowStart_ = 0;
 };

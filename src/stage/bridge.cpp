@@ -152,7 +152,8 @@ int Bridge::pushersToOpen() const {
 
 engine::Vector3 Bridge::approachPoint() const {
   // One roll step from the near end is as far back as the push object goes.
-  return transform().position() + engine::Vector3::back() * (kRollStepShare * localLength + kApproachClearance);
+  const float clearOfThePushObject = kRollStepShare * localLength + kApproachClearance;
+  return transform().position() + engine::Vector3::back() * std::max(approachDepth, clearOfThePushObject);
 }
 
 engine::Vector3 Bridge::BlockerPlace(int index) { return PlaceOffset(index, 1); }

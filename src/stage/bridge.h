@@ -56,6 +56,9 @@ class Bridge : public engine::Component {
   int capacity = 4;
   engine::Handle<engine::MeshRenderer> floorRenderer;
   double lastPopTime = 0;
+  // How far in front of the near end a leader lines up before walking on (see
+  // approachPoint): a stage value, so the line clears what stands beside the lane.
+  float approachDepth = 0;
 
   // Offsets from the push object of blocker (in front) and pusher (behind) number index.
   static engine::Vector3 BlockerPlace(int index);
@@ -67,7 +70,8 @@ class Bridge : public engine::Component {
   // they are matched but the opening arrival was missed.
   int pushersToOpen() const;
   // Where a leader lines up in front of the bridge before walking on: on the lane's line,
-  // clear of the push object however far back the blockers have rolled it.
+  // approachDepth in front, and clear of the push object however far back the blockers
+  // have rolled it.
   engine::Vector3 approachPoint() const;
   int blockerHumanCount() const { return static_cast<int>(blockerHumans.size()); }
   int idleHumanCount() const { return static_cast<int>(idleHumans.size()); }
@@ -91,7 +95,7 @@ class Bridge : public engine::Component {
   void Start() override;
   void Update() override;
 
-  ENGINE_FIELDS(teamID, previousFloor, nextFloor, previousFloorDropArea, previousFloorDropDetector, nextFloorDropArea, bridgeFloor, remainingText, gandalf, feedback, pushObject, pushObjectModel, capacity, floorRenderer);
+  ENGINE_FIELDS(teamID, previousFloor, nextFloor, previousFloorDropArea, previousFloorDropDetector, nextFloorDropArea, bridgeFloor, remainingText, gandalf, feedback, pushObject, pushObjectModel, capacity, floorRenderer, approachDepth);
 
  private:
   void MoveToBlockerPosition(ModelController& human, bool isAnsweringToPlayer);

@@ -11,7 +11,7 @@
 namespace {
 
 engine::ClipOrError Synthesize(const char* recipe) {
-  return engine::SynthesizeClip("clip", nlohmann::json::parse(recipe), "pop.json");
+  return engine::ClipFromRecipe("clip", nlohmann::json::parse(recipe), "pop.json");
 }
 
 struct ReadRecipe {
@@ -28,7 +28,10 @@ TEST_P(SoundRecipeReadingTest, LastsAsItsFieldsSay) {
   ASSERT_TRUE(std::holds_alternative<std::shared_ptr<const engine::AudioClip>>(made)) << std::get<std::string>(made);
   const auto& clip = std::get<std::shared_ptr<const engine::AudioClip>>(made);
   EXPECT_EQ(clip->frequency(), GetParam().sampleRate);
+  // Known before the synthesis (sounds keep time by it), and what the synthesis gives.
+  EXPECT_FALSE(clip->samplesMade());
   EXPECT_EQ(clip->sampleCount(), GetParam().sampleCount);
+  EXPECT_EQ(clip->samples().size(), static_cast<std::size_t>(GetParam().sampleCount));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadRecipe{"FractionalRateIsCut", R"({"sampleRate": 8000.9, "tones": [{"duration": 0.5, "envelope": {}}]})", 8000,
                    4080},
         ReadRecipe{"LengthGivenPadsTheClip", R"({"length": 2, "tones": [{"duration": 0.1}]})", 22050, 44100},
+        ReadRecipe{"LengthGivenCutsTheClip", R"({"sampleRate": 8000, "length": 0.25, "tones": [{"duration": 1}]})",
+                   8000, 2000},
         // One beat a second: a note, a rest, then a note of two beats.
         ReadRecipe{"NotesOneAfterAnother",
                    R"({"sequences": [{"bpm": 60, "notes": "C4 - C4*2", "envelope": {"release": 0}}]})", 22050, 88200},
@@ -79,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "pop.json: tones[0].duration: missing, expected a number of seconds"},
         BrokenRecipe{"RateOutOfRange", R"({"sampleRate": 100, "tones": [{"duration": 0.1}]})",
                      "pop.json: sampleRate: expected a number from 8000 to 48000, got 100"},
+        BrokenRecipe{"DurationJustPastItsBound", R"({"tones": [{"duration": 120.0000001}]})",
+                     "pop.json: tones[0].duration: expected a number from 0.001 to 120, got 120.0000001"},
         BrokenRecipe{"SustainOutOfRange", R"({"tones": [{"duration": 0.1}, {"duration": 0.1, "envelope": {"sustain": 2}}]})",
                      "pop.json: tones[1].envelope.sustain: expected a number from 0 to 1, got 2"},
         BrokenRecipe{"SweepToNothing", R"({"tones": [{"duration": 0.1, "frequencyEnd": null}]})",

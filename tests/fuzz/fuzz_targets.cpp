@@ -99,6 +99,9 @@ void LoadInputScript(std::string_view input) { (void)engine::ParseInputScript(in
 void LoadSoundRecipe(std::string_view input) {
   const fs::path root = Stage("fuzz_sounds/fuzz_input.json", input);
   (void)engine::AudioClips::LoadFolder(root / "fuzz_sounds");
+  // Loading only checks a recipe; the synthesis is what a recipe's numbers drive.
+  while (engine::AudioClips::MakeNextPending()) {
+  }
   engine::AudioClips::Clear();
 }
 

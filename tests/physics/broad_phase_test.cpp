@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -48,6 +49,48 @@ TEST(BroadPhaseTest, FiltersDropPairsAndKeepTheOrderOfTheRest) {
   ASSERT_LT(expected.size(), unfiltered.size());
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(filtered, expected);
+}
+
+// The grid of static boxes is kept from one call to the next: whatever changes between
+// calls, a kept broad phase must find what a new one finds.
+TEST(BroadPhaseTest, AKeptStaticGridFindsWhatANewOneFinds) {
+  const PairFilter still{0, ~0u, false};
+  const PairFilter body{0, ~0u, true};
+  const PairFilter empty{0, ~0u, false, false};
+  // A body among three static boxes, then each call changes one thing.
+  std::vector<Aabb> boxes{{{0, 0, 0}, {1, 1, 1}}, {{0.5f, 0, 0}, {1.5f, 1, 1}}, {{3, 0, 0}, {4, 1, 1}},
+                          {{0.8f, 0, 0}, {3.2f, 1, 1}}};
+  std::vector<PairFilter> filters{still, still, still, body};
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } calls[] = {
+      {"nothing", [] {}},
+      {"a static box moves away", [&] { boxes[0] = {{10, 0, 0}, {11, 1, 1}}; }},
+      {"it moves back", [&] { boxes[0] = {{0, 0, 0}, {1, 1, 1}}; }},
+      {"a static box loses its shape", [&] { filters[1] = empty; }},
+      {"it has one again", [&] { filters[1] = still; }},
+      {"a static box gets a body", [&] { filters[2] = body; }},
+      {"it loses it", [&] { filters[2] = still; }},
+      {"a static box comes", [&] {
+         boxes.push_back({{1.2f, 0, 0}, {2, 1, 1}});
+         filters.push_back(still);
+       }},
+      {"the last box goes", [&] {
+         boxes.pop_back();
+         filters.pop_back();
+       }},
+      {"a static box grows over many cells",
+       [&] { boxes[2] = {{-3, 0, 0}, {4, 1, 1}}; }},
+  };
+  BroadPhase kept;
+  for (const auto& call : calls) {
+    call.apply();
+    Pairs fromKept, fromNew;
+    kept.FindPairs(boxes, filters, fromKept);
+    BroadPhase().FindPairs(boxes, filters, fromNew);
+    EXPECT_EQ(fromKept, fromNew) << call.change;
+  }
 }
 
 TEST(BroadPhaseTest, WhichPairsTheFilterRulesOut) {

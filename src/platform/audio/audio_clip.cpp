@@ -86,8 +86,11 @@ struct Recipe {
   ENGINE_FIELDS(sampleRate, volume, length, tones, sequences);
 };
 
+// Short for round numbers, yet a value just past a bound does not print as the bound.
 std::string FormatNumber(double value) {
+  constexpr int kShownDigits = 10;
   std::ostringstream text;
+  text.precision(kShownDigits);
   text << value;
   return text.str();
 }
@@ -149,6 +152,7 @@ void AddNotes(FieldReader& reader, const Sequence& sequence, std::vector<Tone>& 
   CheckRange(reader, "bpm", sequence.bpm, kBpmRange);
   FieldReader::Step step(reader, "notes");
   if (!sequence.notes) reader.Fail("missing, expected a string of notes");
+  // Every note sounds in the sequence's voice.
   Tone base;
   static_cast<Voice&>(base) = sequence;
   const std::string& text = *sequence.notes;
@@ -214,10 +218,15 @@ double EnvelopeAt(const Envelope& e, double t, double duration) {
   return level;
 }
 
+// Where a tone's samples start, and how many it has (its release included).
+size_t FirstSample(const Tone& tone, int sampleRate) { return static_cast<size_t>(tone.start * sampleRate); }
+size_t SampleSpan(const Tone& tone, int sampleRate) {
+  return static_cast<size_t>((tone.duration + tone.envelope.release) * sampleRate);
+}
+
 void Render(const Tone& tone, int sampleRate, std::vector<float>& out, uint32_t& noise) {
-  const double total = tone.duration + tone.envelope.release;
-  const size_t first = static_cast<size_t>(tone.start * sampleRate);
-  const size_t count = static_cast<size_t>(total * sampleRate);
+  const size_t first = FirstSample(tone, sampleRate);
+  const size_t count = SampleSpan(tone, sampleRate);
   if (out.size() < first + count) out.resize(first + count, 0.f);
   double phase = 0;
   const double ratio = std::isnan(tone.frequencyEnd) ? 1 : tone.frequencyEnd / tone.frequency;
@@ -249,6 +258,24 @@ void Render(const Tone& tone, int sampleRate, std::vector<float>& out, uint32_t&
   }
 }
 
+// What the synthesis needs of a checked recipe, and the clip's exact sample count.
+struct Score {
+  int sampleRate = kDefaultSampleRate;
+  double volume = 1;
+  std::vector<Tone> tones;
+  size_t sampleCount = 0;
+};
+
+std::vector<float> Synthesize(const Score& score) {
+  std::vector<float> samples;
+  uint32_t noise = kNoiseSeed;
+  for (const Tone& tone : score.tones) Render(tone, score.sampleRate, samples, noise);
+  // A given length cuts off what sounds past it, or pads with silence.
+  samples.resize(score.sampleCount, 0.f);
+  for (float& s : samples) s = std::clamp(static_cast<float>(s * score.volume), -1.f, 1.f);
+  return samples;
+}
+
 }  // namespace
 
 ENGINE_ENUM(Wave, {{"sine", Wave::Sine},
@@ -258,13 +285,31 @@ ENGINE_ENUM(Wave, {{"sine", Wave::Sine},
                    {"noise", Wave::Noise}});
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      sampleRate_(sampleRate),
+      sampleCount_(static_cast<int>(samples.size())),
+      made_(true),
+      samples_(std::move(samples)) {}
 
-float AudioClip::length() const {
-  return sampleRate_ > 0 ? static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_) : 0.f;
+AudioClip::AudioClip(std::string name, int sampleRate, int sampleCount, SampleMaker make)
+    : name_(std::move(name)), sampleRate_(sampleRate), sampleCount_(sampleCount), make_(std::move(make)), made_(false) {}
+
+const std::vector<float>& AudioClip::samples() const {
+  if (!samplesMade()) {
+    std::call_once(makeOnce_, [this] {
+      samples_ = make_();
+      make_ = nullptr;
+      made_.store(true, std::memory_order_release);
+    });
+  }
+  return samples_;
 }
 
-ClipOrError SynthesizeClip(std::string name, const nlohmann::json& recipe, std::string_view sourceName) {
+float AudioClip::length() const {
+  return sampleRate_ > 0 ? static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_) : 0.f;
+}
+
+ClipOrError ClipFromRecipe(std::string name, const nlohmann::json& recipe, std::string_view sourceName) {
   std::shared_ptr<const AudioClip> clip;
   const auto failure = ReadPlainData(std::string(sourceName), [&](FieldReader& reader) {
     Recipe entry;
@@ -274,17 +319,19 @@ ClipOrError SynthesizeClip(std::string name, const nlohmann::json& recipe, std::
     if (!std::isnan(entry.length)) CheckRange(reader, "length", entry.length, kDurationRange);
     const std::vector<Tone> tones = ReadTones(reader, entry);
     if (tones.empty()) reader.Fail("no tones and no notes: the clip would be silent");
-    const int sampleRate = static_cast<int>(entry.sampleRate);
-    std::vector<float> samples;
-    uint32_t noise = kNoiseSeed;
+    auto score = std::make_shared<Score>();
+    score->sampleRate = static_cast<int>(entry.sampleRate);
+    score->volume = entry.volume;
     for (const Tone& tone : tones) {
       if (tone.start + tone.duration + tone.envelope.release > kMaxClipSeconds)
         reader.Fail("longer than " + FormatNumber(kMaxClipSeconds) + " s");
-      Render(tone, sampleRate, samples, noise);
+      score->sampleCount =
+          std::max(score->sampleCount, FirstSample(tone, score->sampleRate) + SampleSpan(tone, score->sampleRate));
     }
-    if (!std::isnan(entry.length)) samples.resize(static_cast<size_t>(entry.length * sampleRate), 0.f);
-    for (float& s : samples) s = std::clamp(static_cast<float>(s * entry.volume), -1.f, 1.f);
-    clip = std::make_shared<const AudioClip>(std::move(name), sampleRate, std::move(samples));
+    if (!std::isnan(entry.length)) score->sampleCount = static_cast<size_t>(entry.length * score->sampleRate);
+    score->tones = tones;
+    clip = std::make_shared<const AudioClip>(std::move(name), score->sampleRate, static_cast<int>(score->sampleCount),
+                                             [score] { return Synthesize(*score); });
   });
   if (failure) return *failure;
   return clip;

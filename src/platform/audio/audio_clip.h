@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -10,27 +13,41 @@
 
 namespace engine {
 
-// A sound held in memory: mono float samples in [-1, 1]. Clips are made once, at load,
-// from a recipe, and shared read-only by every source that plays them.
+// A sound held in memory: mono float samples in [-1, 1], shared read-only by every source
+// that plays it. A clip from a recipe knows its length at once but makes its samples only
+// when they are first needed (or asked for with MakeSamples), so start-up can load every
+// recipe and leave the synthesis for later.
 class AudioClip {
  public:
+  using SampleMaker = std::function<std::vector<float>()>;
+
   AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+  // `make` must return exactly `sampleCount` samples; it runs at most once.
+  AudioClip(std::string name, int sampleRate, int sampleCount, SampleMaker make);
 
   const std::string& name() const { return name_; }
   int frequency() const { return sampleRate_; }
-  int sampleCount() const { return static_cast<int>(samples_.size()); }
+  int sampleCount() const { return sampleCount_; }
   float length() const;  // seconds
-  const std::vector<float>& samples() const { return samples_; }
+  // Makes the samples first if they are not made yet.
+  const std::vector<float>& samples() const;
+  bool samplesMade() const { return made_.load(std::memory_order_acquire); }
+  void MakeSamples() const { (void)samples(); }
 
  private:
   std::string name_;
   int sampleRate_;
-  std::vector<float> samples_;
+  int sampleCount_;
+  mutable SampleMaker make_;
+  mutable std::once_flag makeOnce_;
+  mutable std::atomic<bool> made_;
+  mutable std::vector<float> samples_;
 };
 
 using ClipOrError = std::variant<std::shared_ptr<const AudioClip>, std::string>;
 
-// Builds a clip from a recipe: layers of tones and note sequences mixed together.
+// Reads a recipe into a clip: layers of tones and note sequences mixed together. The recipe
+// is checked at once; the clip synthesises its samples when they are first needed.
 //
 //   { "sampleRate": 22050, "volume": 0.8, "length": 2.0,
 //     "tones": [ { "wave": "sine", "start": 0, "duration": 0.12,
@@ -48,6 +65,6 @@ using ClipOrError = std::variant<std::shared_ptr<const AudioClip>, std::string>;
 // its exact bar length). Unknown fields are refused. Errors name the source and the place,
 // as scene files do: "pop.json: tones[0].wave: expected one of "sine", "square",
 // "triangle", "saw", "noise", got "sinus"".
-ClipOrError SynthesizeClip(std::string name, const nlohmann::json& recipe, std::string_view sourceName);
+ClipOrError ClipFromRecipe(std::string name, const nlohmann::json& recipe, std::string_view sourceName);
 
 }  // namespace engine

@@ -38,7 +38,7 @@ std::vector<std::string> AudioClips::LoadFolder(const std::filesystem::path& fol
       errors.push_back(source + ": " + error->Describe());
       continue;
     }
-    auto made = SynthesizeClip(file.stem().string(), recipe, source);
+    auto made = ClipFromRecipe(file.stem().string(), recipe, source);
     if (auto* error = std::get_if<std::string>(&made)) errors.push_back(*error);
     else Add(std::get<std::shared_ptr<const AudioClip>>(made));
   }
@@ -48,6 +48,14 @@ std::vector<std::string> AudioClips::LoadFolder(const std::filesystem::path& fol
 std::shared_ptr<const AudioClip> AudioClips::Find(std::string_view name) {
   const auto it = clips().find(name);
   return it == clips().end() ? nullptr : it->second;
+}
+
+bool AudioClips::MakeNextPending() {
+  const auto pending = std::find_if(clips().begin(), clips().end(),
+                                    [](const auto& entry) { return !entry.second->samplesMade(); });
+  if (pending == clips().end()) return false;
+  pending->second->MakeSamples();
+  return true;
 }
 
 void AudioClips::Add(std::shared_ptr<const AudioClip> clip) {

@@ -22,6 +22,9 @@ class AudioDevice {
   virtual VoiceId Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume, float pitch) = 0;
   virtual void Change(VoiceId voice, bool loop, float volume, float pitch) = 0;
   virtual void Stop(VoiceId voice) = 0;
+  // Some clips' samples were made since the last call: a device holding voices for them
+  // starts them now.
+  virtual void SamplesMade() {}
 };
 
 // The device for headless runs and machines where no audio opens: plays nothing, keeps

@@ -37,6 +37,16 @@ class FrontEnd {
   // Saves the frame just drawn (before it is shown) as a PNG; an error line otherwise.
   virtual std::optional<std::string> SaveScreenshot(const std::filesystem::path& file) = 0;
 
+  // Work that may wait until the player sees the game: calls `step` until it returns
+  // false. The web page runs one step at a time between frames, from the first frame
+  // that shows the scene it ends in (a start-up scene that hands over at once does not
+  // count): a page is judged by how soon its first picture comes. Elsewhere it all runs
+  // here, so it is done before the first frame.
+  virtual void RunAfterFirstPicture(std::function<bool()> step) {
+    while (step()) {
+    }
+  }
+
  protected:
   void DeliverPointer(const PointerStep& step) const {
     if (pointer_) pointer_(step);

@@ -27,11 +27,6 @@ uint64_t Key(int64_t x, int64_t y, int64_t z) {
          static_cast<uint64_t>(z);
 }
 
-struct CellRange {
-  int64_t lo[3];
-  int64_t hi[3];
-};
-
 CellRange RangeOf(const Aabb& box) {
   return {{CellOf(box.min.x), CellOf(box.min.y), CellOf(box.min.z)},
           {CellOf(box.max.x), CellOf(box.max.y), CellOf(box.max.z)}};
@@ -45,36 +40,61 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   movingEntries_.clear();
   large_.clear();
   withBody_.clear();
-  staticBoxes_.clear();
+  changed_.clear();
   isLarge_.assign(boxes.size(), 0);
+  ranges_.resize(boxes.size());
   const auto addEntries = [&](uint32_t box, const CellRange& r, std::vector<CellEntry>& to) {
     for (int64_t x = r.lo[0]; x <= r.hi[0]; ++x)
       for (int64_t y = r.lo[1]; y <= r.hi[1]; ++y)
         for (int64_t z = r.lo[2]; z <= r.hi[2]; ++z) to.push_back({Key(x, y, z), box});
   };
+  const size_t gridSize = std::max(boxes.size(), inStaticGrid_.size());
+  inStaticGrid_.resize(gridSize, 0);
+  staticBoxes_.resize(gridSize);
   for (uint32_t i = 0; i < boxes.size(); ++i) {
-    if (filters[i].hasBody) withBody_.push_back(i);
-    const CellRange r = RangeOf(boxes[i]);
-    const int64_t spanX = r.hi[0] - r.lo[0] + 1, spanY = r.hi[1] - r.lo[1] + 1, spanZ = r.hi[2] - r.lo[2] + 1;
-    // Each span is tested first: the product of three spans across the whole grid
-    // overflows 64 bits.
-    if (spanX > kMaxCellsPerBox || spanY > kMaxCellsPerBox || spanZ > kMaxCellsPerBox ||
-        spanX * spanY * spanZ > kMaxCellsPerBox) {
-      large_.push_back(i);
-      isLarge_[i] = 1;
-      continue;
+    bool isStatic = false;
+    if (filters[i].inUse) {
+      if (filters[i].hasBody) withBody_.push_back(i);
+      const CellRange r = ranges_[i] = RangeOf(boxes[i]);
+      const int64_t spanX = r.hi[0] - r.lo[0] + 1, spanY = r.hi[1] - r.lo[1] + 1, spanZ = r.hi[2] - r.lo[2] + 1;
+      // Each span is tested first: the product of three spans across the whole grid
+      // overflows 64 bits.
+      if (spanX > kMaxCellsPerBox || spanY > kMaxCellsPerBox || spanZ > kMaxCellsPerBox ||
+          spanX * spanY * spanZ > kMaxCellsPerBox) {
+        large_.push_back(i);
+        isLarge_[i] = 1;
+      } else if (filters[i].hasBody) {
+        addEntries(i, r, movingEntries_);
+      } else {
+        isStatic = true;
+      }
     }
-    if (filters[i].hasBody) addEntries(i, r, movingEntries_);
-    else staticBoxes_.push_back({i, boxes[i]});
+    const bool wasStatic = inStaticGrid_[i] != 0;
+    const Aabb& kept = staticBoxes_[i];
+    if (isStatic != wasStatic || (isStatic && !(kept.min == boxes[i].min && kept.max == boxes[i].max)))
+      changed_.push_back(i);
   }
-  // Most of the stage stands still: its entries are sorted again only when a static box
-  // moved, came or went.
-  if (staticBoxes_ != previousStaticBoxes_) {
-    staticEntries_.clear();
-    for (const StaticBox& still : staticBoxes_) addEntries(still.index, RangeOf(still.box), staticEntries_);
-    std::sort(staticEntries_.begin(), staticEntries_.end(), CellThenBox{});
-    std::swap(staticBoxes_, previousStaticBoxes_);
+  for (uint32_t i = static_cast<uint32_t>(boxes.size()); i < gridSize; ++i)
+    if (inStaticGrid_[i]) changed_.push_back(i);
+  // Most of the stage stands still: only the static boxes that moved, came or went are
+  // taken out of the sorted static grid and put back.
+  if (!changed_.empty()) {
+    for (const uint32_t i : changed_) inStaticGrid_[i] = 2;
+    std::erase_if(staticEntries_, [&](const CellEntry& entry) { return inStaticGrid_[entry.box] == 2; });
+    freshEntries_.clear();
+    for (const uint32_t i : changed_) {
+      const bool isStatic = i < boxes.size() && filters[i].inUse && !filters[i].hasBody && !isLarge_[i];
+      inStaticGrid_[i] = isStatic ? 1 : 0;
+      if (!isStatic) continue;
+      staticBoxes_[i] = boxes[i];
+      addEntries(i, ranges_[i], freshEntries_);
+    }
+    std::sort(freshEntries_.begin(), freshEntries_.end(), CellThenBox{});
+    const auto middle = staticEntries_.insert(staticEntries_.end(), freshEntries_.begin(), freshEntries_.end());
+    std::inplace_merge(staticEntries_.begin(), middle, staticEntries_.end(), CellThenBox{});
   }
+  inStaticGrid_.resize(boxes.size());
+  staticBoxes_.resize(boxes.size());
   std::sort(movingEntries_.begin(), movingEntries_.end(), CellThenBox{});
 
   // Two static boxes never meet, so only cells holding a body are looked at: its boxes
@@ -84,7 +104,7 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
     if (a > b) std::swap(a, b);
     if (!MayPair(filters[a], filters[b]) || !Overlaps(boxes[a], boxes[b])) return;
     // Report the pair only in the first cell both share, so it comes out once.
-    const CellRange ra = RangeOf(boxes[a]), rb = RangeOf(boxes[b]);
+    const CellRange &ra = ranges_[a], &rb = ranges_[b];
     const uint64_t first =
         Key(std::max(ra.lo[0], rb.lo[0]), std::max(ra.lo[1], rb.lo[1]), std::max(ra.lo[2], rb.lo[2]));
     if (first == cell) cellPairs_.push_back({cell, a, b});
@@ -120,7 +140,8 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   };
   for (const uint32_t big : large_) {
     if (filters[big].hasBody) {
-      for (uint32_t other = 0; other < boxes.size(); ++other) pairLarge(big, other);
+      for (uint32_t other = 0; other < boxes.size(); ++other)
+        if (filters[other].inUse) pairLarge(big, other);
     } else {
       for (const uint32_t other : withBody_) pairLarge(big, other);
     }

@@ -2,7 +2,7 @@
 // Candidate pairs from bounding boxes in time close to linear in their number: boxes are
 // binned into a uniform grid, and the few that span many cells (floors, large volumes) are
 // checked against every box instead (every box with a body, for a static one). The grid
-// of static boxes is kept from step to step while none of them changes.
+// of static boxes is kept from step to step; only the boxes that changed are put back.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -17,10 +17,18 @@ struct PairFilter {
   uint32_t layerBit = 0;        // the box's layer; 0 for a layer outside the matrix, which meets every layer
   uint32_t collidesWith = ~0u;  // the layers it meets
   bool hasBody = false;
+  // Off for a place that holds no shape this step; its box is not read.
+  bool inUse = true;
 
   friend bool MayPair(const PairFilter& a, const PairFilter& b) {
     return (a.hasBody || b.hasBody) && (a.layerBit == 0 || b.layerBit == 0 || (a.collidesWith & b.layerBit) != 0);
   }
+};
+
+// The grid cells a box spans, lowest and highest on each axis.
+struct CellRange {
+  int64_t lo[3];
+  int64_t hi[3];
 };
 
 class BroadPhase {
@@ -35,13 +43,6 @@ class BroadPhase {
     uint64_t cell;
     uint32_t box;
   };
-  struct StaticBox {
-    uint32_t index;
-    Aabb box;
-    friend bool operator==(const StaticBox& a, const StaticBox& b) {
-      return a.index == b.index && a.box.min == b.box.min && a.box.max == b.box.max;
-    }
-  };
   struct CellThenBox {
     bool operator()(const CellEntry& a, const CellEntry& b) const {
       return a.cell != b.cell ? a.cell < b.cell : a.box < b.box;
@@ -53,10 +54,15 @@ class BroadPhase {
   };
 
   std::vector<CellPair> cellPairs_;
+  std::vector<CellRange> ranges_;  // of each box in use, this call
   std::vector<CellEntry> movingEntries_;
+  // The grid of the static boxes, sorted, kept from call to call with what it was made of:
+  // for each box index, whether the grid holds it (2 while it is being replaced) and its box.
   std::vector<CellEntry> staticEntries_;
-  std::vector<StaticBox> staticBoxes_;
-  std::vector<StaticBox> previousStaticBoxes_;
+  std::vector<uint8_t> inStaticGrid_;
+  std::vector<Aabb> staticBoxes_;
+  std::vector<uint32_t> changed_;
+  std::vector<CellEntry> freshEntries_;
   std::vector<uint32_t> large_;
   std::vector<uint8_t> isLarge_;
   std::vector<uint32_t> withBody_;

@@ -369,18 +369,22 @@ void PhysicsScene::Step(float dt) {
   if (!(dt > 0)) return;
   PrepareBodies(dt);
 
-  std::vector<uint32_t> proxies;
-  bounds_.clear();
+  // Boxes go by collider slot, so the broad phase's grid of the static stage stays put
+  // while other colliders lose or regain their shapes.
+  bounds_.resize(colliders_.size());
   filters_.clear();
   for (uint32_t i = 0; i < colliders_.size(); ++i) {
     ColliderSlot& slot = colliders_[i];
     if (slot.dirty || slot.stamp != slot.collider->transform().changeStamp()) RefreshShape(slot);
-    if (!slot.valid) continue;
+    PairFilter filter;
+    if (!slot.valid) {
+      filter.inUse = false;
+      filters_.push_back(filter);
+      continue;
+    }
     const int body = BodyIndex(slot);
     const Vector3 motion = body >= 0 && states_[body].dynamic ? states_[body].velocity * dt : Vector3::zero();
-    proxies.push_back(i);
-    bounds_.push_back(slot.shape.Bounds().Swept(motion).Expanded(kContactOffset));
-    PairFilter filter;
+    bounds_[i] = slot.shape.Bounds().Swept(motion).Expanded(kContactOffset);
     const int layer = slot.collider->gameObject().layer();
     if (LayerInRange(layer)) {
       filter.layerBit = 1u << layer;
@@ -393,8 +397,7 @@ void PhysicsScene::Step(float dt) {
 
   contacts_.clear();
   triggerCandidates_.clear();
-  for (const auto& [p, q] : candidates_) {
-    const uint32_t ia = proxies[p], ib = proxies[q];
+  for (const auto& [ia, ib] : candidates_) {
     const ColliderSlot& a = colliders_[ia];
     const ColliderSlot& b = colliders_[ib];
     if (!WantsPair(a, b)) continue;
@@ -427,9 +430,9 @@ void PhysicsScene::Step(float dt) {
   for (BodyState& state : states_)
     if (state.valid && state.dynamic) state.position = state.start + state.velocity * dt;
   CorrectPositions();
-  for (uint32_t index : proxies) {
-    const int body = BodyIndex(colliders_[index]);
-    if (body >= 0 && states_[body].dynamic) colliders_[index].shape.Translate(states_[body].position - states_[body].start);
+  for (ColliderSlot& slot : colliders_) {
+    const int body = BodyIndex(slot);
+    if (slot.valid && body >= 0 && states_[body].dynamic) slot.shape.Translate(states_[body].position - states_[body].start);
   }
 
   std::vector<Pair> triggers;

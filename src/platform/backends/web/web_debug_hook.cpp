@@ -97,12 +97,11 @@ EM_JS(void, RaceNoteSceneDrawn, (int scene), {
   if (!(scene in Module.raceFirstFrames)) Module.raceFirstFrames[scene] = performance.now();
 });
 
-void NoteWebFrameDrawn() {
+void NoteWebFrameDrawn(int drawnScene) {
   static int noted = -1;
-  const int scene = World::Current().activeSceneIndex();
-  if (scene == noted) return;
-  noted = scene;
-  RaceNoteSceneDrawn(scene);
+  if (drawnScene == noted) return;
+  noted = drawnScene;
+  RaceNoteSceneDrawn(drawnScene);
 }
 
 void RunQueuedWebDebugActions() {

@@ -15,8 +15,10 @@ void InstallWebDebugHook();
 void TrimWebDebugTrace();
 
 // After each frame: the first complete frame of each scene is noted on the page, in
-// Module.raceFirstFrames[build index] (performance.now() milliseconds).
-void NoteWebFrameDrawn();
+// Module.raceFirstFrames[build index] (performance.now() milliseconds). `drawnScene` is
+// the scene the frame drew: the one active when it began, since a scene asked for
+// during a frame is loaded at its end and first drawn by the next one.
+void NoteWebFrameDrawn(int drawnScene);
 
 // Module.raceAction(name) queues a named debug action (as an input script's action
 // step); the front end runs the queue before each frame. Each one shows in the trace as

@@ -4,11 +4,14 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/backends/web/web_debug_hook.h"
 #include "platform/core/app_events.h"
 #include "platform/core/data/project_settings.h"
 #include "platform/core/debug_log.h"
+#include "platform/core/world.h"
 #include "platform/input/screen.h"
 #include "platform/render/resolution_governor.h"
 
@@ -48,6 +51,8 @@ EM_JS(void, RaceReadSafeArea, (double* insets), {
 class WebFrontEnd final : public FrontEnd {
  public:
   WebFrontEnd() {
+    // The page hands over the context it made with these same attributes while the files
+    // downloaded; they make one here only on a page that did not.
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = kWebGlMajor;
@@ -96,8 +101,29 @@ class WebFrontEnd final : public FrontEnd {
     return file.string() + ": the web build takes no screenshots (use the browser's)";
   }
 
+  void RunAfterFirstPicture(std::function<bool()> step) override {
+    laterWork_.push_back(std::move(step));
+    if (pictureShown_ && laterWork_.size() == 1) ScheduleLaterWork();
+  }
+
  private:
   static void Step(void* self) { static_cast<WebFrontEnd*>(self)->StepFrame(); }
+
+  // A task of its own after the frame: the browser shows the frame first, and frames
+  // keep their turn between steps.
+  void ScheduleLaterWork() { emscripten_set_timeout(RunLaterStep, 0, this); }
+
+  static void RunLaterStep(void* self) {
+    auto& front = *static_cast<WebFrontEnd*>(self);
+    if (front.laterWork_.empty()) return;
+    const double started = emscripten_get_now();
+    const bool more = front.laterWork_.front()();
+    // The game's clock leaves the step out, as it leaves out the wait behind "Tap to
+    // play": the next frame would otherwise jump ahead by the time the step took.
+    front.previous_ += emscripten_get_now() - started;
+    if (!more) front.laterWork_.erase(front.laterWork_.begin());
+    if (!front.laterWork_.empty()) front.ScheduleLaterWork();
+  }
 
   void StepFrame() {
     if (!frame_ || stopped_) return;
@@ -110,15 +136,20 @@ class WebFrontEnd final : public FrontEnd {
     // A hidden page gets no frames; the gap when it returns is not a slow frame.
     if (AppEvents::isVisible() && delta > 0) resolution_.AddFrame(delta);
     RunQueuedWebDebugActions();
+    // A scene asked for during a frame is loaded at its end: this frame draws this one.
+    const int drawnScene = World::Current().activeSceneIndex();
     if (!frame_(delta)) {
       stopped_ = true;
       emscripten_cancel_main_loop();
     }
     TrimWebDebugTrace();
-    NoteWebFrameDrawn();
-    if (!drewFirstFrame_) {
-      drewFirstFrame_ = true;
+    NoteWebFrameDrawn(drawnScene);
+    // The first picture: a frame that shows the scene it ends in (a start-up scene that
+    // hands over to the next one at once shows nothing).
+    if (!pictureShown_ && World::Current().activeSceneIndex() == drawnScene) {
+      pictureShown_ = true;
       RaceNoteFirstFrame();
+      if (!laterWork_.empty()) ScheduleLaterWork();
     }
   }
 
@@ -135,7 +166,11 @@ class WebFrontEnd final : public FrontEnd {
     const int width = static_cast<int>(std::lround(cssWidth * pixelRatio_));
     const int height = static_cast<int>(std::lround(cssHeight * pixelRatio_));
     if (width <= 0 || height <= 0 || (width == Screen::width() && height == Screen::height() && sized_)) return;
-    emscripten_set_canvas_element_size(kCanvas, width, height);
+    // Setting a size, even the same one, makes the browser build the drawing buffer anew;
+    // the page sizes the canvas before it makes the context.
+    int drawnWidth = 0, drawnHeight = 0;
+    emscripten_get_canvas_element_size(kCanvas, &drawnWidth, &drawnHeight);
+    if (drawnWidth != width || drawnHeight != height) emscripten_set_canvas_element_size(kCanvas, width, height);
     Screen::SetSize(width, height);
     // Rotation is what moves the notch: read the insets whenever the size changes.
     double insets[4] = {0, 0, 0, 0};
@@ -198,7 +233,8 @@ class WebFrontEnd final : public FrontEnd {
   double previous_ = 0;
   double pixelRatio_ = 1;
   bool sized_ = false;
-  bool drewFirstFrame_ = false;
+  bool pictureShown_ = false;
+  std::vector<std::function<bool()>> laterWork_;
   ResolutionGovernor resolution_;
   bool primaryFinger_ = false;
   long primaryId_ = 0;

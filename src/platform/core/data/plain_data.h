@@ -1,8 +1,8 @@
 #pragma once
-// Files of plain data (rigs, animation clips) read through field declarations, so they
-// give the messages scenes give: "<file>: <json path>: expected <what>, got <value>",
-// refuse unknown fields and never let a library exception out. They name no scene
-// objects, templates or assets.
+// Files of plain data (rigs, animation clips, sound recipes, input scripts) read through
+// field declarations, so they give the messages scenes give: "<file>: <json path>:
+// expected <what>, got <value>", refuse unknown fields and never let a library exception
+// out. They name no scene objects, templates or assets.
 //
 //   struct BoneFile { std::string name; Vector3 position; ENGINE_FIELDS(name, position); };
 //   BoneFile bone;

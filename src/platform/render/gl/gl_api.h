@@ -41,6 +41,7 @@
   X(glEnable, PFNGLENABLEPROC)                                      \
   X(glEnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)    \
   X(glFinish, PFNGLFINISHPROC)                                      \
+  X(glFlush, PFNGLFLUSHPROC)                                        \
   X(glFrontFace, PFNGLFRONTFACEPROC)                                \
   X(glGenBuffers, PFNGLGENBUFFERSPROC)                              \
   X(glGenTextures, PFNGLGENTEXTURESPROC)                            \

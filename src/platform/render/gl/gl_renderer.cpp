@@ -29,16 +29,27 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Init(ProcLoader loader, std::string& error) {
   if (!LoadApi(loader, error)) return false;
-  return passes_->scene.Init(error) && passes_->ui.Init(error);
+  passes_->scene.Init();
+  passes_->ui.Init();
+  // Sent to the driver now, so the programs compile while the game loads its first scene.
+  glFlush();
+  return true;
 }
 
 void GlRenderer::DrawScene(int width, int height) {
   frame_.Reset();
-  passes_->scene.Draw(width, height, passes_->cache, frame_);
+  std::string error;
+  if (!broken_ && !passes_->scene.Draw(width, height, passes_->cache, frame_, error)) Break(error);
 }
 
 void GlRenderer::DrawUi(const UiDrawList& list, int width, int height) {
-  passes_->ui.Draw(list, width, height, passes_->cache, frame_);
+  std::string error;
+  if (!broken_ && !passes_->ui.Draw(list, width, height, passes_->cache, frame_, error)) Break(error);
+}
+
+void GlRenderer::Break(const std::string& error) {
+  Debug::LogError("the renderer cannot start: " + error + "; nothing is drawn");
+  broken_ = true;
 }
 
 void GlRenderer::EndFrame() {

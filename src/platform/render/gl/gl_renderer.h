@@ -20,6 +20,8 @@ class GlRenderer {
   ~GlRenderer();
 
   // Needs a current context. loader finds entry points (null: the system's GLES library).
+  // False when they cannot be found. The programs are built by the time the first frame
+  // draws; one that does not build is logged as an error then, and nothing is drawn.
   bool Init(ProcLoader loader, std::string& error);
   // Draws the world's cameras into a width x height drawable.
   void DrawScene(int width, int height);
@@ -32,7 +34,9 @@ class GlRenderer {
 
  private:
   struct Passes;
+  void Break(const std::string& error);
   std::unique_ptr<Passes> passes_;
+  bool broken_ = false;
   RenderStats frame_;
   RenderStats last_;
 };

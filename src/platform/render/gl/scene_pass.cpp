@@ -32,18 +32,26 @@ void PointInstances(uint32_t firstInstance) {
 
 }  // namespace
 
-bool ScenePass::Init(std::string& error) {
-  for (int k = 0; k < kShaderKindCount; ++k) {
-    const auto kind = static_cast<ShaderKind>(k);
-    if (kind == ShaderKind::Ui) continue;
-    if (!programs_[static_cast<size_t>(k)].Build(kind, error)) return false;
-  }
+namespace {
+bool DrawnBySceneProgram(int kind) { return static_cast<ShaderKind>(kind) != ShaderKind::Ui; }
+}  // namespace
+
+void ScenePass::Init() {
+  for (int k = 0; k < kShaderKindCount; ++k)
+    if (DrawnBySceneProgram(k)) programs_[static_cast<size_t>(k)].Start(static_cast<ShaderKind>(k));
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVertexArray_);
+}
+
+bool ScenePass::ProgramsReady(std::string& error) {
+  if (programsReady_) return true;
+  for (int k = 0; k < kShaderKindCount; ++k)
+    if (DrawnBySceneProgram(k) && !programs_[static_cast<size_t>(k)].Finish(error)) return false;
+  programsReady_ = true;
   return true;
 }
 
-void ScenePass::Draw(int width, int height, GpuResourceCache& cache, RenderStats& stats) {
+bool ScenePass::Draw(int width, int height, GpuResourceCache& cache, RenderStats& stats, std::string& error) {
   glViewport(0, 0, width, height);
   // Front faces wind clockwise seen from outside in this left-handed world.
   glFrontFace(GL_CW);
@@ -52,14 +60,16 @@ void ScenePass::Draw(int width, int height, GpuResourceCache& cache, RenderStats
   if (cameras.empty()) {
     glClearColor(look.skyHorizon.r, look.skyHorizon.g, look.skyHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    return;
+    return true;
   }
+  if (!ProgramsReady(error)) return false;
   bool first = true;
   for (Camera* camera : cameras) {
     DrawCamera(ViewOf(*camera), look, first, cache, stats);
     first = false;
     ++stats.cameras;
   }
+  return true;
 }
 
 void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool first, GpuResourceCache& cache,

@@ -13,10 +13,13 @@ namespace engine::gl {
 // Draws the 3D world: for every camera, the sky, then its renderers in instanced batches.
 class ScenePass {
  public:
-  bool Init(std::string& error);
-  void Draw(int width, int height, GpuResourceCache& cache, RenderStats& stats);
+  // Starts building the programs; the first frame that draws a camera waits for them.
+  void Init();
+  // False with error when a program did not build: nothing can be drawn.
+  bool Draw(int width, int height, GpuResourceCache& cache, RenderStats& stats, std::string& error);
 
  private:
+  bool ProgramsReady(std::string& error);
   void DrawCamera(const CameraView& view, const SceneLook& look, bool first, GpuResourceCache& cache,
                   RenderStats& stats);
   void DrawSky(const CameraView& view, const SceneLook& look, RenderStats& stats);
@@ -24,6 +27,7 @@ class ScenePass {
   void ApplyState(const DrawKey& key);
 
   std::array<Program, kShaderKindCount> programs_;
+  bool programsReady_ = false;
   GLuint instanceBuffer_ = 0;
   GLuint emptyVertexArray_ = 0;
   size_t instanceCapacity_ = 0;

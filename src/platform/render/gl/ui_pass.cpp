@@ -5,8 +5,8 @@
 
 namespace engine::gl {
 
-bool UiPass::Init(std::string& error) {
-  if (!program_.Build(ShaderKind::Ui, error)) return false;
+void UiPass::Init() {
+  program_.Start(ShaderKind::Ui);
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &vertexBuffer_);
   glBindVertexArray(vertexArray_);
@@ -23,12 +23,16 @@ bool UiPass::Init(std::string& error) {
   attribute(UiAttribute::kShape, 4, offsetof(UiVertex, offsetX));
   attribute(UiAttribute::kRadius, 1, offsetof(UiVertex, radius));
   glBindVertexArray(0);
-  return true;
 }
 
-void UiPass::Draw(const UiDrawList& list, int width, int height, GpuResourceCache& cache, RenderStats& stats) {
+bool UiPass::Draw(const UiDrawList& list, int width, int height, GpuResourceCache& cache, RenderStats& stats,
+                  std::string& error) {
   BuildUiBatch(list, batch_);
-  if (batch_.runs.empty() || width <= 0 || height <= 0) return;
+  if (batch_.runs.empty() || width <= 0 || height <= 0) return true;
+  if (!programReady_) {
+    if (!program_.Finish(error)) return false;
+    programReady_ = true;
+  }
   stats.uiQuads += static_cast<int>(batch_.vertices.size() / 6);
 
   glViewport(0, 0, width, height);
@@ -72,6 +76,7 @@ void UiPass::Draw(const UiDrawList& list, int width, int height, GpuResourceCach
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  return true;
 }
 
 }  // namespace engine::gl

@@ -12,11 +12,15 @@ namespace engine::gl {
 // Draws the screen interface over the 3D scene: straight alpha, scissored clips.
 class UiPass {
  public:
-  bool Init(std::string& error);
-  void Draw(const UiDrawList& list, int width, int height, GpuResourceCache& cache, RenderStats& stats);
+  // Starts building the program; the first frame with something to draw waits for it.
+  void Init();
+  // False with error when the program did not build: nothing can be drawn.
+  bool Draw(const UiDrawList& list, int width, int height, GpuResourceCache& cache, RenderStats& stats,
+            std::string& error);
 
  private:
   Program program_;
+  bool programReady_ = false;
   GLuint vertexArray_ = 0;
   GLuint vertexBuffer_ = 0;
   size_t capacity_ = 0;
