@@ -16,11 +16,11 @@ namespace {
 using engine::AudioClip;
 using engine::VoiceId;
 
-constexpr int kSampleRate = 8000;
+constexpr int kAwaitingSampleRate = 8000;
 constexpr int kSamples = 800;
 
 // What reaches the device beneath: every voice with what it was last told.
-class RecordingDevice final : public engine::AudioDevice {
+class AwaitingRecordingDevice final : public engine::AudioDevice {
  public:
   struct Voice {
     std::string clip;
@@ -29,7 +29,7 @@ class RecordingDevice final : public engine::AudioDevice {
     float volume, pitch;
     bool stopped = false;
   };
-  explicit RecordingDevice(std::vector<Voice>* out) : voices_(out) {}
+  explicit AwaitingRecordingDevice(std::vector<Voice>* out) : voices_(out) {}
   std::string_view name() const override { return "recording"; }
   VoiceId Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume, float pitch) override {
     voices_->push_back({clip->name(), clip->samples().size(), loop, volume, pitch});
@@ -49,7 +49,7 @@ class RecordingDevice final : public engine::AudioDevice {
 
 // A clip synthesised on first need, counting how often that happens.
 std::shared_ptr<const AudioClip> LateClip(const std::string& name, int* makes) {
-  return std::make_shared<const AudioClip>(name, kSampleRate, kSamples, [makes] {
+  return std::make_shared<const AudioClip>(name, kAwaitingSampleRate, kSamples, [makes] {
     ++*makes;
     return std::vector<float>(kSamples, 0.25f);
   });
@@ -57,13 +57,13 @@ std::shared_ptr<const AudioClip> LateClip(const std::string& name, int* makes) {
 
 class AwaitingClipsDeviceTest : public ::testing::Test {
  protected:
-  std::vector<RecordingDevice::Voice> voices_;
-  engine::AwaitingClipsAudioDevice device_{std::make_unique<RecordingDevice>(&voices_)};
+  std::vector<AwaitingRecordingDevice::Voice> voices_;
+  engine::AwaitingClipsAudioDevice device_{std::make_unique<AwaitingRecordingDevice>(&voices_)};
   int makes_ = 0;
 };
 
 TEST_F(AwaitingClipsDeviceTest, AClipAlreadyMadeSoundsAtOnce) {
-  const auto clip = std::make_shared<const AudioClip>("beep", kSampleRate, std::vector<float>(kSamples));
+  const auto clip = std::make_shared<const AudioClip>("beep", kAwaitingSampleRate, std::vector<float>(kSamples));
   const VoiceId voice = device_.Start(clip, false, 0.5f, 1.f);
   ASSERT_EQ(voices_.size(), 1u);
   device_.Stop(voice);
@@ -115,9 +115,9 @@ class LateClipSourceTest : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     engine::UseAudioDevice(
-        std::make_unique<engine::AwaitingClipsAudioDevice>(std::make_unique<RecordingDevice>(&voices_)));
+        std::make_unique<engine::AwaitingClipsAudioDevice>(std::make_unique<AwaitingRecordingDevice>(&voices_)));
   }
-  std::vector<RecordingDevice::Voice> voices_;
+  std::vector<AwaitingRecordingDevice::Voice> voices_;
 };
 
 TEST_F(LateClipSourceTest, ASoundAskedForBeforeItsClipIsMadeIsHeardOnceItIs) {

@@ -17,9 +17,9 @@
 namespace game {
 namespace {
 
-constexpr int kBootScene = 0;
-constexpr double kFrame = 1.0 / 60;
-constexpr int kBot = 2;
+constexpr int kUnstuckBootScene = 0;
+constexpr double kUnstuckFrame = 1.0 / 60;
+constexpr int kStuckBot = 2;
 
 class BotUnstuckTest : public ShippedMatchTest {
  protected:
@@ -28,25 +28,25 @@ class BotUnstuckTest : public ShippedMatchTest {
     RunAsTheGame();
   }
   static void PlayFor(double seconds, const std::function<bool()>& done) {
-    for (int i = 0; i < static_cast<int>(seconds / kFrame) && !done(); ++i) Frame(kFrame);
+    for (int i = 0; i < static_cast<int>(seconds / kUnstuckFrame) && !done(); ++i) Frame(kUnstuckFrame);
   }
 };
 
 TEST_F(BotUnstuckTest, ABotOnItsDeckAgainstTheFarWallGetsBackOntoTheFloorAndOnToTheNextFloor) {
   engine::Random::Shared().Seed(3);
   StoreLevel(3);
-  ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
-  Frame(kFrame);
+  ASSERT_EQ(world().LoadSceneNow(kUnstuckBootScene), std::nullopt);
+  Frame(kUnstuckFrame);
   ASSERT_EQ(world().LoadSceneNow(GameManager::kGameScene), std::nullopt);
   const engine::Handle<LevelManager> match = LevelManager::Find();
   ASSERT_TRUE(match);
   PlayFor(10, [&] { return match->state == LevelManager::LevelState::Playing; });
   ASSERT_EQ(match->state, LevelManager::LevelState::Playing);
 
-  Team& bot = *match->teams[kBot];
+  Team& bot = *match->teams[kStuckBot];
   Leader& leader = *bot.leader;
   Floor& first = *match->floorManager->floors[0];
-  Bridge& bridge = *first.GetBridgeWithTeamID(kBot);
+  Bridge& bridge = *first.GetBridgeWithTeamID(kStuckBot);
   // Beside the deck's rail, just past the far wall: where a bot going back for a free
   // human used to press into the wall's corner for the rest of the match.
   const engine::Vector3 bridgeAt = bridge.transform().position();
