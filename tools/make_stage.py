@@ -230,6 +230,11 @@ def team_template(player):
     leader["id"] = "leader"
     if player:
         leader["tag"] = "Player"
+        # Trigger volumes meet the leader's capsules, not its root: they carry the tag too,
+        # so the start stand knows the player's leader stepping off it.
+        for child in leader.get("children", []):
+            if any(c["type"].endswith("Collider") for c in child.get("components", [])):
+                child["tag"] = "Player"
     for component in leader["components"]:
         if component["type"] == "Leader":
             component["fields"]["state"] = "Active"
@@ -238,9 +243,12 @@ def team_template(player):
         leader["components"].append({"type": "Climber"})
     if not player:
         leader["components"].append({"type": "LeaderAI", "fields": {"decisionInterval": BOT_DECISION_INTERVAL}})
+    # The stand's volume reaches up a leader's height, so the leader standing on it is inside.
     stand = {"name": "Stand", "position": [0, 0.02, 0], "scale": [1.4, 0.04, 1.4], "components": [
         {"type": "MeshRenderer", "id": "stand", "fields": {"mesh": "box", "material": {
-            "shader": "toon", "colors": {"_Color": "#FFFFFF"}, "floats": {"_Outline": 0.02}}}}]}
+            "shader": "toon", "colors": {"_Color": "#FFFFFF"}, "floats": {"_Outline": 0.02}}}},
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [1, 25, 1], "center": [0, 12.5, 0]}},
+        {"type": "StandController"}]}
     return {"name": "Team", "components": [{"type": "Team", "fields": {
         "id": 0, "leader": {"ref": "leader"}, "stand": {"ref": "stand"}}}], "children": [leader, stand]}
 

@@ -1,6 +1,7 @@
 // The shipped match scene at play: the stage the line-up builds, and a leader with a crowd
 // walking up the next floor's ramp, through its "StageWall", onto its flat part.
 #include <string>
+#include <vector>
 
 #include "app/scenes.h"
 #include "characters/follower.h"
@@ -106,6 +107,24 @@ TEST_F(StageSceneTest, ALeaderWalksUpTheRampThroughTheStageWallAndLeavesItsCrowd
   EXPECT_FALSE(Match().isGameOver) << "floor 1 of level 2 is not the final floor";
   Frames(150, kFrame);
   for (const auto& human : crowd) EXPECT_FALSE(human) << "the crowd it brought is gone";
+}
+
+TEST_F(StageSceneTest, ThePlayersStandShrinksAwayOnceItsLeaderRunsOffTheBotsStandsStay) {
+  Race(3);
+  std::vector<engine::Handle<engine::GameObject>> stands;
+  for (const auto& team : Match().teams) {
+    ASSERT_TRUE(team && team->stand);
+    stands.emplace_back(&team->stand->gameObject());
+  }
+  Frames(25, kFrame);
+  ASSERT_TRUE(stands[0]) << "a leader standing on its stand keeps it";
+
+  PushForward();
+  Frames(100, kFrame);
+  EXPECT_FALSE(stands[0]) << "the player's leader ran off its stand";
+  for (size_t id = 1; id < stands.size(); ++id) {
+    EXPECT_TRUE(stands[id]) << "team " << id << ": only the player's leader carries the tag the stand answers";
+  }
 }
 
 }  // namespace
