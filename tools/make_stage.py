@@ -42,11 +42,11 @@ START_Z = 2.5               # leaders' start line on the first floor
 APRON_DEPTH = 14.0          # ground shown behind the first floor's back wall
 # Designer tuning of the race, measured with tools/simulate (README, "Balance"): the pace
 # of the leaders, how often the bots re-plan and how fast a floor refills its free humans.
-PLAYER_TOP_SPEED = 5.5
-BOT_TOP_SPEED = 6.5
-BOT_DECISION_INTERVAL = 1.5
+PLAYER_TOP_SPEED = 5.0
+BOT_TOP_SPEED = 5.0
+BOT_DECISION_INTERVAL = 2.5
 FIRST_FLOOR_TOP_UP_INTERVAL = 1.5   # shared by every team at the start
-FLOOR_TOP_UP_INTERVAL = 1.0         # upper floors, where teams arrive one by one
+FLOOR_TOP_UP_INTERVAL = 0.6         # upper floors, where teams arrive one by one
 HAS_ROUTES = os.path.exists(os.path.join(TEMPLATES, "Bridge.json")) and os.path.exists(
     os.path.join(TEMPLATES, "Tower.json"))
 
