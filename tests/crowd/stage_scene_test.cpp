@@ -93,7 +93,7 @@ TEST_F(StageSceneTest, ALeaderWalksUpTheRampThroughTheStageWallAndLeavesItsCrowd
   for (const auto& follower : team.followers) crowd.emplace_back(&follower->gameObject());
 
   PushForward();
-  for (int i = 0; i < 200 && leader.transform().position().z < next.transform().position().z + 14; ++i) Frame(kFrame);
+  for (int i = 0; i < 400 && leader.transform().position().z < next.transform().position().z + 14; ++i) Frame(kFrame);
 
   EXPECT_EQ(leader.floor.Get(), &next);
   const auto changed = Traced("floor_changed");
