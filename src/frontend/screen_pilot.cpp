@@ -21,8 +21,8 @@ constexpr std::array<std::string_view, 5> kButtons{"GoButton", "ContinueButton",
 ScreenPilot::ScreenPilot(PointerSink sink) : sink_(std::move(sink)) {}
 
 engine::GameObject* ScreenPilot::NextButton() const {
-  for (std::string_view name : kButtons) {
-    engine::GameObject* object = engine::World::Current().Find(name);
+  // One walk over the world for all the names: the pilot looks every frame.
+  for (engine::GameObject* object : engine::World::Current().Find(kButtons)) {
     if (!object || std::find(tapped_.begin(), tapped_.end(), object) != tapped_.end()) continue;
     auto* button = object->GetComponent<engine::Button>();
     if (button && button->isActiveAndEnabled() && button->interactable) return object;

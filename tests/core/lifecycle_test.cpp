@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component_registry.h"
@@ -207,3 +209,27 @@ TEST(LifecycleDeathTest, AListDispatchedFromInsideItsOwnDispatchStopsTheProgram)
       "dispatched again during its own dispatch");
 }
 #endif
+
+namespace {
+
+// The pilot looks for several buttons by name every frame, in one walk: each name must come
+// out as Find of that name alone would give it.
+TEST_F(LifecycleTest, FindingSeveralNamesAtOnceGivesWhatEachFindGives) {
+  GameObject& hidden = world().CreateObject("Go");
+  hidden.SetActive(false);
+  GameObject& go = world().CreateObject("Go");
+  world().CreateObject("Go");
+  GameObject& parent = world().CreateObject("Panel");
+  world().CreateObject("Retry", &parent.transform());
+  parent.SetActive(false);
+  GameObject& search = world().CreateObject("Search");
+  const std::array<std::string_view, 5> names{"Search", "Go", "Retry", "Missing", "Go"};
+  const std::vector<GameObject*> found = world().Find(names);
+  ASSERT_EQ(found.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(found[i], world().Find(names[i])) << names[i];
+  EXPECT_EQ(found[0], &search);
+  EXPECT_EQ(found[1], &go);
+  EXPECT_EQ(found[2], nullptr);
+}
+
+}  // namespace

@@ -277,6 +277,21 @@ GameObject* World::Find(std::string_view name) const {
   return nullptr;
 }
 
+std::vector<GameObject*> World::Find(std::span<const std::string_view> names) const {
+  std::vector<GameObject*> found(names.size(), nullptr);
+  size_t missing = names.size();
+  for (auto& o : impl_->objects) {
+    if (missing == 0) break;
+    if (o->dying_ || !o->activeInHierarchy()) continue;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (!found[i] && o->name() == names[i]) {
+        found[i] = o.get();
+        --missing;
+      }
+  }
+  return found;
+}
+
 GameObject* World::FindWithTag(std::string_view tag) const {
   for (auto& o : impl_->objects)
     if (!o->dying_ && o->activeInHierarchy() && o->CompareTag(tag)) return o.get();

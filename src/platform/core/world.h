@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,8 @@ class World {
 
   std::vector<GameObject*> RootObjects() const;
   GameObject* Find(std::string_view name) const;  // active objects only
+  // The first active object of each name, null where there is none, in one walk.
+  std::vector<GameObject*> Find(std::span<const std::string_view> names) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   template <class T>
