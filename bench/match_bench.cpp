@@ -8,7 +8,11 @@
 //                                          also draws each frame at 540x960 (Mesa)
 //
 // The match scene plays at level 3. Once the race is on, each of the first T teams is
-// given F followers, a few seconds settle, then kMeasuredFrames frames are timed. Per
+// given F followers, a few seconds settle, then kMeasuredFrames frames are timed. The
+// player's team stands (nobody steers it) and keeps its crowd; a bot spends its crowd as
+// the game means it to: given 75 it heads for its bridge, some 40 followers push it open
+// and the 30 or so still on the floor when it walks up are dropped. Topping the crowds
+// up instead only piles up spent followers (3,700 humans after 20 s). Per
 // frame (median and 90th percentile, in microseconds): the game's physics-step
 // callbacks, the physics simulation, per-frame callbacks with routines and delayed calls,
 // tweens, after-update callbacks (the animators and the camera), and the whole frame
