@@ -102,6 +102,38 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"SphereHugeScale", R"({"type": "SphereCollider"})", R"("scale": [1e7, 1e7, 1e7], )"}),
     [](const auto& info) { return info.param.name; });
 
+// Pop-ins start from a scale of zero and squashed humans end at one: such a collider
+// sits out without a word and takes part again once it has a size.
+TEST_F(PhysicsTest, AColliderScaledToZeroSitsOutQuietlyUntilItGrows) {
+  using Make = std::function<void(engine::GameObject&)>;
+  const struct {
+    const char* kind;
+    Make add;
+    engine::Vector3 scale;
+  } cases[] = {
+      {"box, flat", [](engine::GameObject& o) { o.AddComponent<engine::BoxCollider>()->SetSize({2, 1, 2}); }, {1, 0, 1}},
+      {"box", [](engine::GameObject& o) { o.AddComponent<engine::BoxCollider>()->SetSize({2, 1, 2}); }, {0, 0, 0}},
+      {"sphere", [](engine::GameObject& o) { o.AddComponent<engine::SphereCollider>()->SetRadius(1); }, {0, 0, 0}},
+      {"capsule", [](engine::GameObject& o) { o.AddComponent<engine::CapsuleCollider>(); }, {0, 1, 0}},
+  };
+  float x = 0;
+  for (const auto& c : cases) {
+    x += 20;
+    engine::GameObject& shrunk = Object(std::string("Shrunk ") + c.kind, {x, 0, 0});
+    c.add(shrunk);
+    shrunk.transform().SetLocalScale(c.scale);
+    Rigidbody& fallsThrough = SphereBody("Through", {x, 3, 0});
+    engine::Debug::ScopedLogCapture log;
+    Steps(60);
+    EXPECT_EQ(log.Count(engine::Debug::Level::Error), 0u) << c.kind;
+    EXPECT_LT(fallsThrough.position().y, -1.0f) << c.kind;
+    shrunk.transform().SetLocalScale(engine::Vector3::one());
+    Rigidbody& lands = SphereBody("Lands", {x, 3, 0});
+    Steps(60);
+    EXPECT_GT(lands.position().y, 0.5f) << c.kind;
+  }
+}
+
 TEST_F(PhysicsTest, BadRotationsAreRefusedAndThePoseKept) {
   Rigidbody& body = SphereBody("Body", {0, 1, 0});
   const engine::Quaternion start = body.rotation();

@@ -152,6 +152,16 @@ Rigidbody* PhysicsScene::BodyOf(const Collider& collider) const {
 
 void PhysicsScene::RefreshShape(ColliderSlot& slot) {
   const Transform& transform = slot.collider->transform();
+  // A scale tweened to or from zero (a pop-in, a human squashed out of the way) leaves
+  // nothing to touch: the collider sits out quietly until its scale grows again.
+  const Vector3 scale = transform.lossyScale();
+  if (scale.x == 0 || scale.y == 0 || scale.z == 0) {
+    slot.valid = false;
+    slot.reported = false;
+    slot.stamp = transform.changeStamp();
+    slot.dirty = false;
+    return;
+  }
   std::string problem;
   slot.valid = slot.collider->BuildShape(transform, slot.shape, problem);
   if (slot.valid && !WithinWorld(slot.shape.Bounds())) {
