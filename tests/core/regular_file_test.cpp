@@ -39,6 +39,19 @@ TEST_F(RegularFileTest, ReadsARegularFileAndOneBehindASymlink) {
     }
 }
 
+// Every byte as it is, NULs and all, past any buffer's size; an empty file is empty text,
+// a missing one no text at all.
+TEST_F(RegularFileTest, ReadWholeFileGivesEveryByteOrNothing) {
+    std::string bytes(200 * 1024, 'x');
+    bytes[7] = '\0';
+    bytes.back() = '\n';
+    std::ofstream(folder_ / "big.json", std::ios::binary) << bytes;
+    std::ofstream(folder_ / "empty.json");
+    EXPECT_EQ(ReadWholeFile(folder_ / "big.json"), bytes);
+    EXPECT_EQ(ReadWholeFile(folder_ / "empty.json"), std::string());
+    EXPECT_EQ(ReadWholeFile(folder_ / "missing.json"), std::nullopt);
+}
+
 struct Refusal {
     const char* name;
     // Makes the thing at the path; false when this machine cannot (the test is skipped).

@@ -1,13 +1,12 @@
 #include "platform/audio/audio_clips.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/data/json_file.h"
+#include "platform/core/files/regular_file.h"
 
 namespace engine {
 namespace {
@@ -30,11 +29,10 @@ std::vector<std::string> AudioClips::LoadFolder(const std::filesystem::path& fol
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
     const std::string source = file.filename().string();
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
+    // A recipe that cannot be read reads as empty, which the parser reports.
+    const std::string text = ReadWholeFile(file).value_or(std::string());
     nlohmann::json recipe;
-    if (const auto error = ParseJson(text.str(), recipe)) {
+    if (const auto error = ParseJson(text, recipe)) {
       errors.push_back(source + ": " + error->Describe());
       continue;
     }

@@ -63,6 +63,9 @@ class WebFrontEnd final : public FrontEnd {
     // Thin outlines and far humans shimmer without it; phone GPUs resolve it on chip.
     attributes.antialias = EM_TRUE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    // The renderer needs nothing beyond WebGL2; asking the browser for each extension
+    // emscripten knows costs a wait on the GPU process per extension before the first frame.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     context_ = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context_ <= 0) {
       Debug::LogError("this browser offers no WebGL2: nothing can be drawn");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include "platform/core/data/data_files.h"
 #include "platform/core/data/json_file.h"
 #include "platform/core/debug_log.h"
+#include "platform/core/files/regular_file.h"
 
 namespace engine {
 namespace {
@@ -55,11 +55,9 @@ class AssetReader final : public FieldReader {
 };
 
 std::string ReadLines(const std::string& path, bool* ok) {
-  std::ifstream file(path, std::ios::binary);
-  *ok = static_cast<bool>(file);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  std::optional<std::string> text = ReadWholeFile(path);
+  *ok = text.has_value();
+  return std::move(text).value_or(std::string());
 }
 
 }  // namespace

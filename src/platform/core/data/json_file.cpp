@@ -1,8 +1,9 @@
 #include "platform/core/data/json_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <optional>
+
+#include "platform/core/files/regular_file.h"
 
 namespace engine {
 namespace {
@@ -98,14 +99,12 @@ std::optional<JsonSyntaxError> ParseJson(std::string_view text, Json& out) {
 }
 
 bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  const std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) {
     error = path + ": no such file";
     return false;
   }
-  std::stringstream text;
-  text << file.rdbuf();
-  if (auto failure = ParseJson(text.str(), out)) {
+  if (auto failure = ParseJson(*text, out)) {
     error = path + ": " + failure->Describe();
     return false;
   }

@@ -20,6 +20,11 @@ struct RegularFileRead {
 // run pointed at /dev/zero or a named pipe stops with a message instead of hanging.
 RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
 
+// A whole file's bytes in one read, or nothing when it cannot be opened. Copying a file
+// through a stream buffer goes a character at a time, which costs the web build tens of
+// milliseconds over the data files read before the first frame.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
 // "a folder", "a FIFO", ... for a file type from stat(), for messages.
 std::string DescribeFileType(unsigned mode);
 
