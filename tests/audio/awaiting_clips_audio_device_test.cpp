@@ -108,6 +108,25 @@ TEST_F(AwaitingClipsDeviceTest, AVoiceStoppedWhileItWaitsNeverSounds) {
   EXPECT_EQ(makes_, 1);
 }
 
+TEST(AwaitingClipsDeviceNotOpen, HoldsEveryVoiceUntilTheDeviceOpensThenStartsTheOnesStillWanted) {
+  std::vector<AwaitingRecordingDevice::Voice> voices;
+  engine::AwaitingClipsAudioDevice device(nullptr);
+  EXPECT_FALSE(device.isOpen());
+  const auto made = std::make_shared<const AudioClip>("beep", kSampleRate, std::vector<float>(kSamples));
+  const VoiceId kept = device.Start(made, true, 0.4f, 1.f);
+  const VoiceId stopped = device.Start(made, false, 1.f, 1.f);
+  device.Stop(stopped);
+  device.Change(kept, true, 0.6f, 1.f);
+  device.SamplesMade();
+
+  device.Open(std::make_unique<AwaitingRecordingDevice>(&voices));
+  ASSERT_EQ(voices.size(), 1u);
+  EXPECT_TRUE(voices[0].loop);
+  EXPECT_FLOAT_EQ(voices[0].volume, 0.6f);
+  device.Stop(kept);
+  EXPECT_TRUE(voices[0].stopped);
+}
+
 // Through the game's path: a source asks for a clip nobody made yet; it plays (by its
 // own clock at once, on the device once the synthesis ran) and is heard.
 class LateClipSourceTest : public WorldTest {

@@ -7,22 +7,42 @@
 
 namespace engine {
 
+namespace {
+
+// The device waiting to be opened, if the current one is that.
+AwaitingClipsAudioDevice* UnopenedDevice() {
+  auto* waiting = dynamic_cast<AwaitingClipsAudioDevice*>(&CurrentAudioDevice());
+  return waiting && !waiting->isOpen() ? waiting : nullptr;
+}
+
+}  // namespace
+
 void InstallAudio(World&, bool headless, const std::filesystem::path& soundsFolder) {
   if (headless) {
     UseAudioDevice(std::make_unique<SilentAudioDevice>("headless"));
   } else {
-    std::string whyNot;
-    if (auto device = OpenOpenAlDevice(whyNot)) {
-      UseAudioDevice(std::make_unique<AwaitingClipsAudioDevice>(std::move(device)));
-    } else {
-      UseAudioDevice(std::make_unique<SilentAudioDevice>("silent"));
-      Debug::Log("Audio: " + whyNot + "; playing without sound");
-    }
+    UseAudioDevice(std::make_unique<AwaitingClipsAudioDevice>(nullptr));
   }
   for (const std::string& error : AudioClips::LoadFolder(soundsFolder)) Debug::LogError(error);
 }
 
+void OpenAudioDevice() {
+  AwaitingClipsAudioDevice* waiting = UnopenedDevice();
+  if (!waiting) return;
+  std::string whyNot;
+  if (auto device = OpenOpenAlDevice(whyNot)) {
+    waiting->Open(std::move(device));
+  } else {
+    waiting->Open(std::make_unique<SilentAudioDevice>("silent"));
+    Debug::Log("Audio: " + whyNot + "; playing without sound");
+  }
+}
+
 bool MakeNextAudioClip() {
+  if (UnopenedDevice()) {
+    OpenAudioDevice();
+    return true;
+  }
   const bool made = AudioClips::MakeNextPending();
   CurrentAudioDevice().SamplesMade();
   return made;

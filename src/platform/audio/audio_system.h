@@ -8,12 +8,18 @@ class World;
 
 // Picks the device (headless: the silent headless device; otherwise OpenAL, or the
 // silent device with one log line when none opens) and loads the clips of the recipes
-// in soundsFolder, logging an error for each recipe that does not build. The clips are
-// synthesised by MakeNextAudioClip, or when a sound first needs one.
+// in soundsFolder, logging an error for each recipe that does not build. OpenAL is
+// opened by the first MakeNextAudioClip (or OpenAudioDevice), the clips are synthesised
+// by the later ones or when a sound first needs one; sounds asked for before wait.
 void InstallAudio(World& world, bool headless, const std::filesystem::path& soundsFolder);
 
-// Synthesises one clip not made yet and starts the sounds that were waiting for it;
-// false once every clip is made.
+// One step of the audio start-up: opens the device if it is not open yet, or else
+// synthesises one clip not made yet; then starts the sounds that were waiting. False
+// once there is nothing left to do.
 bool MakeNextAudioClip();
+
+// Opens the device now if it is not open yet: a browser lets audio start only within
+// the player's touch, so the touch that unlocks audio opens it if start-up has not.
+void OpenAudioDevice();
 
 }  // namespace engine

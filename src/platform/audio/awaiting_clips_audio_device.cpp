@@ -16,7 +16,8 @@ AwaitingClipsAudioDevice::AwaitingClipsAudioDevice(std::unique_ptr<AudioDevice> 
 
 VoiceId AwaitingClipsAudioDevice::Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
                                         float pitch) {
-  if (!clip || clip->samplesMade()) return beneath_->Start(clip, loop, volume, pitch);
+  if (!clip) return 0;
+  if (beneath_ && clip->samplesMade()) return beneath_->Start(clip, loop, volume, pitch);
   const VoiceId id = kHeldVoiceBit | ++nextHeld_;
   held_.push_back({id, clip, loop, volume, pitch, 0});
   return id;
@@ -25,7 +26,7 @@ VoiceId AwaitingClipsAudioDevice::Start(const std::shared_ptr<const AudioClip>& 
 void AwaitingClipsAudioDevice::Change(VoiceId voice, bool loop, float volume, float pitch) {
   HeldVoice* held = Find(voice);
   if (!held) {
-    if (!(voice & kHeldVoiceBit)) beneath_->Change(voice, loop, volume, pitch);
+    if (beneath_ && !(voice & kHeldVoiceBit)) beneath_->Change(voice, loop, volume, pitch);
     return;
   }
   held->loop = loop;
@@ -37,14 +38,20 @@ void AwaitingClipsAudioDevice::Change(VoiceId voice, bool loop, float volume, fl
 void AwaitingClipsAudioDevice::Stop(VoiceId voice) {
   HeldVoice* held = Find(voice);
   if (!held) {
-    if (!(voice & kHeldVoiceBit)) beneath_->Stop(voice);
+    if (beneath_ && !(voice & kHeldVoiceBit)) beneath_->Stop(voice);
     return;
   }
   if (held->started) beneath_->Stop(held->started);
   std::erase_if(held_, [voice](const HeldVoice& h) { return h.id == voice; });
 }
 
+void AwaitingClipsAudioDevice::Open(std::unique_ptr<AudioDevice> beneath) {
+  beneath_ = std::move(beneath);
+  SamplesMade();
+}
+
 void AwaitingClipsAudioDevice::SamplesMade() {
+  if (!beneath_) return;
   for (HeldVoice& held : held_) {
     if (held.started || !held.clip->samplesMade()) continue;
     held.started = beneath_->Start(held.clip, held.loop, held.volume, held.pitch);

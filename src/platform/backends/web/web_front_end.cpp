@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/audio/audio_system.h"
 #include "platform/backends/web/web_debug_hook.h"
 #include "platform/core/app_events.h"
 #include "platform/core/data/project_settings.h"
@@ -252,6 +253,7 @@ std::unique_ptr<FrontEnd> CreateWebFrontEnd() { return std::make_unique<WebFront
 
 // The page's "Tap to play" reports the tap from within it.
 extern "C" EMSCRIPTEN_KEEPALIVE void race_player_gesture() {
+  engine::OpenAudioDevice();
   engine::RaceResumeAudio();
   engine::AppEvents::PlayerGestureGiven();
 }
