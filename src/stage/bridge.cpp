@@ -81,6 +81,7 @@ float Bridge::nextFloorZ() const { return nextFloorDropArea ? nextFloorDropArea-
 float Bridge::timeSinceLastPop() const { return static_cast<float>(engine::Time::time() - lastPopTime); }
 
 void Bridge::Awake() {
+  if (const engine::Collider* intake = previousFloorDropDetector.Get()) intakeHome_ = intake->transform().localPosition();
   previousFloor = GetComponentInParent<Floor>();
   LevelManager& match = LevelManager::Instance();
   if (!TakesPart(match.currentLevel, teamID)) {
@@ -142,6 +143,18 @@ void Bridge::Update() {
     PopSinglePusher(false);
     lastPopTime = engine::Time::time();
   }
+  KeepTheIntakeInFrontOfThePushObject();
+}
+
+void Bridge::KeepTheIntakeInFrontOfThePushObject() {
+  engine::Collider* intake = previousFloorDropDetector.Get();
+  const engine::Transform* object = pushObject.Get();
+  if (!intake || !object || isOpen) return;
+  // Rolled back out of the deck, the push object stands over the intake's near part: a
+  // leader it stops keeps its crowd, which settles 2 behind it, short of the intake.
+  const float out = std::max(0.0f, -object->localPosition().z);
+  const engine::Vector3 place = intakeHome_ + engine::Vector3::back() * out;
+  if (intake->transform().localPosition() != place) intake->transform().SetLocalPosition(place);
 }
 
 int Bridge::pushersToOpen() const {

@@ -98,8 +98,13 @@ class Bridge : public engine::Component {
   ENGINE_FIELDS(teamID, previousFloor, nextFloor, previousFloorDropArea, previousFloorDropDetector, nextFloorDropArea, bridgeFloor, remainingText, gandalf, feedback, pushObject, pushObjectModel, capacity, floorRenderer, approachDepth);
 
  private:
+  // Moves the intake forward by as far as the push object stands out of the deck.
+  void KeepTheIntakeInFrontOfThePushObject();
   void MoveToBlockerPosition(ModelController& human, bool isAnsweringToPlayer);
   void OnPusherArrived(engine::Handle<ModelController> human);
+
+  // The intake's place while the push object is on the deck.
+  engine::Vector3 intakeHome_;
   void OnRolledOver();
   void UpdateRemainingText();
   void LetOwnLeaderThrough();

@@ -193,6 +193,28 @@ TEST_F(BridgeTest, StepsStopBeyondEitherLimitButAStepFromExactlyZeroStillMoves) 
   EXPECT_NEAR(PushZ(bridge), -0.1f * bridge.localLength / kBridgeScale, 1e-3f);
 }
 
+TEST_F(BridgeTest, ThePushObjectRolledOutOfTheDeckPushesTheIntakeAsFarForward) {
+  tuning().blockerPusherDropPeriod = 1000;
+  Bridge& bridge = BridgeOf();
+  engine::Transform& intake = bridge.previousFloorDropDetector->transform();
+  const engine::Vector3 home = intake.localPosition();
+  struct Case {
+    float pushZ;
+    float intakeShift;
+  };
+  // Back on the deck the intake is where it was placed.
+  const Case cases[] = {{0.3f, 0}, {0, 0}, {-0.2f, 0.2f}, {-0.35f, 0.35f}, {0.1f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pushZ);
+    engine::Vector3 p = bridge.pushObject->localPosition();
+    p.z = c.pushZ;
+    bridge.pushObject->SetLocalPosition(p);
+    Frame(kStep);
+    EXPECT_NEAR(intake.localPosition().z, home.z - c.intakeShift, 1e-5f);
+    EXPECT_FLOAT_EQ(intake.localPosition().x, home.x);
+  }
+}
+
 TEST_F(BridgeTest, OpeningRollsOverCrushesRowByRowFlattensAndPopsThePushers) {
   tuning().blockerPusherDropPeriod = 0.05f;
   Bridge& bridge = BridgeOf();
