@@ -40,6 +40,7 @@ STAGE_WALL_HEIGHT = 1.6     # well under the walkway that runs RISE above the ra
 STAGE_WALL_DEPTH = 2.0      # along z, from just before the ramp's foot
 START_Z = 2.5               # leaders' start line on the first floor
 APRON_DEPTH = 14.0          # ground shown behind the first floor's back wall
+MARKER_HEIGHT = 0.03        # the player's direction arrow, just over the floor
 # Designer tuning of the race, measured with tools/simulate (README, "Balance"): the pace
 # of the leaders, how often the bots re-plan and how fast a floor refills its free humans.
 PLAYER_TOP_SPEED = 5.0
@@ -222,6 +223,18 @@ def floor_template(kind):
     return {"name": "Floor", "id": "floor", "components": [{"type": "Floor", "fields": fields}], "children": children}
 
 
+def direction_marker():
+    """A flat arrow at the player's feet that points up the stage however the leader turns,
+    so a thumb that lost its bearings in the crowd finds the way on."""
+    parts = [box("Shaft", (0, 0, 0.55), (0.16, 0.02, 0.45), "#FFFFFF", collider=False, outline=0),
+             box("HeadLeft", (-0.11, 0, 0.72), (0.14, 0.02, 0.38), "#FFFFFF", collider=False,
+                 rotation=(0, 40, 0), outline=0),
+             box("HeadRight", (0.11, 0, 0.72), (0.14, 0.02, 0.38), "#FFFFFF", collider=False,
+                 rotation=(0, -40, 0), outline=0)]
+    return {"name": "DirectionMarker", "position": [0, MARKER_HEIGHT, 0], "scale": [1.6, 1, 1.6],
+            "components": [{"type": "Indicator"}], "children": parts}
+
+
 def team_template(player):
     with open(os.path.join(TEMPLATES, "Runner.json")) as f:
         leader = json.load(f)
@@ -230,6 +243,7 @@ def team_template(player):
     leader["id"] = "leader"
     if player:
         leader["tag"] = "Player"
+        leader.setdefault("children", []).append(direction_marker())
         # Trigger volumes meet the leader's capsules, not its root: they carry the tag too,
         # so the start stand knows the player's leader stepping off it.
         for child in leader.get("children", []):

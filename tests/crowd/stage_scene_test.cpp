@@ -5,6 +5,7 @@
 
 #include "app/scenes.h"
 #include "characters/follower.h"
+#include "characters/indicator.h"
 #include "characters/leader.h"
 #include "characters/team.h"
 #include "match/shipped_match_fixture.h"
@@ -125,6 +126,27 @@ TEST_F(StageSceneTest, ThePlayersStandShrinksAwayOnceItsLeaderRunsOffTheBotsStan
   for (size_t id = 1; id < stands.size(); ++id) {
     EXPECT_TRUE(stands[id]) << "team " << id << ": only the player's leader carries the tag the stand answers";
   }
+}
+
+TEST_F(StageSceneTest, ThePlayersArrowPointsUpTheStageWhileItsLeaderRunsSideways) {
+  Race(3);
+  const Team& player = *Match().teams[0];
+  ASSERT_TRUE(player.leader);
+  Indicator* arrow = player.leader->gameObject().GetComponentInChildren<Indicator>();
+  ASSERT_NE(arrow, nullptr) << "the player's leader carries its direction arrow";
+  for (size_t id = 1; id < Match().teams.size(); ++id)
+    EXPECT_EQ(Match().teams[id]->leader->gameObject().GetComponentInChildren<Indicator>(), nullptr)
+        << "team " << id << ": bots need no arrow";
+
+  // Dragged to the right: the leader turns to run along +x, its arrow keeps to +z.
+  engine::Input::FeedPointer({engine::PointerPhase::Down, kScreenWidth / 2.0, kScreenHeight * 0.75});
+  Frame(kFrame);
+  engine::Input::FeedPointer({engine::PointerPhase::Move, kScreenWidth / 2.0 + 150, kScreenHeight * 0.75});
+  Frames(30, kFrame);
+  EXPECT_GT(player.leader->transform().forward().x, 0.9f) << "the leader turned";
+  const engine::Vector3 pointing = arrow->transform().forward();
+  EXPECT_NEAR(pointing.x, 0, 1e-4);
+  EXPECT_NEAR(pointing.z, 1, 1e-4);
 }
 
 }  // namespace

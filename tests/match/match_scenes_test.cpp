@@ -3,7 +3,9 @@
 
 #include "app/scenes.h"
 #include "platform/audio/audio_clips.h"
+#include "characters/crown_behaviour.h"
 #include "characters/team.h"
+#include "frontend/player_finder.h"
 #include "match/stored_level.h"
 #include "shipped_match_fixture.h"
 #include "platform/core/data/assets.h"
@@ -59,6 +61,29 @@ TEST_F(MatchScenesTest, ALaterLevelOpensOnTheFindingPlayersScene) {
   EXPECT_EQ(world().activeSceneIndex(), GameManager::kFindingPlayersScene);
   EXPECT_EQ(app::SceneName(GameManager::kFindingPlayersScene), "finding_players");
   EXPECT_EQ(LevelManager::Find(), nullptr);
+}
+
+TEST_F(MatchScenesTest, TheFindingPlayersScenesCrownSitsOnThePlayersAvatarWhileItMoves) {
+  engine::StoredSettings::SetInt(kLevelKey, 3);
+  ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
+  Frame(kSceneFrame);
+  ASSERT_EQ(world().activeSceneIndex(), GameManager::kFindingPlayersScene);
+  Frame(kSceneFrame);
+  const std::vector<CrownBehaviour*> crowns = world().FindObjectsOfType<CrownBehaviour>();
+  ASSERT_EQ(crowns.size(), 1u);
+  PlayerFinder* avatar = crowns[0]->GetComponentInParent<PlayerFinder>();
+  ASSERT_NE(avatar, nullptr) << "the crown is carried by an avatar";
+  EXPECT_EQ(avatar->teamID, 0) << "the player's own";
+  const engine::Vector3 held = crowns[0]->transform().position();
+  EXPECT_NEAR(held.x, avatar->transform().position().x, 1e-4) << "over the avatar";
+  EXPECT_GT(held.y, avatar->transform().position().y) << "above its feet";
+
+  // However its carrier moves, the crown is drawn where the scene put it.
+  avatar->transform().SetPosition(avatar->transform().position() + engine::Vector3{2, 1, 0});
+  Frame(kSceneFrame);
+  const engine::Vector3 after = crowns[0]->transform().position();
+  EXPECT_NEAR(after.x, held.x, 1e-4);
+  EXPECT_NEAR(after.y, held.y, 1e-4);
 }
 
 }  // namespace
