@@ -84,8 +84,6 @@ float& Vector3::operator[](size_t index) {
 
 float Vector3::operator[](size_t index) const { return const_cast<Vector3&>(*this)[index]; }
 
-float Vector3::magnitude() const { return std::sqrt(sqrMagnitude()); }
-
 Vector3 Vector3::normalized() const {
   const float length = magnitude();
   return length > kMinNormalizeLength ? *this / length : zero();
@@ -123,14 +121,6 @@ Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Pro
 
 Vector3 Vector3::Reflect(Vector3 direction, Vector3 normal) {
   return direction - normal * (2.0f * Dot(normal, direction));
-}
-
-Vector3 Vector3::Min(Vector3 a, Vector3 b) {
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
-}
-
-Vector3 Vector3::Max(Vector3 a, Vector3 b) {
-  return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
 }
 
 float& Vector4::operator[](size_t index) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iosfwd>
 
@@ -55,7 +57,8 @@ struct Vector3 {
   float& operator[](size_t index);
   float operator[](size_t index) const;
 
-  float magnitude() const;
+  // Inline, with Min and Max: physics calls them for every shape and contact each step.
+  float magnitude() const { return std::sqrt(sqrMagnitude()); }
   constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
   // A vector too short to have a direction comes back as zero.
   Vector3 normalized() const;
@@ -77,8 +80,8 @@ struct Vector3 {
   static Vector3 Project(Vector3 v, Vector3 onNormal);
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
   static Vector3 Reflect(Vector3 direction, Vector3 normal);
-  static Vector3 Min(Vector3 a, Vector3 b);
-  static Vector3 Max(Vector3 a, Vector3 b);
+  static Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+  static Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
   static Vector3 Normalize(Vector3 v) { return v.normalized(); }
 };
 
