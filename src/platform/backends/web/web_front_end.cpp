@@ -155,6 +155,9 @@ class WebFrontEnd final : public FrontEnd {
       RaceNoteFirstFrame();
       if (!laterWork_.empty()) ScheduleLaterWork();
     }
+    // Nobody sees the frame of a start-up scene that handed over: the next scene draws
+    // within the same browser frame instead of a whole browser frame later.
+    if (!pictureShown_ && !stopped_ && World::Current().activeSceneIndex() != drawnScene) StepFrame();
   }
 
   // Checked every frame: rotation, browser bars, zoom and the drawing resolution all
