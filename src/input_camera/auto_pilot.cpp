@@ -13,6 +13,7 @@
 #include "match/game_settings.h"
 #include "match/level_manager.h"
 #include "match/settings.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/input/screen.h"
 #include "platform/ui/dynamic_joystick.h"
@@ -41,12 +42,22 @@ constexpr float kPastEntrance = 11.5f;
 // Standing places, from a tower's foot and from a bridge's near end.
 // Close enough that the crowd settling behind the leader still stands in the tower's area.
 constexpr float kTowerAreaWait = -1.6f;
+// A crowd settles behind a still leader, partly outside the tower's area, and only the
+// humans that walk into the area join the wall: the leader sways between the area's front
+// and its back, so the crowd keeps walking through it, until the wall has what it needs.
+constexpr float kTowerAreaBack = -3.4f;
+constexpr double kTowerSwaySeconds = 1.2;
 constexpr float kJumpAreaStep = -0.4f;
 // On the deck, short of the push object: the crowd walks through the intake behind it.
 constexpr float kDeckWait = 1.0f;
 constexpr float kDeckLineUp = -1.2f;
 constexpr float kDeckAlignment = 0.5f;
 constexpr float kBeyondFarEnd = 12;
+// Less way than this in that time, while steering, and the leader is pressed against
+// something: it turns about for a moment.
+constexpr float kProgressDistance = 1.0f;
+constexpr double kProgressSeconds = 3.0;
+constexpr double kTurnAboutSeconds = 1.0;
 // Extra humans gathered beyond what a route needs, for stragglers.
 constexpr int kSpareFollowers = 1;
 
@@ -94,7 +105,26 @@ void AutoPilot::Step() {
     Lift();
     return;
   }
-  Steer(PlanOnFloor(*leader, *team, *floor));
+  Steer(Unstuck(leader->transform().position(), PlanOnFloor(*leader, *team, *floor)));
+}
+
+engine::Vector2 AutoPilot::Unstuck(const engine::Vector3& at, engine::Vector2 heading) {
+  const double now = engine::Time::time();
+  if (now < turnedAboutUntil_) return turnedAbout_;
+  const bool madeWay = engine::Vector2{at.x - progressFrom_.x, at.z - progressFrom_.z}.magnitude() >= kProgressDistance;
+  if (heading.magnitude() == 0 || madeWay) {
+    progressFrom_ = at;
+    progressSince_ = now;
+    return heading;
+  }
+  if (now - progressSince_ < kProgressSeconds) return heading;
+  turnedAbout_ = engine::Vector2{-heading.x, -heading.y};
+  turnedAboutUntil_ = now + kTurnAboutSeconds;
+  givenUp_ = target_;
+  target_.Reset();
+  progressFrom_ = at;
+  progressSince_ = turnedAboutUntil_;
+  return turnedAbout_;
 }
 
 engine::Vector2 AutoPilot::PlanOnFloor(Leader& leader, Team& team, Floor& floor) {
@@ -128,7 +158,10 @@ engine::Vector2 AutoPilot::ByTower(Leader& leader, Team& team, Floor& floor) {
   if (tower->humanCount() >= tower->capacity) return Toward(at, foot + engine::Vector3{0, 0, kJumpAreaStep}, 0.05f);
   const int need = tower->capacity - tower->humanCount();
   const engine::Vector3 wait = foot + engine::Vector3{0, 0, kTowerAreaWait};
-  if (team.GetFollowerCountInCurrentFloor() >= need) return Toward(at, wait);
+  if (team.GetFollowerCountInCurrentFloor() >= need) {
+    const bool back = std::fmod(engine::Time::time(), 2 * kTowerSwaySeconds) >= kTowerSwaySeconds;
+    return Toward(at, back ? foot + engine::Vector3{0, 0, kTowerAreaBack} : wait);
+  }
   return Collect(leader, team, floor, wait);
 }
 
@@ -166,7 +199,7 @@ engine::Vector2 AutoPilot::Collect(Leader& leader, Team& team, Floor& floor, con
     if (manager) {
       for (const auto& candidate : manager->liveCollectibles()) {
         const Collectible* free = candidate.Get();
-        if (!free || (coded && free->teamID != team.id)) continue;
+        if (!free || (coded && free->teamID != team.id) || candidate == givenUp_) continue;
         const engine::Vector3 p = free->transform().position();
         const float distance = engine::Vector2{p.x - at.x, p.z - at.z}.magnitude();
         if (distance < nearest) {

@@ -42,6 +42,9 @@ class AutoPilot {
   engine::Vector2 ByBridge(Leader& leader, Team& team, Floor& floor);
   engine::Vector2 Collect(Leader& leader, Team& team, Floor& floor, const engine::Vector3& fallback);
   Route ChooseRoute(Team& team, Floor& floor) const;
+  // A leader pressed against something makes no way: it turns about for a moment and gives
+  // up the free human it went for.
+  engine::Vector2 Unstuck(const engine::Vector3& at, engine::Vector2 heading);
 
   Route forced_;
   PointerSink sink_;
@@ -51,6 +54,11 @@ class AutoPilot {
   int plannedFloorId_ = -1;
   Route plannedRoute_ = Route::Bridge;
   engine::Handle<Collectible> target_;
+  engine::Handle<Collectible> givenUp_;
+  engine::Vector3 progressFrom_;
+  double progressSince_ = 0;
+  double turnedAboutUntil_ = -1;
+  engine::Vector2 turnedAbout_;
 };
 
 }  // namespace game

@@ -1,8 +1,10 @@
 // The match pilot's choice of free human: it heads only for one its team may take.
+#include <cmath>
 #include <vector>
 
 #include "crowd/crowd_fixture.h"
 #include "input_camera/auto_pilot.h"
+#include "platform/core/time.h"
 
 namespace game {
 namespace {
@@ -58,6 +60,79 @@ INSTANTIATE_TEST_SUITE_P(Colours, AutoPilotTargetTest,
                          ::testing::Values(HeldTargetCase{"CodedTurnsToItsOwn", true, -1},
                                            HeldTargetCase{"UncodedKeepsItsChoice", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// How the pilot keeps its leader making way: swaying by its wall, turning about when held.
+class AutoPilotWayTest : public CrowdTest {
+ protected:
+  std::vector<engine::PointerStep> steps_;
+  float LastSidewaysPull() const {
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
+      if (step->phase == engine::PointerPhase::Move) return static_cast<float>(step->x - steps_.front().x);
+    return 0;
+  }
+  // The last pull of the thumb up the screen: > 0 steers to world +z.
+  float LastUpwardPull() const {
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
+      if (step->phase == engine::PointerPhase::Move) return static_cast<float>(steps_.front().y - step->y);
+    return 0;
+  }
+};
+
+// A crowd waiting by its wall settles partly outside the tower's area, and only humans that
+// walk in join: with enough followers the pilot sways between the area's front and back.
+TEST_F(AutoPilotWayTest, WithEnoughFollowersItWalksToAndFroInFrontOfItsWall) {
+  BuildHub();
+  FloorPlan withSmallTower{0, 0, {0}};
+  withSmallTower.towerCapacity = 3;
+  BuildStage({withSmallTower, FloorPlan{1, 4.2f, {}}});
+  Ground({0, -0.5f, 0}, {40, 1, 40});
+  Team& player = BuildTeam(0, {0, 0, -2.5f}, true);
+  Match().playerTeam = &player;
+  for (int i = 0; i < 3; ++i) player.SpawnFollower();
+  Play();
+  AutoPilot pilot(AutoPilot::Route::Tower, [this](const engine::PointerStep& step) { steps_.push_back(step); });
+  const auto sway = [] { return std::fmod(engine::Time::time(), 2.4); };
+
+  while (sway() >= 1.2) Steps(1);
+  pilot.Step();
+  EXPECT_GT(LastUpwardPull(), 0) << "to the area's front, by the wall";
+  while (sway() < 1.2) Steps(1);
+  pilot.Step();
+  EXPECT_LT(LastUpwardPull(), 0) << "back through the area, towards the crowd";
+}
+
+TEST_F(AutoPilotWayTest, ALeaderThatMakesNoWayTurnsAboutAndGivesUpItsFreeHuman) {
+  BuildHub();
+  FloorManager& stage = BuildStage({FloorPlan{0, 0, {0}}, FloorPlan{1, 4.2f, {}}});
+  Ground({0, -0.5f, 10}, {40, 1, 40});
+  Team& player = BuildTeam(0, {0, 0, 2}, true);
+  Match().playerTeam = &player;
+  CollectibleManager& manager = *stage.floors[0]->GetComponentInChildren<CollectibleManager>();
+  Collectible& held = *engine::Instantiate(tuning().collectiblePrefab, &manager.transform(), engine::Vector3{8, 0, 2},
+                                           engine::Quaternion::Identity())
+                           ->GetComponent<Collectible>();
+  Steps(1);
+  held.teamID = 0;
+  Play();
+  // The pilot's thumb reaches nothing here: the leader stays where it is, as against a wall.
+  AutoPilot pilot(AutoPilot::Route::Bridge, [this](const engine::PointerStep& step) { steps_.push_back(step); });
+  const double start = engine::Time::time();
+  while (engine::Time::time() - start < 2.9) {
+    pilot.Step();
+    Steps(1);
+  }
+  EXPECT_GT(LastSidewaysPull(), 0) << "still pressing on towards its free human";
+  while (engine::Time::time() - start < 3.2) {
+    pilot.Step();
+    Steps(1);
+  }
+  EXPECT_LT(LastSidewaysPull(), 0) << "turned about";
+  while (engine::Time::time() - start < 4.5) {
+    pilot.Step();
+    Steps(1);
+  }
+  EXPECT_LE(LastSidewaysPull(), 0) << "and no longer goes for the free human it could not reach";
+}
 
 }  // namespace
 }  // namespace game
