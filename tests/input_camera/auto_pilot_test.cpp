@@ -1,4 +1,5 @@
-// The match pilot's choice of free human: it heads only for one its team may take.
+// The match pilot: it heads only for free humans its team may take, and keeps its leader
+// making way.
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,38 @@
 namespace game {
 namespace {
 
+// The pilot's thumb goes to a list instead of the input: the leader stays where it is, as
+// against a wall, and the test reads which way the pilot would steer.
+class AutoPilotTest : public CrowdTest {
+ protected:
+  Collectible& FreeHuman(CollectibleManager& manager, engine::Vector3 at) {
+    engine::GameObject* placed =
+        engine::Instantiate(tuning().collectiblePrefab, &manager.transform(), at, engine::Quaternion::Identity());
+    return *placed->GetComponent<Collectible>();
+  }
+  AutoPilot Pilot(AutoPilot::Route route) {
+    return AutoPilot(route, [this](const engine::PointerStep& step) { steps_.push_back(step); });
+  }
+  // The last sideways pull of the thumb: > 0 steers to world +x.
+  float LastSidewaysPull() const {
+    const engine::PointerStep* last = LastMove();
+    return last ? static_cast<float>(last->x - steps_.front().x) : 0;
+  }
+  // The last pull up the screen: > 0 steers to world +z.
+  float LastUpwardPull() const {
+    const engine::PointerStep* last = LastMove();
+    return last ? static_cast<float>(steps_.front().y - last->y) : 0;
+  }
+
+ private:
+  const engine::PointerStep* LastMove() const {
+    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
+      if (step->phase == engine::PointerPhase::Move) return &*step;
+    return nullptr;
+  }
+  std::vector<engine::PointerStep> steps_;
+};
+
 struct HeldTargetCase {
   const char* name;
   bool colorCoded;
@@ -16,21 +49,7 @@ struct HeldTargetCase {
   float expectedHeadingSign;
 };
 
-class AutoPilotTargetTest : public CrowdTest, public ::testing::WithParamInterface<HeldTargetCase> {
- protected:
-  Collectible& FreeHuman(CollectibleManager& manager, engine::Vector3 at) {
-    engine::GameObject* placed =
-        engine::Instantiate(tuning().collectiblePrefab, &manager.transform(), at, engine::Quaternion::Identity());
-    return *placed->GetComponent<Collectible>();
-  }
-  // The last sideways pull of the thumb: > 0 steers to world +x.
-  float LastPull() const {
-    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
-      if (step->phase == engine::PointerPhase::Move) return static_cast<float>(step->x - steps_.front().x);
-    return 0;
-  }
-  std::vector<engine::PointerStep> steps_;
-};
+class AutoPilotTargetTest : public AutoPilotTest, public ::testing::WithParamInterface<HeldTargetCase> {};
 
 TEST_P(AutoPilotTargetTest, AFreeHumanThatTurnsAnotherTeamsColourIsGivenUpForOneOfItsOwn) {
   tuning().colorCodedCollectibles = GetParam().colorCoded;
@@ -46,14 +65,14 @@ TEST_P(AutoPilotTargetTest, AFreeHumanThatTurnsAnotherTeamsColourIsGivenUpForOne
   nearer.teamID = 0;
   farther.teamID = 0;
   Play();
-  AutoPilot pilot(AutoPilot::Route::Bridge, [this](const engine::PointerStep& step) { steps_.push_back(step); });
+  AutoPilot pilot = Pilot(AutoPilot::Route::Bridge);
   pilot.Step();
-  ASSERT_GT(LastPull(), 0) << "the nearer one first";
+  ASSERT_GT(LastSidewaysPull(), 0) << "the nearer one first";
 
   // What colour coding does to a free human chosen in the frame it appeared.
   nearer.teamID = 1;
   pilot.Step();
-  EXPECT_EQ(LastPull() > 0 ? 1.0f : -1.0f, GetParam().expectedHeadingSign);
+  EXPECT_EQ(LastSidewaysPull() > 0 ? 1.0f : -1.0f, GetParam().expectedHeadingSign);
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, AutoPilotTargetTest,
@@ -62,21 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, AutoPilotTargetTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // How the pilot keeps its leader making way: swaying by its wall, turning about when held.
-class AutoPilotWayTest : public CrowdTest {
- protected:
-  std::vector<engine::PointerStep> steps_;
-  float LastSidewaysPull() const {
-    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
-      if (step->phase == engine::PointerPhase::Move) return static_cast<float>(step->x - steps_.front().x);
-    return 0;
-  }
-  // The last pull of the thumb up the screen: > 0 steers to world +z.
-  float LastUpwardPull() const {
-    for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
-      if (step->phase == engine::PointerPhase::Move) return static_cast<float>(steps_.front().y - step->y);
-    return 0;
-  }
-};
+using AutoPilotWayTest = AutoPilotTest;
 
 // A crowd waiting by its wall settles partly outside the tower's area, and only humans that
 // walk in join: with enough followers the pilot sways between the area's front and back.
@@ -90,7 +95,7 @@ TEST_F(AutoPilotWayTest, WithEnoughFollowersItWalksToAndFroInFrontOfItsWall) {
   Match().playerTeam = &player;
   for (int i = 0; i < 3; ++i) player.SpawnFollower();
   Play();
-  AutoPilot pilot(AutoPilot::Route::Tower, [this](const engine::PointerStep& step) { steps_.push_back(step); });
+  AutoPilot pilot = Pilot(AutoPilot::Route::Tower);
   const auto sway = [] { return std::fmod(engine::Time::time(), 2.4); };
 
   while (sway() >= 1.2) Steps(1);
@@ -108,14 +113,11 @@ TEST_F(AutoPilotWayTest, ALeaderThatMakesNoWayTurnsAboutAndGivesUpItsFreeHuman) 
   Team& player = BuildTeam(0, {0, 0, 2}, true);
   Match().playerTeam = &player;
   CollectibleManager& manager = *stage.floors[0]->GetComponentInChildren<CollectibleManager>();
-  Collectible& held = *engine::Instantiate(tuning().collectiblePrefab, &manager.transform(), engine::Vector3{8, 0, 2},
-                                           engine::Quaternion::Identity())
-                           ->GetComponent<Collectible>();
+  Collectible& held = FreeHuman(manager, {8, 0, 2});
   Steps(1);
   held.teamID = 0;
   Play();
-  // The pilot's thumb reaches nothing here: the leader stays where it is, as against a wall.
-  AutoPilot pilot(AutoPilot::Route::Bridge, [this](const engine::PointerStep& step) { steps_.push_back(step); });
+  AutoPilot pilot = Pilot(AutoPilot::Route::Bridge);
   const double start = engine::Time::time();
   while (engine::Time::time() - start < 2.9) {
     pilot.Step();
