@@ -22,13 +22,7 @@ constexpr double kFrame = 1.0 / 60;
 // Far beyond the longest match the balance allows, so only a stalled race runs out.
 constexpr double kLongestMatchSeconds = 300;
 
-class BotRaceTest : public ShippedMatchTest {
- protected:
-  void SetUp() override {
-    ShippedMatchTest::SetUp();
-    RunAsTheGame();
-  }
-};
+using BotRaceTest = ShippedGameTest;
 
 TEST_F(BotRaceTest, FourTeamsAtLevelThreeRaceUntilABotWinsWhileThePlayerStands) {
   engine::Random::Shared().Seed(7);

@@ -21,12 +21,8 @@ constexpr int kUnstuckBootScene = 0;
 constexpr double kUnstuckFrame = 1.0 / 60;
 constexpr int kStuckBot = 2;
 
-class BotUnstuckTest : public ShippedMatchTest {
+class BotUnstuckTest : public ShippedGameTest {
  protected:
-  void SetUp() override {
-    ShippedMatchTest::SetUp();
-    RunAsTheGame();
-  }
   static void PlayFor(double seconds, const std::function<bool()>& done) {
     for (int i = 0; i < static_cast<int>(seconds / kUnstuckFrame) && !done(); ++i) Frame(kUnstuckFrame);
   }

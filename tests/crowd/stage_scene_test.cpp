@@ -30,13 +30,8 @@ constexpr int kMatchScene = 2;
 constexpr double kFrame = 1.0 / 50;
 constexpr float kRise = 10 * 0.42f;
 
-class StageSceneTest : public ShippedMatchTest {
+class StageSceneTest : public ShippedGameTest {
  protected:
-  void SetUp() override {
-    ShippedMatchTest::SetUp();
-    RunAsTheGame();
-  }
-
   // The match of that level, counted down and racing.
   void Race(int level) {
     engine::StoredSettings::SetInt(kLevelKey, level);

@@ -19,6 +19,22 @@ class AutoPilotTest : public CrowdTest {
         engine::Instantiate(tuning().collectiblePrefab, &manager.transform(), at, engine::Quaternion::Identity());
     return *placed->GetComponent<Collectible>();
   }
+  // The player's leader at the near end of a floor with its tower and bridge; the floor's
+  // free humans go under the manager returned.
+  CollectibleManager& PlayerOnAFloor() {
+    BuildHub();
+    FloorManager& stage = BuildStage({FloorPlan{0, 0, {0}}, FloorPlan{1, 4.2f, {}}});
+    Ground({0, -0.5f, 10}, {40, 1, 40});
+    Match().playerTeam = &BuildTeam(0, {0, 0, 2}, true);
+    return *stage.floors[0]->GetComponentInChildren<CollectibleManager>();
+  }
+  // Lets the pilot steer, a step at a time, until `seconds` after `start`.
+  static void PilotUntil(AutoPilot& pilot, double start, double seconds) {
+    while (engine::Time::time() - start < seconds) {
+      pilot.Step();
+      Steps(1);
+    }
+  }
   AutoPilot Pilot(AutoPilot::Route route) {
     return AutoPilot(route, [this](const engine::PointerStep& step) { steps_.push_back(step); });
   }
@@ -53,12 +69,7 @@ class AutoPilotTargetTest : public AutoPilotTest, public ::testing::WithParamInt
 
 TEST_P(AutoPilotTargetTest, AFreeHumanThatTurnsAnotherTeamsColourIsGivenUpForOneOfItsOwn) {
   tuning().colorCodedCollectibles = GetParam().colorCoded;
-  BuildHub();
-  FloorManager& stage = BuildStage({FloorPlan{0, 0, {0}}, FloorPlan{1, 4.2f, {}}});
-  Ground({0, -0.5f, 10}, {40, 1, 40});
-  Team& player = BuildTeam(0, {0, 0, 2}, true);
-  Match().playerTeam = &player;
-  CollectibleManager& manager = *stage.floors[0]->GetComponentInChildren<CollectibleManager>();
+  CollectibleManager& manager = PlayerOnAFloor();
   Collectible& nearer = FreeHuman(manager, {3, 0, 6});
   Collectible& farther = FreeHuman(manager, {-6, 0, 6});
   Steps(1);
@@ -107,32 +118,18 @@ TEST_F(AutoPilotWayTest, WithEnoughFollowersItWalksToAndFroInFrontOfItsWall) {
 }
 
 TEST_F(AutoPilotWayTest, ALeaderThatMakesNoWayTurnsAboutAndGivesUpItsFreeHuman) {
-  BuildHub();
-  FloorManager& stage = BuildStage({FloorPlan{0, 0, {0}}, FloorPlan{1, 4.2f, {}}});
-  Ground({0, -0.5f, 10}, {40, 1, 40});
-  Team& player = BuildTeam(0, {0, 0, 2}, true);
-  Match().playerTeam = &player;
-  CollectibleManager& manager = *stage.floors[0]->GetComponentInChildren<CollectibleManager>();
+  CollectibleManager& manager = PlayerOnAFloor();
   Collectible& held = FreeHuman(manager, {8, 0, 2});
   Steps(1);
   held.teamID = 0;
   Play();
   AutoPilot pilot = Pilot(AutoPilot::Route::Bridge);
   const double start = engine::Time::time();
-  while (engine::Time::time() - start < 2.9) {
-    pilot.Step();
-    Steps(1);
-  }
+  PilotUntil(pilot, start, 2.9);
   EXPECT_GT(LastSidewaysPull(), 0) << "still pressing on towards its free human";
-  while (engine::Time::time() - start < 3.2) {
-    pilot.Step();
-    Steps(1);
-  }
+  PilotUntil(pilot, start, 3.2);
   EXPECT_LT(LastSidewaysPull(), 0) << "turned about";
-  while (engine::Time::time() - start < 4.5) {
-    pilot.Step();
-    Steps(1);
-  }
+  PilotUntil(pilot, start, 4.5);
   EXPECT_LE(LastSidewaysPull(), 0) << "and no longer goes for the free human it could not reach";
 }
 

@@ -28,17 +28,21 @@ class ShippedMatchTest : public MatchTest {
     engine::Physics::ResetLayerCollisions();
   }
 
-  // As the game runs a match: a portrait screen, the screen interface, and physics after
-  // the project settings, so bodies collide by their layers.
-  static void RunAsTheGame() {
-    engine::Screen::SetSize(kScreenWidth, kScreenHeight);
-    engine::InstallUi(world());
-    engine::InstallPhysics(world());
-  }
-
   static constexpr int kScreenWidth = 1080;
   static constexpr int kScreenHeight = 1920;
 
  private:
   std::string previousRoot_;
+};
+
+// The same scenes run as the game runs a match: a portrait screen, the screen interface,
+// and physics after the project settings, so bodies collide by their layers.
+class ShippedGameTest : public ShippedMatchTest {
+ protected:
+  void SetUp() override {
+    ShippedMatchTest::SetUp();
+    engine::Screen::SetSize(kScreenWidth, kScreenHeight);
+    engine::InstallUi(world());
+    engine::InstallPhysics(world());
+  }
 };
