@@ -112,7 +112,7 @@ TEST(AwaitingClipsDeviceNotOpen, HoldsEveryVoiceUntilTheDeviceOpensThenStartsThe
   std::vector<AwaitingRecordingDevice::Voice> voices;
   engine::AwaitingClipsAudioDevice device(nullptr);
   EXPECT_FALSE(device.isOpen());
-  const auto made = std::make_shared<const AudioClip>("beep", kSampleRate, std::vector<float>(kSamples));
+  const auto made = std::make_shared<const AudioClip>("beep", kAwaitingSampleRate, std::vector<float>(kSamples));
   const VoiceId kept = device.Start(made, true, 0.4f, 1.f);
   const VoiceId stopped = device.Start(made, false, 1.f, 1.f);
   device.Stop(stopped);
