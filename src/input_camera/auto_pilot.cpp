@@ -58,6 +58,9 @@ constexpr float kBeyondFarEnd = 12;
 constexpr float kProgressDistance = 1.0f;
 constexpr double kProgressSeconds = 3.0;
 constexpr double kTurnAboutSeconds = 1.0;
+// A spawn point walked to while no free human of the team's colour is about counts as
+// reached this close.
+constexpr float kSpawnPointReached = 1.0f;
 // Extra humans gathered beyond what a route needs, for stragglers.
 constexpr int kSpareFollowers = 1;
 
@@ -122,16 +125,20 @@ engine::Vector2 AutoPilot::Unstuck(const engine::Vector3& at, engine::Vector2 he
   turnedAboutUntil_ = now + kTurnAboutSeconds;
   givenUp_ = target_;
   target_.Reset();
+  // A spawn point it could not get to is passed over for the next.
+  if (roaming_) ++roamIndex_;
   progressFrom_ = at;
   progressSince_ = turnedAboutUntil_;
   return turnedAbout_;
 }
 
 engine::Vector2 AutoPilot::PlanOnFloor(Leader& leader, Team& team, Floor& floor) {
+  roaming_ = false;
   if (floor.id != plannedFloorId_) {
     plannedFloorId_ = floor.id;
     plannedRoute_ = forced_ == Route::ByNumbers ? ChooseRoute(team, floor) : forced_;
     target_.Reset();
+    roamIndex_ = 0;
   }
   const engine::Vector3 at = leader.transform().position();
   const float intoFloor = at.z - floor.transform().position().z;
@@ -210,7 +217,20 @@ engine::Vector2 AutoPilot::Collect(Leader& leader, Team& team, Floor& floor, con
     }
   }
   if (const Collectible* chosen = target_.Get()) return Toward(at, chosen->transform().position(), 0);
-  return Toward(at, fallback);
+  return Roam(at, floor, fallback);
+}
+
+engine::Vector2 AutoPilot::Roam(const engine::Vector3& at, Floor& floor, const engine::Vector3& fallback) {
+  // Free humans appear at the spawn points: walking them in turn keeps the leader making
+  // way and puts it near the next one of its colour.
+  const CollectibleManager* manager = floor.collectibleManager.Get();
+  const engine::Transform* points = manager ? manager->spawnPositionsHolder.Get() : nullptr;
+  if (!points || points->childCount() == 0) return Toward(at, fallback);
+  roaming_ = true;
+  engine::Vector3 point = points->GetChild(roamIndex_ % points->childCount()).position();
+  if (engine::Vector2{point.x - at.x, point.z - at.z}.magnitude() <= kSpawnPointReached)
+    point = points->GetChild(++roamIndex_ % points->childCount()).position();
+  return Toward(at, point, 0);
 }
 
 void AutoPilot::Steer(engine::Vector2 heading) {

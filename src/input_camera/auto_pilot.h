@@ -41,6 +41,9 @@ class AutoPilot {
   engine::Vector2 ByTower(Leader& leader, Team& team, Floor& floor);
   engine::Vector2 ByBridge(Leader& leader, Team& team, Floor& floor);
   engine::Vector2 Collect(Leader& leader, Team& team, Floor& floor, const engine::Vector3& fallback);
+  // With no free human of its colour to go for: over the floor's spawn points in turn,
+  // to `fallback` on a floor without any.
+  engine::Vector2 Roam(const engine::Vector3& at, Floor& floor, const engine::Vector3& fallback);
   Route ChooseRoute(Team& team, Floor& floor) const;
   // A leader pressed against something makes no way: it turns about for a moment and gives
   // up the free human it went for.
@@ -59,6 +62,8 @@ class AutoPilot {
   double progressSince_ = 0;
   double turnedAboutUntil_ = -1;
   engine::Vector2 turnedAbout_;
+  bool roaming_ = false;
+  int roamIndex_ = 0;
 };
 
 }  // namespace game

@@ -28,6 +28,13 @@ class AutoPilotTest : public CrowdTest {
     Match().playerTeam = &BuildTeam(0, {0, 0, 2}, true);
     return *stage.floors[0]->GetComponentInChildren<CollectibleManager>();
   }
+  // Spawn points given to the floor's manager after it started, so it spawns nothing at
+  // them: the pilot alone reads them.
+  static void SpawnPoints(CollectibleManager& manager, const std::vector<engine::Vector3>& points) {
+    engine::GameObject& holder = world().CreateObject("SpawnPoints", &manager.transform());
+    for (const engine::Vector3& at : points) world().CreateObject("Spawn", &holder.transform()).transform().SetPosition(at);
+    manager.spawnPositionsHolder = &holder.transform();
+  }
   // Lets the pilot steer, a step at a time, until `seconds` after `start`.
   static void PilotUntil(AutoPilot& pilot, double start, double seconds) {
     while (engine::Time::time() - start < seconds) {
@@ -91,6 +98,73 @@ INSTANTIATE_TEST_SUITE_P(Colours, AutoPilotTargetTest,
                                            HeldTargetCase{"UncodedKeepsItsChoice", false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Free humans of every colour appear at the spawn points: a pilot with none of its own to
+// go for walks them in turn, and goes for one of its colour as soon as there is one.
+TEST_F(AutoPilotTest, WithNoFreeHumanOfItsColourItWalksTheSpawnPointsInTurn) {
+  tuning().colorCodedCollectibles = true;
+  CollectibleManager& manager = PlayerOnAFloor();
+  Collectible& free = FreeHuman(manager, {5.5f, 0, 8});
+  Steps(1);
+  free.teamID = 1;
+  SpawnPoints(manager, {{6, 0, 2}, {-6, 0, 2}});
+  Play();
+  AutoPilot pilot = Pilot(AutoPilot::Route::Bridge);
+  pilot.Step();
+  EXPECT_GT(LastSidewaysPull(), 0) << "to the first spawn point, past another team's free human";
+
+  Match().playerTeam->leader->transform().SetPosition({5.5f, 0, 2});
+  pilot.Step();
+  EXPECT_LT(LastSidewaysPull(), 0) << "on to the next once at the first";
+
+  free.teamID = 0;
+  pilot.Step();
+  EXPECT_GT(LastUpwardPull(), 0) << "for the free human once it wears the team's colour";
+  EXPECT_EQ(LastSidewaysPull(), 0);
+}
+
+struct AtTheBridgeCase {
+  const char* name;
+  int followers;
+  // Straight on to the deck, or off sideways to the free human beside the line-up.
+  bool expectedOnToTheDeck;
+};
+
+class AutoPilotBridgeTest : public AutoPilotTest, public ::testing::WithParamInterface<AtTheBridgeCase> {};
+
+// A crowd that cannot open the bridge waits there for ever: the pilot walks on to the deck
+// only with every pusher the bridge still needs (and one spare), else it collects.
+TEST_P(AutoPilotBridgeTest, AtItsBridgeItWalksOnWithEnoughFollowersAndGoesBackToCollectWhenShortHanded) {
+  tuning().colorCodedCollectibles = false;
+  BuildHub();
+  FloorManager& stage = BuildStage({FloorPlan{0, 0, {0}}, FloorPlan{1, 4.2f, {}}});
+  Ground({0, -0.5f, 10}, {40, 1, 40});
+  Bridge& bridge = *stage.floors[0]->GetBridgeWithTeamID(0);
+  bridge.capacity = 4;
+  bridge.transform().SetPosition({0, 0, 12});
+  Team& player = BuildTeam(0, {0, 0, 11}, true);
+  Match().playerTeam = &player;
+  FreeHuman(*stage.floors[0]->GetComponentInChildren<CollectibleManager>(), {-6, 0, 11});
+  for (int i = 0; i < GetParam().followers; ++i) player.SpawnFollower();
+  Steps(1);
+  ASSERT_EQ(player.GetFollowerCountInCurrentFloor(), GetParam().followers);
+  Play();
+  AutoPilot pilot = Pilot(AutoPilot::Route::Bridge);
+  pilot.Step();
+  if (GetParam().expectedOnToTheDeck) {
+    EXPECT_GT(LastUpwardPull(), 0);
+    EXPECT_EQ(LastSidewaysPull(), 0);
+  } else {
+    EXPECT_LT(LastSidewaysPull(), 0);
+    EXPECT_EQ(LastUpwardPull(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, AutoPilotBridgeTest,
+                         ::testing::Values(AtTheBridgeCase{"EveryPusherAndASpare", 5, true},
+                                           AtTheBridgeCase{"NoSpare", 4, false},
+                                           AtTheBridgeCase{"Alone", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // How the pilot keeps its leader making way: swaying by its wall, turning about when held.
 using AutoPilotWayTest = AutoPilotTest;
 
@@ -131,6 +205,23 @@ TEST_F(AutoPilotWayTest, ALeaderThatMakesNoWayTurnsAboutAndGivesUpItsFreeHuman) 
   EXPECT_LT(LastSidewaysPull(), 0) << "turned about";
   PilotUntil(pilot, start, 4.5);
   EXPECT_LE(LastSidewaysPull(), 0) << "and no longer goes for the free human it could not reach";
+}
+
+TEST_F(AutoPilotWayTest, ASpawnPointItCannotReachIsPassedOverForTheNext) {
+  tuning().colorCodedCollectibles = true;
+  CollectibleManager& manager = PlayerOnAFloor();
+  Steps(1);
+  SpawnPoints(manager, {{6, 0, 2}, {0, 0, 8}});
+  Play();
+  AutoPilot pilot = Pilot(AutoPilot::Route::Bridge);
+  const double start = engine::Time::time();
+  PilotUntil(pilot, start, 2.9);
+  EXPECT_GT(LastSidewaysPull(), 0) << "still pressing on towards the first spawn point";
+  PilotUntil(pilot, start, 3.2);
+  EXPECT_LT(LastSidewaysPull(), 0) << "turned about";
+  PilotUntil(pilot, start, 4.5);
+  EXPECT_GT(LastUpwardPull(), 0) << "then on to the next spawn point";
+  EXPECT_EQ(LastSidewaysPull(), 0);
 }
 
 }  // namespace
