@@ -61,3 +61,17 @@ function(race_header_check target folder exclude)
   # Files merged into one would see each other's includes and hide what this looks for.
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
 endfunction()
+
+# One ctest entry per gtest suite of <target>, listed each time ctest runs (as
+# gtest_discover_tests' PRE_TEST mode lists tests), so `ctest -R Suite` still picks tests.
+# A process per suite instead of per test: a sanitizer build takes a quarter of a second
+# to start, several times what most of its tests take to run.
+function(race_add_test_suites target working_directory)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(RACE_TEST_EXECUTABLE \"$<TARGET_FILE:${target}>\")
+set(RACE_TEST_WORKING_DIRECTORY \"${working_directory}\")
+include(\"${CMAKE_SOURCE_DIR}/cmake/RaceTestSuites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+endfunction()

@@ -8,6 +8,7 @@
 #include "platform/core/app_events.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/debug_actions.h"
+#include "platform/core/math/random.h"
 #include "platform/core/prefs/memory_settings_backend.h"
 #include "platform/core/prefs/stored_settings.h"
 #include "platform/core/trace.h"
@@ -27,6 +28,7 @@ void ResetEngine() {
   Haptics::SetMotorForTests(nullptr);
   Haptics::SetEnabled(true);
   DebugActions::ClearForTests();
+  Random::Shared().Seed(Random::kDefaultSeed);
   AudioClips::Clear();
   UseAudioDevice(std::make_unique<SilentAudioDevice>("silent"));
   ExecutionOrder::Clear();

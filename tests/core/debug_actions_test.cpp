@@ -34,6 +34,9 @@ TEST_F(DebugActionsTest, ExactNamesAndFamiliesReceiveTheirArgumentInSubscription
   EXPECT_TRUE(DebugActions::Run("tap:Play Button"));
   EXPECT_FALSE(DebugActions::Run("winner"));
   EXPECT_FALSE(DebugActions::Run("tap"));
+  EXPECT_TRUE(DebugActions::Has("tap:"));
+  EXPECT_FALSE(DebugActions::Has("tap:Play Button")) << "a family's member is not a subscription";
+  EXPECT_FALSE(DebugActions::Has("tap"));
   EXPECT_EQ(calls, (std::vector<std::string>{"win[]", "win again", "tap[Play Button]"}));
 }
 
@@ -42,8 +45,10 @@ TEST_F(DebugActionsTest, ListenersOfDestroyedOwnersAreSkipped) {
   auto* owner = object.AddComponent<Listener>();
   DebugActions::On("lose", *owner, [&](std::string_view) { calls.push_back("owned"); });
   EXPECT_TRUE(DebugActions::Run("lose"));
+  EXPECT_TRUE(DebugActions::Has("lose"));
 
   world().DestroyImmediate(object);
+  EXPECT_FALSE(DebugActions::Has("lose"));
   EXPECT_FALSE(DebugActions::Run("lose"));
   EXPECT_EQ(calls, (std::vector<std::string>{"owned"}));
 }

@@ -5,6 +5,7 @@
 #include "platform/core/debug_actions.h"
 #include "platform/core/debug_log.h"
 #include "platform/ui/button.h"
+#include "platform/ui/button_taps.h"
 #include "platform/ui/image.h"
 #include "platform/ui/method_registry.h"
 #include "ui/ui_fixture.h"
@@ -133,6 +134,19 @@ TEST(MethodCall, UnknownMethodOrEmptyTargetReportsFailure) {
   EXPECT_FALSE(noTarget.Call());
   EXPECT_TRUE(engine::Methods::Known("Count"));
   EXPECT_FALSE(engine::Methods::Known("NoSuchMethod"));
+}
+
+TEST_F(ButtonTest, ScriptTapsAreInstalledOnceAndAgainAfterAReset) {
+  engine::InstallButtonTaps();
+  engine::InstallUi(world());
+  engine::DebugActions::Run("tap:Button");
+  Frames(2);
+  EXPECT_EQ(taps(), 1) << "one click however often the taps were installed";
+  engine::DebugActions::ClearForTests();
+  engine::InstallUi(world());
+  engine::DebugActions::Run("tap:Button");
+  Frames(2);
+  EXPECT_EQ(taps(), 2);
 }
 
 // What a script's "tap:<name>" does to the scene's button named "Button".

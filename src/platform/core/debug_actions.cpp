@@ -1,5 +1,6 @@
 #include "platform/core/debug_actions.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -52,6 +53,12 @@ bool DebugActions::Run(std::string_view name) {
   }
   Trace::Event("debug_action", {{"name", std::string(name)}, {"handled", handled}});
   return handled;
+}
+
+bool DebugActions::Has(std::string_view name) {
+  return std::ranges::any_of(Listeners(), [&](const Listener& l) {
+    return l.name == name && (!l.owned || l.owner);
+  });
 }
 
 void DebugActions::ClearForTests() { Listeners().clear(); }

@@ -23,6 +23,8 @@ class DebugActions {
   // Calls every live listener of the name, in subscription order. False when nobody
   // handled it, so the caller can say so instead of doing nothing silently.
   static bool Run(std::string_view name);
+  // Whether a live listener is subscribed to exactly this name (a family with its ':').
+  static bool Has(std::string_view name);
 
   static void ClearForTests();
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/button_taps.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/debug_actions.h"
 #include "platform/core/debug_log.h"
@@ -10,8 +11,13 @@
 
 namespace engine {
 
+namespace {
+constexpr std::string_view kTapFamily = "tap:";
+}  // namespace
+
 void InstallButtonTaps() {
-  DebugActions::OnUnowned("tap:", [](std::string_view name) {
+  if (DebugActions::Has(kTapFamily)) return;
+  DebugActions::OnUnowned(std::string(kTapFamily), [](std::string_view name) {
     for (Button* button : World::Current().FindObjectsOfType<Button>()) {
       if (!button->enabled() || button->gameObject().name() != name) continue;
       button->Click();

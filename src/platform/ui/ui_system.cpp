@@ -125,11 +125,13 @@ void BuildDrawList() {
 const UiDrawList& CurrentUiDrawList() { return state().drawList; }
 
 void InstallUi(World& world) {
+  // Outside the once-per-world guard: resetting the engine clears the debug actions but
+  // keeps the world's hooks.
+  InstallButtonTaps();
   static World* installedIn = nullptr;
   if (installedIn == &world) return;
   installedIn = &world;
   InstallInput(world);
-  InstallButtonTaps();
   world.AddPhaseHook(FramePhase::Input, DispatchPointer);
 }
 
