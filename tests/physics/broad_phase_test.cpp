@@ -93,6 +93,64 @@ TEST(BroadPhaseTest, AKeptStaticGridFindsWhatANewOneFinds) {
   }
 }
 
+// A stage of floors, walls and crates among a crowd, where some static boxes slide, come
+// and go from call to call: static boxes that stand still are found through the kept
+// grids, the others afresh, and either way every overlapping pair comes out once, in the
+// order a new broad phase gives.
+TEST(BroadPhaseTest, AMovingStageGivesThePairsOfANewBroadPhase) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> place(-30, 30), small(0.3f, 2.5f), large(8, 70), unit(0, 1);
+  const PairFilter still{0, ~0u, false};
+  const PairFilter body{0, ~0u, true};
+  const PairFilter empty{0, ~0u, false, false};
+  std::vector<Aabb> boxes;
+  std::vector<PairFilter> filters;
+  const auto anyBox = [&](bool isLarge) {
+    const engine::Vector3 min{place(random), place(random) * 0.1f, place(random)};
+    const engine::Vector3 extent = isLarge ? engine::Vector3{large(random), small(random), large(random)}
+                                           : engine::Vector3{small(random), small(random), small(random)};
+    return Aabb{min, min + extent};
+  };
+  for (int i = 0; i < 160; ++i) {
+    // Floors and walls, crates, a crowd, and a few large boxes with a body (a pushed slab).
+    const float kind = unit(random);
+    boxes.push_back(anyBox(kind < 0.2f || kind > 0.97f));
+    filters.push_back(kind < 0.5f ? still : body);
+  }
+  BroadPhase kept;
+  for (int call = 0; call < 12; ++call) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const float change = unit(random);
+      if (change < 0.05f) boxes[i] = anyBox(unit(random) < 0.3f);
+      else if (change < 0.07f) filters[i] = filters[i].inUse ? empty : still;
+      else if (filters[i].hasBody) boxes[i] = {boxes[i].min + engine::Vector3{0.3f, 0, 0.2f},
+                                               boxes[i].max + engine::Vector3{0.3f, 0, 0.2f}};
+    }
+    if (call % 4 == 3) {
+      boxes.resize(boxes.size() - 10);
+      filters.resize(filters.size() - 10);
+    } else if (call % 4 == 1) {
+      for (int i = 0; i < 10; ++i) {
+        boxes.push_back(anyBox(i >= 7));
+        filters.push_back(i % 2 ? still : body);
+      }
+    }
+    Pairs fromKept, fromNew;
+    kept.FindPairs(boxes, filters, fromKept);
+    BroadPhase().FindPairs(boxes, filters, fromNew);
+    EXPECT_EQ(fromKept, fromNew) << "call " << call;
+
+    Pairs everyPair;
+    for (uint32_t a = 0; a < boxes.size(); ++a)
+      for (uint32_t b = a + 1; b < boxes.size(); ++b)
+        if (filters[a].inUse && filters[b].inUse && MayPair(filters[a], filters[b]) && Overlaps(boxes[a], boxes[b]))
+          everyPair.emplace_back(a, b);
+    Pairs sorted = fromKept;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, everyPair) << "call " << call;
+  }
+}
+
 TEST(BroadPhaseTest, WhichPairsTheFilterRulesOut) {
   // Layers 1 and 2 keep apart, as the collision matrix has it both ways.
   const PairFilter staticOnLayer1{1u << 1, ~(1u << 2), false};

@@ -8,19 +8,25 @@ namespace {
 
 // About three humans wide: most boxes fall in one or two cells.
 constexpr float kCellSize = 2.0f;
-// Boxes spanning more cells than this are few and large; checking them against everything
-// is cheaper than filling the grid with them.
+// Boxes spanning more cells than this are few and large; they go to a grid of their own.
 constexpr int64_t kMaxCellsPerBox = 27;
+// A static box spanning more cells than this (a floor reaching far past the race) is
+// checked against every box with a body instead of filling the large grid.
+constexpr int64_t kMaxCellsPerLargeBox = 4096;
 constexpr int kCellBits = 21;
 constexpr int64_t kCellOffset = int64_t{1} << (kCellBits - 1);
 constexpr int64_t kCellLimit = (int64_t{1} << kCellBits) - 1;
 
+enum GridOf : uint8_t { kNoGrid = 0, kSmallGrid = 1, kLargeGrid = 2 };
+
 int64_t CellOf(float coordinate) {
   // A NaN would make the cast below undefined; colliders refuse such shapes already.
   if (std::isnan(coordinate)) return kCellOffset;
-  const float cell = std::floor(coordinate / kCellSize);
+  // Scaling by a power of two is exact, so this equals a division by the cell size.
+  const float cell = std::floor(coordinate * (1.0f / kCellSize));
   return std::clamp<int64_t>(static_cast<int64_t>(std::clamp(cell, -1e9f, 1e9f)) + kCellOffset, 0, kCellLimit);
 }
+static_assert(kCellSize == 2.0f, "CellOf multiplies by the inverse cell size, exact only for powers of two");
 
 uint64_t Key(int64_t x, int64_t y, int64_t z) {
   return (static_cast<uint64_t>(x) << (2 * kCellBits)) | (static_cast<uint64_t>(y) << kCellBits) |
@@ -32,7 +38,44 @@ CellRange RangeOf(const Aabb& box) {
           {CellOf(box.max.x), CellOf(box.max.y), CellOf(box.max.z)}};
 }
 
+// Each span is tested first: the product of three spans across the whole grid overflows
+// 64 bits.
+bool SpansAtMost(const CellRange& r, int64_t cells) {
+  const int64_t spanX = r.hi[0] - r.lo[0] + 1, spanY = r.hi[1] - r.lo[1] + 1, spanZ = r.hi[2] - r.lo[2] + 1;
+  return spanX <= cells && spanY <= cells && spanZ <= cells && spanX * spanY * spanZ <= cells;
+}
+
+template <class Entry>
+void AddEntries(uint32_t box, const CellRange& r, std::vector<Entry>& to) {
+  for (int64_t x = r.lo[0]; x <= r.hi[0]; ++x)
+    for (int64_t y = r.lo[1]; y <= r.hi[1]; ++y)
+      for (int64_t z = r.lo[2]; z <= r.hi[2]; ++z) to.push_back({Key(x, y, z), box});
+}
+
+// The first cell both boxes share: a pair is reported only there, so it comes out once.
+uint64_t FirstSharedCell(const CellRange& a, const CellRange& b) {
+  return Key(std::max(a.lo[0], b.lo[0]), std::max(a.lo[1], b.lo[1]), std::max(a.lo[2], b.lo[2]));
+}
+
 }  // namespace
+
+void BroadPhase::Regrid() {
+  for (Grid* grid : {&smallGrid_, &largeGrid_}) {
+    const uint8_t which = grid == &smallGrid_ ? kSmallGrid : kLargeGrid;
+    bool touched = false;
+    for (const uint32_t i : changed_) touched = touched || heldIn_[i] == which || wantedIn_[i] == which;
+    if (!touched) continue;
+    std::erase_if(*grid, [&](const CellEntry& entry) {
+      return heldIn_[entry.box] == which && wantedIn_[entry.box] != which;
+    });
+    freshEntries_.clear();
+    for (const uint32_t i : changed_)
+      if (wantedIn_[i] == which) AddEntries(i, ranges_[i], freshEntries_);
+    std::sort(freshEntries_.begin(), freshEntries_.end(), CellThenBox{});
+    const auto middle = grid->insert(grid->end(), freshEntries_.begin(), freshEntries_.end());
+    std::inplace_merge(grid->begin(), middle, grid->end(), CellThenBox{});
+  }
+}
 
 void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<PairFilter>& filters,
                            std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
@@ -40,87 +83,88 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   movingEntries_.clear();
   large_.clear();
   withBody_.clear();
+  largeWithBody_.clear();
   changed_.clear();
   isLarge_.assign(boxes.size(), 0);
   ranges_.resize(boxes.size());
-  const auto addEntries = [&](uint32_t box, const CellRange& r, std::vector<CellEntry>& to) {
-    for (int64_t x = r.lo[0]; x <= r.hi[0]; ++x)
-      for (int64_t y = r.lo[1]; y <= r.hi[1]; ++y)
-        for (int64_t z = r.lo[2]; z <= r.hi[2]; ++z) to.push_back({Key(x, y, z), box});
-  };
-  const size_t gridSize = std::max(boxes.size(), inStaticGrid_.size());
-  inStaticGrid_.resize(gridSize, 0);
-  staticBoxes_.resize(gridSize);
+  const size_t known = std::max(boxes.size(), heldIn_.size());
+  heldIn_.resize(known, kNoGrid);
+  wantedIn_.assign(known, kNoGrid);
+  wasStatic_.resize(known, 0);
+  lastBoxes_.resize(known);
   for (uint32_t i = 0; i < boxes.size(); ++i) {
-    bool isStatic = false;
+    const Aabb& box = boxes[i];
+    const bool isStatic = filters[i].inUse && !filters[i].hasBody;
     if (filters[i].inUse) {
       if (filters[i].hasBody) withBody_.push_back(i);
-      const CellRange r = ranges_[i] = RangeOf(boxes[i]);
-      const int64_t spanX = r.hi[0] - r.lo[0] + 1, spanY = r.hi[1] - r.lo[1] + 1, spanZ = r.hi[2] - r.lo[2] + 1;
-      // Each span is tested first: the product of three spans across the whole grid
-      // overflows 64 bits.
-      if (spanX > kMaxCellsPerBox || spanY > kMaxCellsPerBox || spanZ > kMaxCellsPerBox ||
-          spanX * spanY * spanZ > kMaxCellsPerBox) {
+      const CellRange& r = ranges_[i] = RangeOf(box);
+      const bool small = SpansAtMost(r, kMaxCellsPerBox);
+      const bool stoodStill = isStatic && wasStatic_[i] && lastBoxes_[i].min == box.min && lastBoxes_[i].max == box.max;
+      if (!small) isLarge_[i] = 1;
+      if (stoodStill && small) {
+        wantedIn_[i] = kSmallGrid;
+      } else if (stoodStill && SpansAtMost(r, kMaxCellsPerLargeBox)) {
+        wantedIn_[i] = kLargeGrid;
+      } else if (!small) {
         large_.push_back(i);
-        isLarge_[i] = 1;
-      } else if (filters[i].hasBody) {
-        addEntries(i, r, movingEntries_);
+        if (filters[i].hasBody) largeWithBody_.push_back(i);
       } else {
-        isStatic = true;
+        // Boxes with a body, and static ones on the move, which meet only boxes with a body.
+        AddEntries(i, r, movingEntries_);
       }
     }
-    const bool wasStatic = inStaticGrid_[i] != 0;
-    const Aabb& kept = staticBoxes_[i];
-    if (isStatic != wasStatic || (isStatic && !(kept.min == boxes[i].min && kept.max == boxes[i].max)))
-      changed_.push_back(i);
+    if (wantedIn_[i] != heldIn_[i]) changed_.push_back(i);
+    wasStatic_[i] = isStatic;
+    lastBoxes_[i] = box;
   }
-  for (uint32_t i = static_cast<uint32_t>(boxes.size()); i < gridSize; ++i)
-    if (inStaticGrid_[i]) changed_.push_back(i);
+  for (uint32_t i = static_cast<uint32_t>(boxes.size()); i < known; ++i)
+    if (heldIn_[i] != kNoGrid) changed_.push_back(i);
   // Most of the stage stands still: only the static boxes that moved, came or went are
-  // taken out of the sorted static grid and put back.
+  // taken out of their sorted grid and put back.
   if (!changed_.empty()) {
-    for (const uint32_t i : changed_) inStaticGrid_[i] = 2;
-    std::erase_if(staticEntries_, [&](const CellEntry& entry) { return inStaticGrid_[entry.box] == 2; });
-    freshEntries_.clear();
-    for (const uint32_t i : changed_) {
-      const bool isStatic = i < boxes.size() && filters[i].inUse && !filters[i].hasBody && !isLarge_[i];
-      inStaticGrid_[i] = isStatic ? 1 : 0;
-      if (!isStatic) continue;
-      staticBoxes_[i] = boxes[i];
-      addEntries(i, ranges_[i], freshEntries_);
-    }
-    std::sort(freshEntries_.begin(), freshEntries_.end(), CellThenBox{});
-    const auto middle = staticEntries_.insert(staticEntries_.end(), freshEntries_.begin(), freshEntries_.end());
-    std::inplace_merge(staticEntries_.begin(), middle, staticEntries_.end(), CellThenBox{});
+    Regrid();
+    for (const uint32_t i : changed_) heldIn_[i] = wantedIn_[i];
   }
-  inStaticGrid_.resize(boxes.size());
-  staticBoxes_.resize(boxes.size());
+  heldIn_.resize(boxes.size());
+  wasStatic_.resize(boxes.size());
+  lastBoxes_.resize(boxes.size());
   std::sort(movingEntries_.begin(), movingEntries_.end(), CellThenBox{});
 
   // Two static boxes never meet, so only cells holding a body are looked at: its boxes
   // against each other and against the static boxes of the same cell.
   cellPairs_.clear();
+  largePairs_.clear();
   const auto tryPair = [&](uint64_t cell, uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     if (!MayPair(filters[a], filters[b]) || !Overlaps(boxes[a], boxes[b])) return;
-    // Report the pair only in the first cell both share, so it comes out once.
-    const CellRange &ra = ranges_[a], &rb = ranges_[b];
-    const uint64_t first =
-        Key(std::max(ra.lo[0], rb.lo[0]), std::max(ra.lo[1], rb.lo[1]), std::max(ra.lo[2], rb.lo[2]));
-    if (first == cell) cellPairs_.push_back({cell, a, b});
+    if (FirstSharedCell(ranges_[a], ranges_[b]) == cell) cellPairs_.push_back({cell, a, b});
   };
-  auto still = staticEntries_.begin();
+  const auto tryLarge = [&](uint64_t cell, uint32_t big, uint32_t other) {
+    const uint32_t a = std::min(big, other), b = std::max(big, other);
+    if (!MayPair(filters[a], filters[b]) || !Overlaps(boxes[a], boxes[b])) return;
+    if (FirstSharedCell(ranges_[a], ranges_[b]) == cell) largePairs_.push_back({big, other});
+  };
+  const auto cellIn = [](const Grid& grid, Grid::const_iterator from, uint64_t cell) {
+    const auto first = std::lower_bound(from, grid.end(), cell,
+                                        [](const CellEntry& entry, uint64_t key) { return entry.cell < key; });
+    auto last = first;
+    while (last != grid.end() && last->cell == cell) ++last;
+    return std::make_pair(first, last);
+  };
+  auto small = smallGrid_.cbegin(), big = largeGrid_.cbegin();
   for (size_t start = 0; start < movingEntries_.size();) {
     const uint64_t cell = movingEntries_[start].cell;
     size_t end = start + 1;
     while (end < movingEntries_.size() && movingEntries_[end].cell == cell) ++end;
-    still = std::lower_bound(still, staticEntries_.end(), cell,
-                             [](const CellEntry& entry, uint64_t key) { return entry.cell < key; });
-    auto stillEnd = still;
-    while (stillEnd != staticEntries_.end() && stillEnd->cell == cell) ++stillEnd;
+    const auto [smallFirst, smallLast] = cellIn(smallGrid_, small, cell);
+    const auto [bigFirst, bigLast] = cellIn(largeGrid_, big, cell);
+    small = smallFirst;
+    big = bigFirst;
     for (size_t i = start; i < end; ++i) {
-      for (size_t j = i + 1; j < end; ++j) tryPair(cell, movingEntries_[i].box, movingEntries_[j].box);
-      for (auto s = still; s != stillEnd; ++s) tryPair(cell, movingEntries_[i].box, s->box);
+      const uint32_t box = movingEntries_[i].box;
+      for (size_t j = i + 1; j < end; ++j) tryPair(cell, box, movingEntries_[j].box);
+      for (auto s = smallFirst; s != smallLast; ++s) tryPair(cell, box, s->box);
+      for (auto s = bigFirst; s != bigLast; ++s) tryLarge(cell, s->box, box);
     }
     start = end;
   }
@@ -131,21 +175,41 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   });
   for (const CellPair& found : cellPairs_) pairs.emplace_back(found.a, found.b);
 
-  // Large boxes are mostly the static stage: such a box can meet only boxes with a body,
-  // which are walked in the same rising order as all boxes would be.
-  const auto pairLarge = [&](uint32_t big, uint32_t other) {
-    if (other == big || (isLarge_[other] && other < big)) return;
+  // Large boxes come after, each in rising order with the boxes it meets, later ones with
+  // a body included; they are mostly the static stage, which can meet only boxes with a
+  // body. The large grid found those among the small boxes with a body.
+  const auto meets = [&](uint32_t big, uint32_t other) {
     const uint32_t a = std::min(big, other), b = std::max(big, other);
-    if (MayPair(filters[a], filters[b]) && Overlaps(boxes[a], boxes[b])) pairs.emplace_back(a, b);
+    return MayPair(filters[a], filters[b]) && Overlaps(boxes[a], boxes[b]);
+  };
+  if (!largeWithBody_.empty())
+    for (uint32_t i = 0; i < heldIn_.size(); ++i) {
+      if (heldIn_[i] != kLargeGrid) continue;
+      for (const uint32_t other : largeWithBody_)
+        if (other > i && meets(i, other)) largePairs_.push_back({i, other});
+    }
+  std::sort(largePairs_.begin(), largePairs_.end(), [](const LargePair& x, const LargePair& y) {
+    return x.large != y.large ? x.large < y.large : x.other < y.other;
+  });
+  const auto emit = [&](uint32_t big, uint32_t other) { pairs.emplace_back(std::min(big, other), std::max(big, other)); };
+  auto gridded = largePairs_.cbegin();
+  const auto emitGriddedBefore = [&](uint32_t limit) {
+    for (; gridded != largePairs_.cend() && gridded->large < limit; ++gridded) emit(gridded->large, gridded->other);
   };
   for (const uint32_t big : large_) {
+    emitGriddedBefore(big);
+    const auto pairLarge = [&](uint32_t other) {
+      if (other == big || (isLarge_[other] && other < big)) return;
+      if (meets(big, other)) emit(big, other);
+    };
     if (filters[big].hasBody) {
       for (uint32_t other = 0; other < boxes.size(); ++other)
-        if (filters[other].inUse) pairLarge(big, other);
+        if (filters[other].inUse) pairLarge(other);
     } else {
-      for (const uint32_t other : withBody_) pairLarge(big, other);
+      for (const uint32_t other : withBody_) pairLarge(other);
     }
   }
+  emitGriddedBefore(static_cast<uint32_t>(boxes.size()));
 }
 
 }  // namespace engine::physics_detail

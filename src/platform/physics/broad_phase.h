@@ -1,8 +1,10 @@
 #pragma once
 // Candidate pairs from bounding boxes in time close to linear in their number: boxes are
-// binned into a uniform grid, and the few that span many cells (floors, large volumes) are
-// checked against every box instead (every box with a body, for a static one). The grid
-// of static boxes is kept from step to step; only the boxes that changed are put back.
+// binned into a uniform grid; static boxes that span many cells (floors, walls) are binned
+// into a grid of their own, and the rare boxes too large even for that, or with a body,
+// are checked against every box instead (every box with a body, for a static one). The
+// grids of static boxes are kept from step to step; only the boxes that changed are put
+// back.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -53,19 +55,36 @@ class BroadPhase {
     uint32_t a, b;
   };
 
+  // A box of the large grid against a box with a body that shares one of its cells.
+  struct LargePair {
+    uint32_t large, other;
+  };
+  using Grid = std::vector<CellEntry>;  // sorted by cell, then box
+
+  // Takes the changed boxes out of the grids that held them and puts them into the grids
+  // that want them.
+  void Regrid();
+
   std::vector<CellPair> cellPairs_;
+  std::vector<LargePair> largePairs_;
   std::vector<CellRange> ranges_;  // of each box in use, this call
   std::vector<CellEntry> movingEntries_;
-  // The grid of the static boxes, sorted, kept from call to call with what it was made of:
-  // for each box index, whether the grid holds it (2 while it is being replaced) and its box.
-  std::vector<CellEntry> staticEntries_;
-  std::vector<uint8_t> inStaticGrid_;
-  std::vector<Aabb> staticBoxes_;
+  // Grids of the static boxes that stood still since the last call, kept from call to
+  // call: boxes of a few cells in one, larger ones (floors, walls) in the other. A static
+  // box that moves is looked at afresh each call until it stands still again, so a
+  // sliding door does not rebuild a grid every step.
+  Grid smallGrid_;
+  Grid largeGrid_;
+  std::vector<uint8_t> heldIn_;     // for each box index: which grid holds it, if any
+  std::vector<uint8_t> wantedIn_;   // the same, as this call wants it
+  std::vector<uint8_t> wasStatic_;  // in use without a body at the last call, with lastBoxes_
+  std::vector<Aabb> lastBoxes_;
   std::vector<uint32_t> changed_;
   std::vector<CellEntry> freshEntries_;
   std::vector<uint32_t> large_;
   std::vector<uint8_t> isLarge_;
   std::vector<uint32_t> withBody_;
+  std::vector<uint32_t> largeWithBody_;
 };
 
 }  // namespace engine::physics_detail
