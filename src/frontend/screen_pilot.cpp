@@ -20,9 +20,16 @@ constexpr std::array<std::string_view, 5> kButtons{"GoButton", "ContinueButton",
 
 ScreenPilot::ScreenPilot(PointerSink sink) : sink_(std::move(sink)) {}
 
-engine::GameObject* ScreenPilot::NextButton() const {
-  // One walk over the world for all the names: the pilot looks every frame.
-  for (engine::GameObject* object : engine::World::Current().Find(kButtons)) {
+engine::GameObject* ScreenPilot::NextButton() {
+  // The pilot looks every frame, but the world seldom changes what a walk over it finds.
+  if (!looked_ || namedAt_ != engine::GameObject::findChanges()) {
+    named_.clear();
+    for (engine::GameObject* object : engine::World::Current().Find(kButtons)) named_.emplace_back(object);
+    namedAt_ = engine::GameObject::findChanges();
+    looked_ = true;
+  }
+  for (const engine::Handle<engine::GameObject>& named : named_) {
+    engine::GameObject* object = named.Get();
     if (!object || std::find(tapped_.begin(), tapped_.end(), object) != tapped_.end()) continue;
     auto* button = object->GetComponent<engine::Button>();
     if (button && button->isActiveAndEnabled() && button->interactable) return object;

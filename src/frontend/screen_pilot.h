@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ class ScreenPilot {
  private:
   // The button a player would tap next, or null. A button is tapped once: the screens'
   // buttons act on their first press.
-  engine::GameObject* NextButton() const;
+  engine::GameObject* NextButton();
 
   PointerSink sink_;
   engine::Handle<engine::GameObject> seen_;
@@ -36,6 +37,11 @@ class ScreenPilot {
   bool fingerDown_ = false;
   engine::PointerStep lift_;
   std::vector<engine::Handle<engine::GameObject>> tapped_;
+  // The objects named as the buttons, looked up again only when objects were made,
+  // renamed, switched on or off, or destroyed.
+  std::vector<engine::Handle<engine::GameObject>> named_;
+  uint64_t namedAt_ = 0;
+  bool looked_ = false;
 };
 
 }  // namespace game

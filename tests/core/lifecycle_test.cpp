@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -230,6 +231,37 @@ TEST_F(LifecycleTest, FindingSeveralNamesAtOnceGivesWhatEachFindGives) {
   EXPECT_EQ(found[0], &search);
   EXPECT_EQ(found[1], &go);
   EXPECT_EQ(found[2], nullptr);
+}
+
+// The pilot keeps what a lookup by name found until the count of such changes moves: every
+// change that can alter what Find gives must move it.
+TEST_F(LifecycleTest, EveryChangeThatAltersWhatFindGivesIsCounted) {
+  GameObject& panel = world().CreateObject("Panel");
+  GameObject& go = world().CreateObject("Go", &panel.transform());
+  GameObject& loose = world().CreateObject("Loose");
+  GameObject& off = world().CreateObject("Off");
+  off.SetActive(false);
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    bool counted;
+  } changes[] = {
+      {"an object is made", [] { world().CreateObject("Go"); }, true},
+      {"an object is renamed", [&] { loose.SetName("Retry"); }, true},
+      {"it is given the name it has", [&] { loose.SetName("Retry"); }, false},
+      {"a parent is switched off", [&] { panel.SetActive(false); }, true},
+      {"a child of a switched-off parent is switched off", [&] { go.SetActive(false); }, false},
+      {"the parent is switched on, the child stays off", [&] { panel.SetActive(true); }, true},
+      {"the child is switched on", [&] { go.SetActive(true); }, true},
+      {"an object moves under a switched-off parent", [&] { loose.transform().SetParent(&off.transform(), false); },
+       true},
+      {"an object is destroyed", [&] { world().DestroyImmediate(panel); }, true},
+  };
+  for (const auto& c : changes) {
+    const uint64_t before = GameObject::findChanges();
+    c.apply();
+    EXPECT_EQ(GameObject::findChanges() != before, c.counted) << c.change;
+  }
 }
 
 }  // namespace

@@ -14,7 +14,20 @@ uint64_t& TagChangeCount() {
   static uint64_t count = 0;
   return count;
 }
+uint64_t& FindChangeCount() {
+  static uint64_t count = 0;
+  return count;
+}
 }  // namespace
+
+void GameObject::SetName(std::string name) {
+  if (name == name_) return;
+  name_ = std::move(name);
+  NoteFindChange();
+}
+
+uint64_t GameObject::findChanges() { return FindChangeCount(); }
+void GameObject::NoteFindChange() { ++FindChangeCount(); }
 
 void GameObject::SetTag(std::string tag) {
   if (tag == tag_) return;
@@ -66,6 +79,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool now = o->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == o->activeInHierarchy_) continue;
     o->activeInHierarchy_ = now;
+    NoteFindChange();
     changed.emplace_back(o);
     for (int i = o->childCount() - 1; i >= 0; --i) stack.push_back(&o->child(i));
   }

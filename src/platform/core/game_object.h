@@ -21,7 +21,10 @@ class GameObject : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
+  // Counts the changes that can alter what a lookup by name finds (objects made, renamed,
+  // switched on or off, destroyed), so such lookups can cache their answer.
+  static uint64_t findChanges();
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag);
   // Counts tag changes of all objects, so lookups by tag can cache their answer.
@@ -71,6 +74,7 @@ class GameObject : public Object {
 
   Component* Attach(std::unique_ptr<Component> component, const ComponentTypeInfo& type);
   void RefreshActiveInHierarchy();
+  static void NoteFindChange();
   template <class T, class Visit>
   bool VisitChildren(bool includeInactive, Visit&& visit) const;
 

@@ -161,6 +161,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), impl_->sceneCounter));
   GameObject& o = *object;
   impl_->objects.push_back(std::move(object));
+  GameObject::NoteFindChange();
   auto* transform = new Transform();
   o.transform_ = transform;
   o.Attach(std::unique_ptr<Component>(transform), ComponentRegistry::Of<Transform>());
@@ -189,6 +190,7 @@ void World::DestroyTreesNow(const std::vector<GameObject*>& roots) {
 
 bool World::RetireTree(GameObject& root) {
   if (root.instanceId().index == 0 || root.dying_) return false;
+  GameObject::NoteFindChange();
   std::vector<GameObject*> subtree;
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
