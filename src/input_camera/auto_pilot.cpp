@@ -61,12 +61,32 @@ constexpr double kTurnAboutSeconds = 1.0;
 // A spawn point walked to while no free human of the team's colour is about counts as
 // reached this close.
 constexpr float kSpawnPointReached = 1.0f;
+// Sideways from its tower or its bridge within which a leader walks straight in: clear of
+// the neighbouring lanes.
+constexpr float kOwnLaneHalfWidth = 2.0f;
 // Extra humans gathered beyond what a route needs, for stragglers.
 constexpr int kSpareFollowers = 1;
 
 engine::Vector2 Toward(const engine::Vector3& from, const engine::Vector3& to, float arrived = kArrived) {
   const engine::Vector2 d{to.x - from.x, to.z - from.z};
   return d.magnitude() <= arrived ? engine::Vector2{} : d.normalized();
+}
+
+// Where the teams' towers and lanes begin along the back of the floor: the line their
+// bridges' approach points lie on (none on a floor without the team's bridge).
+float FrontLineZ(const Floor& floor, int team) {
+  const Bridge* bridge = floor.GetBridgeWithTeamID(team);
+  return bridge ? bridge->approachPoint().z : std::numeric_limits<float>::max();
+}
+
+// To a place by the team's tower or bridge without walking along the back of the floor,
+// where the other teams' towers, lane mouths and crowds pin a leader: from beside the
+// place, straight back to the front line, along it, and in.
+engine::Vector2 ByOwnLane(const engine::Vector3& from, const engine::Vector3& place, float frontLineZ,
+                          float arrived = kArrived) {
+  if (std::abs(from.x - place.x) <= kOwnLaneHalfWidth || place.z <= frontLineZ) return Toward(from, place, arrived);
+  if (from.z > frontLineZ + kArrived) return Toward(from, {from.x, from.y, frontLineZ});
+  return Toward(from, {place.x, from.y, frontLineZ}, 0);
 }
 }  // namespace
 
@@ -162,12 +182,14 @@ engine::Vector2 AutoPilot::ByTower(Leader& leader, Team& team, Floor& floor) {
   const engine::Vector3 at = leader.transform().position();
   if (!tower) return {};
   const engine::Vector3 foot = tower->transform().position();
-  if (tower->humanCount() >= tower->capacity) return Toward(at, foot + engine::Vector3{0, 0, kJumpAreaStep}, 0.05f);
+  const float frontLine = FrontLineZ(floor, team.id);
+  if (tower->humanCount() >= tower->capacity)
+    return ByOwnLane(at, foot + engine::Vector3{0, 0, kJumpAreaStep}, frontLine, 0.05f);
   const int need = tower->capacity - tower->humanCount();
   const engine::Vector3 wait = foot + engine::Vector3{0, 0, kTowerAreaWait};
   if (team.GetFollowerCountInCurrentFloor() >= need) {
     const bool back = std::fmod(engine::Time::time(), 2 * kTowerSwaySeconds) >= kTowerSwaySeconds;
-    return Toward(at, back ? foot + engine::Vector3{0, 0, kTowerAreaBack} : wait);
+    return ByOwnLane(at, back ? foot + engine::Vector3{0, 0, kTowerAreaBack} : wait, frontLine);
   }
   return Collect(leader, team, floor, wait);
 }
@@ -178,20 +200,20 @@ engine::Vector2 AutoPilot::ByBridge(Leader& leader, Team& team, Floor& floor) {
   if (!bridge) return {};
   const engine::Vector3 nearEnd = bridge->previousFloorDropArea ? bridge->previousFloorDropArea->position()
                                                                 : bridge->transform().position();
+  const engine::Vector3 lineUp = nearEnd + engine::Vector3{0, 0, kDeckLineUp};
+  const float frontLine = FrontLineZ(floor, team.id);
   if (bridge->isOpen) {
-    if (at.z < nearEnd.z && std::abs(at.x - nearEnd.x) > kDeckAlignment)
-      return Toward(at, nearEnd + engine::Vector3{0, 0, kDeckLineUp}, 0.1f);
+    if (at.z < nearEnd.z && std::abs(at.x - nearEnd.x) > kDeckAlignment) return ByOwnLane(at, lineUp, frontLine, 0.1f);
     return Toward(at, {nearEnd.x, at.y, bridge->nextFloorZ() + kBeyondFarEnd});
   }
   const int blockers = bridge->blockerHumanCount() + bridge->idleHumanCount();
   const int need = std::max(std::max(blockers, bridge->capacity) - bridge->humanCount(), 1);
   const engine::Vector3 onDeck = nearEnd + engine::Vector3{0, 0, kDeckWait};
   if (team.GetFollowerCountInCurrentFloor() >= need + (bridge->humanCount() == 0 ? kSpareFollowers : 0)) {
-    if (at.z < nearEnd.z && std::abs(at.x - nearEnd.x) > kDeckAlignment)
-      return Toward(at, nearEnd + engine::Vector3{0, 0, kDeckLineUp}, 0.1f);
+    if (at.z < nearEnd.z && std::abs(at.x - nearEnd.x) > kDeckAlignment) return ByOwnLane(at, lineUp, frontLine, 0.1f);
     return Toward(at, onDeck);
   }
-  return Collect(leader, team, floor, nearEnd + engine::Vector3{0, 0, kDeckLineUp});
+  return Collect(leader, team, floor, lineUp);
 }
 
 engine::Vector2 AutoPilot::Collect(Leader& leader, Team& team, Floor& floor, const engine::Vector3& fallback) {

@@ -165,6 +165,45 @@ INSTANTIATE_TEST_SUITE_P(Crowds, AutoPilotBridgeTest,
                                            AtTheBridgeCase{"Alone", 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ToItsLaneCase {
+  const char* name;
+  engine::Vector3 from;
+  // Signs of the thumb's pulls: sideways (> 0 to world +x) and upward (> 0 to world +z).
+  int sidewaysSign;
+  int upwardSign;
+};
+
+class AutoPilotLaneTest : public AutoPilotTest, public ::testing::WithParamInterface<ToItsLaneCase> {};
+
+// The other teams' towers and lane mouths line the back of the floor, where they pin a
+// leader: the pilot gets to the line in front of them first and walks in along its lane.
+TEST_P(AutoPilotLaneTest, ToItsBridgeItKeepsInFrontOfTheOtherLanes) {
+  BuildHub();
+  FloorManager& stage = BuildStage({FloorPlan{0, 0, {0}}, FloorPlan{1, 4.2f, {}}});
+  Ground({0, -0.5f, 10}, {40, 1, 40});
+  Bridge& bridge = *stage.floors[0]->GetBridgeWithTeamID(0);
+  bridge.capacity = 1;
+  // Its line-up 1.2 in front of the deck, at z 10.8; the front line at z 6.5.
+  bridge.transform().SetPosition({0, 0, 12});
+  bridge.approachDepth = 5.5f;
+  Team& player = BuildTeam(0, GetParam().from, true);
+  Match().playerTeam = &player;
+  for (int i = 0; i < 2; ++i) player.SpawnFollower();
+  Steps(1);
+  Play();
+  AutoPilot pilot = Pilot(AutoPilot::Route::Bridge);
+  pilot.Step();
+  const auto sign = [](float pull) { return pull > 0 ? 1 : pull < 0 ? -1 : 0; };
+  EXPECT_EQ(sign(LastSidewaysPull()), GetParam().sidewaysSign);
+  EXPECT_EQ(sign(LastUpwardPull()), GetParam().upwardSign);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, AutoPilotLaneTest,
+                         ::testing::Values(ToItsLaneCase{"BesideItBehindTheLineStraightBack", {8, 0, 11}, 0, -1},
+                                           ToItsLaneCase{"OnTheLineAlongIt", {8, 0, 6.5f}, -1, 0},
+                                           ToItsLaneCase{"InItsLaneStraightIn", {1, 0, 8}, -1, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // How the pilot keeps its leader making way: swaying by its wall, turning about when held.
 using AutoPilotWayTest = AutoPilotTest;
 
