@@ -19,11 +19,22 @@ constexpr int64_t kCellLimit = (int64_t{1} << kCellBits) - 1;
 
 enum GridOf : uint8_t { kNoGrid = 0, kSmallGrid = 1, kLargeGrid = 2 };
 
+// Cells closer to the origin than this lie inside the grid, and their floats are whole
+// numbers an int64 holds exactly.
+constexpr float kInnerCells = static_cast<float>(kCellOffset - 1);
+
 int64_t CellOf(float coordinate) {
+  // Scaling by a power of two is exact, so this equals a division by the cell size.
+  const float scaled = coordinate * (1.0f / kCellSize);
+  if (std::fabs(scaled) < kInnerCells) {
+    // The floor, without a library call: truncate toward zero, then step down below zero.
+    int64_t cell = static_cast<int64_t>(scaled);
+    if (static_cast<float>(cell) > scaled) --cell;
+    return cell + kCellOffset;
+  }
   // A NaN would make the cast below undefined; colliders refuse such shapes already.
   if (std::isnan(coordinate)) return kCellOffset;
-  // Scaling by a power of two is exact, so this equals a division by the cell size.
-  const float cell = std::floor(coordinate * (1.0f / kCellSize));
+  const float cell = std::floor(scaled);
   return std::clamp<int64_t>(static_cast<int64_t>(std::clamp(cell, -1e9f, 1e9f)) + kCellOffset, 0, kCellLimit);
 }
 static_assert(kCellSize == 2.0f, "CellOf multiplies by the inverse cell size, exact only for powers of two");
@@ -59,6 +70,36 @@ uint64_t FirstSharedCell(const CellRange& a, const CellRange& b) {
 
 }  // namespace
 
+void BroadPhase::CellIndex::Reset(size_t cells) {
+  int bits = 4;
+  while ((size_t{1} << bits) < 2 * cells) ++bits;
+  shift = 64 - bits;
+  slots.assign(size_t{1} << bits, CellRun{});
+}
+
+uint32_t BroadPhase::CellIndex::SlotOf(uint64_t cell) const {
+  const uint32_t mask = static_cast<uint32_t>(slots.size() - 1);
+  // Fibonacci hashing spreads neighbouring cells over the table.
+  uint32_t slot = static_cast<uint32_t>((cell * 0x9E3779B97F4A7C15ull) >> shift);
+  while (slots[slot].count != 0 && slots[slot].cell != cell) slot = (slot + 1) & mask;
+  return slot;
+}
+
+const BroadPhase::CellRun* BroadPhase::CellIndex::Find(uint64_t cell) const {
+  const CellRun& run = slots[SlotOf(cell)];
+  return run.count != 0 ? &run : nullptr;
+}
+
+void BroadPhase::CellIndex::Build(const Grid& grid) {
+  Reset(grid.size());
+  for (uint32_t start = 0; start < grid.size();) {
+    uint32_t end = start + 1;
+    while (end < grid.size() && grid[end].cell == grid[start].cell) ++end;
+    slots[SlotOf(grid[start].cell)] = {grid[start].cell, start, end - start};
+    start = end;
+  }
+}
+
 void BroadPhase::Regrid() {
   for (Grid* grid : {&smallGrid_, &largeGrid_}) {
     const uint8_t which = grid == &smallGrid_ ? kSmallGrid : kLargeGrid;
@@ -74,6 +115,7 @@ void BroadPhase::Regrid() {
     std::sort(freshEntries_.begin(), freshEntries_.end(), CellThenBox{});
     const auto middle = grid->insert(grid->end(), freshEntries_.begin(), freshEntries_.end());
     std::inplace_merge(grid->begin(), middle, grid->end(), CellThenBox{});
+    (which == kSmallGrid ? smallIndex_ : largeIndex_).Build(*grid);
   }
 }
 
@@ -97,9 +139,11 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
     const bool isStatic = filters[i].inUse && !filters[i].hasBody;
     if (filters[i].inUse) {
       if (filters[i].hasBody) withBody_.push_back(i);
-      const CellRange& r = ranges_[i] = RangeOf(box);
-      const bool small = SpansAtMost(r, kMaxCellsPerBox);
       const bool stoodStill = isStatic && wasStatic_[i] && lastBoxes_[i].min == box.min && lastBoxes_[i].max == box.max;
+      // A box that stood still keeps the cells it had.
+      if (!stoodStill) ranges_[i] = RangeOf(box);
+      const CellRange& r = ranges_[i];
+      const bool small = SpansAtMost(r, kMaxCellsPerBox);
       if (!small) isLarge_[i] = 1;
       if (stoodStill && small) {
         wantedIn_[i] = kSmallGrid;
@@ -128,7 +172,30 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   heldIn_.resize(boxes.size());
   wasStatic_.resize(boxes.size());
   lastBoxes_.resize(boxes.size());
-  std::sort(movingEntries_.begin(), movingEntries_.end(), CellThenBox{});
+  // The boxes of each cell together, in rising order as they were listed.
+  movingIndex_.Reset(movingEntries_.size());
+  movingSlots_.resize(movingEntries_.size());
+  movingCells_.clear();
+  for (size_t e = 0; e < movingEntries_.size(); ++e) {
+    const uint32_t slot = movingSlots_[e] = movingIndex_.SlotOf(movingEntries_[e].cell);
+    CellRun& run = movingIndex_.slots[slot];
+    if (run.count++ == 0) {
+      run.cell = movingEntries_[e].cell;
+      movingCells_.push_back(slot);
+    }
+  }
+  uint32_t placed = 0;
+  for (const uint32_t slot : movingCells_) {
+    CellRun& run = movingIndex_.slots[slot];
+    run.first = placed;
+    placed += run.count;
+    run.count = 0;
+  }
+  movingBoxes_.resize(movingEntries_.size());
+  for (size_t e = 0; e < movingEntries_.size(); ++e) {
+    CellRun& run = movingIndex_.slots[movingSlots_[e]];
+    movingBoxes_[run.first + run.count++] = movingEntries_[e].box;
+  }
 
   // Two static boxes never meet, so only cells holding a body are looked at: its boxes
   // against each other and against the static boxes of the same cell.
@@ -144,29 +211,23 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
     if (!MayPair(filters[a], filters[b]) || !Overlaps(boxes[a], boxes[b])) return;
     if (FirstSharedCell(ranges_[a], ranges_[b]) == cell) largePairs_.push_back({big, other});
   };
-  const auto cellIn = [](const Grid& grid, Grid::const_iterator from, uint64_t cell) {
-    const auto first = std::lower_bound(from, grid.end(), cell,
-                                        [](const CellEntry& entry, uint64_t key) { return entry.cell < key; });
-    auto last = first;
-    while (last != grid.end() && last->cell == cell) ++last;
-    return std::make_pair(first, last);
+  const auto runIn = [](const Grid& grid, const CellIndex& index, uint64_t cell) {
+    const CellRun* run = grid.empty() ? nullptr : index.Find(cell);
+    return run ? std::make_pair(grid.data() + run->first, grid.data() + run->first + run->count)
+               : std::make_pair(grid.data(), grid.data());
   };
-  auto small = smallGrid_.cbegin(), big = largeGrid_.cbegin();
-  for (size_t start = 0; start < movingEntries_.size();) {
-    const uint64_t cell = movingEntries_[start].cell;
-    size_t end = start + 1;
-    while (end < movingEntries_.size() && movingEntries_[end].cell == cell) ++end;
-    const auto [smallFirst, smallLast] = cellIn(smallGrid_, small, cell);
-    const auto [bigFirst, bigLast] = cellIn(largeGrid_, big, cell);
-    small = smallFirst;
-    big = bigFirst;
-    for (size_t i = start; i < end; ++i) {
-      const uint32_t box = movingEntries_[i].box;
-      for (size_t j = i + 1; j < end; ++j) tryPair(cell, box, movingEntries_[j].box);
+  for (const uint32_t slot : movingCells_) {
+    const CellRun& run = movingIndex_.slots[slot];
+    const uint64_t cell = run.cell;
+    const uint32_t* const inCell = movingBoxes_.data() + run.first;
+    const auto [smallFirst, smallLast] = runIn(smallGrid_, smallIndex_, cell);
+    const auto [bigFirst, bigLast] = runIn(largeGrid_, largeIndex_, cell);
+    for (uint32_t i = 0; i < run.count; ++i) {
+      const uint32_t box = inCell[i];
+      for (uint32_t j = i + 1; j < run.count; ++j) tryPair(cell, box, inCell[j]);
       for (auto s = smallFirst; s != smallLast; ++s) tryPair(cell, box, s->box);
       for (auto s = bigFirst; s != bigLast; ++s) tryLarge(cell, s->box, box);
     }
-    start = end;
   }
   // Cell by cell, then by box: the order of one sorted grid of every box.
   std::sort(cellPairs_.begin(), cellPairs_.end(), [](const CellPair& x, const CellPair& y) {

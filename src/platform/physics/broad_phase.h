@@ -60,6 +60,23 @@ class BroadPhase {
     uint32_t large, other;
   };
   using Grid = std::vector<CellEntry>;  // sorted by cell, then box
+  // Where a cell's run of entries lies in a list grouped by cell: open addressing over at
+  // least twice as many slots as cells, so a step finds each cell without sorting.
+  struct CellRun {
+    uint64_t cell = 0;
+    uint32_t first = 0;
+    uint32_t count = 0;  // 0: a free slot
+  };
+  struct CellIndex {
+    std::vector<CellRun> slots;
+    int shift = 64;
+    void Reset(size_t cells);
+    // The slot of the cell, or the free slot where it goes.
+    uint32_t SlotOf(uint64_t cell) const;
+    const CellRun* Find(uint64_t cell) const;
+    // Indexes the runs of a grid sorted by cell.
+    void Build(const Grid& grid);
+  };
 
   // Takes the changed boxes out of the grids that held them and puts them into the grids
   // that want them.
@@ -69,12 +86,19 @@ class BroadPhase {
   std::vector<LargePair> largePairs_;
   std::vector<CellRange> ranges_;  // of each box in use, this call
   std::vector<CellEntry> movingEntries_;
+  // The boxes of movingEntries_ grouped by cell, the cells in the order first met.
+  CellIndex movingIndex_;
+  std::vector<uint32_t> movingSlots_;  // each entry's slot in movingIndex_
+  std::vector<uint32_t> movingCells_;  // the slots in use
+  std::vector<uint32_t> movingBoxes_;
   // Grids of the static boxes that stood still since the last call, kept from call to
   // call: boxes of a few cells in one, larger ones (floors, walls) in the other. A static
   // box that moves is looked at afresh each call until it stands still again, so a
   // sliding door does not rebuild a grid every step.
   Grid smallGrid_;
   Grid largeGrid_;
+  CellIndex smallIndex_;
+  CellIndex largeIndex_;
   std::vector<uint8_t> heldIn_;     // for each box index: which grid holds it, if any
   std::vector<uint8_t> wantedIn_;   // the same, as this call wants it
   std::vector<uint8_t> wasStatic_;  // in use without a body at the last call, with lastBoxes_
