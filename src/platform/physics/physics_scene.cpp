@@ -151,6 +151,7 @@ Rigidbody* PhysicsScene::BodyOf(const Collider& collider) const {
 }
 
 void PhysicsScene::RefreshShape(ColliderSlot& slot) {
+  slot.restBoundsKept = false;
   const Transform& transform = slot.collider->transform();
   // A scale tweened to or from zero (a pop-in, a human squashed out of the way) leaves
   // nothing to touch: the collider sits out quietly until its scale grows again.
@@ -394,7 +395,13 @@ void PhysicsScene::Step(float dt) {
     }
     const int body = BodyIndex(slot);
     const Vector3 motion = body >= 0 && states_[body].dynamic ? states_[body].velocity * dt : Vector3::zero();
-    bounds_[i] = slot.shape.Bounds().Swept(motion).Expanded(kContactOffset);
+    if (motion != Vector3::zero()) {
+      bounds_[i] = slot.shape.Bounds().Swept(motion).Expanded(kContactOffset);
+    } else {
+      if (!slot.restBoundsKept) slot.restBounds = slot.shape.Bounds().Swept(motion).Expanded(kContactOffset);
+      slot.restBoundsKept = true;
+      bounds_[i] = slot.restBounds;
+    }
     const int layer = slot.collider->gameObject().layer();
     if (LayerInRange(layer)) {
       filter.layerBit = 1u << layer;
@@ -442,7 +449,10 @@ void PhysicsScene::Step(float dt) {
   CorrectPositions();
   for (ColliderSlot& slot : colliders_) {
     const int body = BodyIndex(slot);
-    if (slot.valid && body >= 0 && states_[body].dynamic) slot.shape.Translate(states_[body].position - states_[body].start);
+    if (slot.valid && body >= 0 && states_[body].dynamic) {
+      slot.shape.Translate(states_[body].position - states_[body].start);
+      slot.restBoundsKept = false;
+    }
   }
 
   std::vector<Pair> triggers;

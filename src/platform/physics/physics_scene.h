@@ -54,6 +54,10 @@ class PhysicsScene {
     bool valid = false;
     bool reported = false;
     WorldShape shape;
+    // The broad phase's box of the shape while it does not move, kept until the shape
+    // changes: most of the stage stands still.
+    bool restBoundsKept = false;
+    Aabb restBounds;
   };
   struct BodyState {
     Vector3 start;

@@ -203,15 +203,6 @@ std::optional<float> RaySphere(Vector3 origin, Vector3 direction, Vector3 center
 
 }  // namespace
 
-Aabb Aabb::Expanded(float margin) const {
-  const Vector3 m{margin, margin, margin};
-  return {min - m, max + m};
-}
-
-Aabb Aabb::Swept(Vector3 motion) const {
-  return {Vector3::Min(min, min + motion), Vector3::Max(max, max + motion)};
-}
-
 Aabb WorldShape::Bounds() const {
   if (kind == ShapeKind::Box) {
     const Vector3 reach{ProjectedRadius(*this, Vector3::right()), ProjectedRadius(*this, Vector3::up()),

@@ -13,8 +13,12 @@ enum class ShapeKind { Sphere, Capsule, Box };
 struct Aabb {
   Vector3 min;
   Vector3 max;
-  Aabb Expanded(float margin) const;
-  Aabb Swept(Vector3 motion) const;
+  // Inline, as Overlaps: the step works out every collider's box with them.
+  Aabb Expanded(float margin) const {
+    const Vector3 m{margin, margin, margin};
+    return {min - m, max + m};
+  }
+  Aabb Swept(Vector3 motion) const { return {Vector3::Min(min, min + motion), Vector3::Max(max, max + motion)}; }
   // Inline: the broad phase calls it for every box that shares a cell with another.
   friend bool Overlaps(const Aabb& a, const Aabb& b) {
     return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
