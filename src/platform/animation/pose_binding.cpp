@@ -74,11 +74,11 @@ int PoseBinding::ChannelFor(const AnimationCurve& curve) {
 }
 
 const std::vector<int>& PoseBinding::ChannelsOf(const AnimationClip& clip) {
-  auto found = clipChannels_.find(&clip);
-  if (found != clipChannels_.end()) return found->second;
+  for (const auto& [known, channels] : clipChannels_)
+    if (known == &clip) return channels;
   std::vector<int> channels;
   for (const auto& curve : clip.curves) channels.push_back(ChannelFor(curve));
-  return clipChannels_.emplace(&clip, std::move(channels)).first->second;
+  return clipChannels_.emplace_back(&clip, std::move(channels)).second;
 }
 
 void PoseBinding::Sample(const Layer& layer, float weight) {

@@ -1,7 +1,7 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
@@ -54,6 +54,7 @@ class PoseBinding {
   };
 
   void Bind(Component& owner);
+  // The channel of each curve of the clip, bound on first use; valid until the next call.
   const std::vector<int>& ChannelsOf(const AnimationClip& clip);
   int ChannelFor(const AnimationCurve& curve);
   void Sample(const Layer& layer, float weight);
@@ -77,7 +78,8 @@ class PoseBinding {
   Handle<Transform> root_;
   bool bound_ = false;
   std::vector<Channel> channels_;
-  std::map<const AnimationClip*, std::vector<int>> clipChannels_;
+  // A model plays a handful of clips: a flat list is looked through faster than a tree.
+  std::vector<std::pair<const AnimationClip*, std::vector<int>>> clipChannels_;
 };
 
 }  // namespace engine
