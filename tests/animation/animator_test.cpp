@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -141,6 +142,34 @@ TEST_F(AnimatorTest, TriggerWaitsSetUntilAStateThatUsesItIsReached) {
   animator().Advance(0.01f);
   EXPECT_EQ(animator().currentStateName(), "Wave");
   EXPECT_FALSE(animator().IsTriggerSet("wave"));
+}
+
+// An animator that sat in one state for a while skips looking at transitions that cannot
+// match; every change that can make one match must reach the next step.
+TEST_F(AnimatorTest, AChangeAfterALongRestTakesItsTransitionOnTheNextStep) {
+  const struct {
+    const char* change;
+    std::function<void(Animator&)> apply;
+    const char* state;
+  } cases[] = {
+      {"a bool", [](Animator& a) { a.SetBool("isRunning", true); }, "Run"},
+      {"a trigger", [](Animator& a) { a.SetTrigger("hop"); }, "Hop"},
+      {"a bool set twice", [](Animator& a) {
+         a.SetBool("isPushing", true);
+         a.SetBool("isPushing", true);
+       }, "Push"},
+      {"a cross-fade into a state whose way out holds", [](Animator& a) { a.CrossFade("Run", 0); }, "Idle"},
+  };
+  for (const auto& c : cases) {
+    animator().CrossFade("Idle", 0);
+    animator().SetBool("isRunning", false);
+    animator().SetBool("isPushing", false);
+    for (int i = 0; i < 10; ++i) animator().Advance(0.1f);
+    ASSERT_EQ(animator().currentStateName(), "Idle") << c.change;
+    c.apply(animator());
+    animator().Advance(0.01f);
+    EXPECT_EQ(animator().currentStateName(), c.state) << c.change;
+  }
 }
 
 TEST_F(AnimatorTest, ResetTriggerCancelsAPendingTrigger) {

@@ -17,6 +17,7 @@ void Animator::EnsureReady() {
   const AnimatorController* wanted = controller.asset.get();
   if (ready_ == wanted) return;
   ready_ = wanted;
+  settled_ = false;
   values_.assign(wanted ? wanted->parameters.size() : 0, false);
   current_ = {wanted ? wanted->entry : -1, 0};
   fading_ = {};
@@ -39,7 +40,9 @@ int Animator::Parameter(std::string_view name, AnimatorParameterKind kind) const
 void Animator::SetBool(std::string_view name, bool value) {
   EnsureReady();
   int index = Parameter(name, AnimatorParameterKind::Bool);
-  if (index >= 0) values_[static_cast<size_t>(index)] = value;
+  if (index < 0 || values_[static_cast<size_t>(index)] == value) return;
+  values_[static_cast<size_t>(index)] = value;
+  settled_ = false;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -51,13 +54,17 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::SetTrigger(std::string_view name) {
   EnsureReady();
   int index = Parameter(name, AnimatorParameterKind::Trigger);
-  if (index >= 0) values_[static_cast<size_t>(index)] = true;
+  if (index < 0 || values_[static_cast<size_t>(index)]) return;
+  values_[static_cast<size_t>(index)] = true;
+  settled_ = false;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
   EnsureReady();
   int index = Parameter(name, AnimatorParameterKind::Trigger);
-  if (index >= 0) values_[static_cast<size_t>(index)] = false;
+  if (index < 0 || !values_[static_cast<size_t>(index)]) return;
+  values_[static_cast<size_t>(index)] = false;
+  settled_ = false;
 }
 
 std::optional<AnimatorParameterKind> Animator::ParameterKind(std::string_view name) const {
@@ -81,6 +88,7 @@ void Animator::StartState(int state, float fadeSeconds) {
   fadeFromSnapshot_ = interrupting;
   fading_ = current_;
   current_ = {state, 0};
+  settled_ = false;
   fadeDuration_ = fadeSeconds;
   fadeElapsed_ = 0;
   if (fadeDuration_ <= 0) {
@@ -119,7 +127,11 @@ bool Animator::Matches(const AnimatorTransition& transition) const {
 }
 
 void Animator::TryTransitions() {
+  if (settled_) return;
+  bool waitsForExitTime = false;
   for (const auto& transition : ready_->transitions) {
+    if ((transition.from < 0 || transition.from == current_.state) && transition.exitTime >= 0)
+      waitsForExitTime = true;
     if (!Matches(transition)) continue;
     // An any-state transition back into the playing state would restart it every frame
     // while its condition holds; only triggers (used up at once) may do that.
@@ -134,6 +146,7 @@ void Animator::TryTransitions() {
     StartState(transition.to, transition.fade);
     return;
   }
+  settled_ = !waitsForExitTime;
 }
 
 void Animator::LateUpdate() { Advance(Time::deltaTime()); }

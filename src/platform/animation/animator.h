@@ -74,6 +74,10 @@ class Animator : public Component {
   float fadeElapsed_ = 0;
   // The running fade was cut short: the new one starts from the pose on screen.
   bool fadeFromSnapshot_ = false;
+  // The last look at the transitions found none to take, none of those it looked at waits
+  // for an exit time, and neither the state nor a parameter changed since: none can match
+  // until one does. A crowd of humans sits in one state most frames.
+  bool settled_ = false;
   PoseBinding binding_;
 };
 
