@@ -61,8 +61,8 @@ TEST_P(FixedDifficultyTest, TheLevelGivesTheBridgeCapacities) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, FixedDifficultyTest,
                          ::testing::Values(FixedDifficultyCase{"LevelOne", 1, {4, 4, 4}},
-                                           FixedDifficultyCase{"LevelTwo", 2, {6, 6}},
-                                           FixedDifficultyCase{"LevelThree", 3, {8, 8}}),
+                                           FixedDifficultyCase{"LevelTwo", 2, {6, 6, 6}},
+                                           FixedDifficultyCase{"LevelThree", 3, {8, 8, 8}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelManagerTest, OtherLevelsDrawTwoOrThreeBridgeFloorsWithEqualChance) {
@@ -197,7 +197,7 @@ TEST_F(LevelManagerTest, TheHubIsCreatedFirstAndItsHandlersRunBeforeOtherListene
     world().CreateObject("Hub").AddComponent<LevelManager>();
   }
   EXPECT_EQ(LevelManager::Find()->gameObject().name(), "Hub") << "the witness made a hub of its own";
-  EXPECT_EQ(OutcomeWitness::capacitiesAtCreation, (std::vector<int>{6, 6}));
+  EXPECT_EQ(OutcomeWitness::capacitiesAtCreation, (std::vector<int>{6, 6, 6}));
   for (auto raise : {&LevelManager::WinGame, &LevelManager::LoseGame, &LevelManager::DrawGame}) {
     LevelManager::Find()->isGameOver = false;
     (LevelManager::Find()->*raise)();
