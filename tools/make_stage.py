@@ -43,10 +43,16 @@ APRON_DEPTH = 14.0          # ground shown behind the first floor's back wall
 MARKER_HEIGHT = 0.03        # the player's direction arrow, just over the floor
 # Designer tuning of the race, measured with tools/simulate (README, "Balance"): the pace
 # of the leaders, how often the bots re-plan and how fast a floor refills its free humans.
-PLAYER_TOP_SPEED = 5.0
-BOT_TOP_SPEED = 5.0
-BOT_DECISION_INTERVAL = 2.5
-FIRST_FLOOR_TOP_UP_INTERVAL = 1.5   # shared by every team at the start
+# The player runs a little slower than the bots, whose brains waste steps; that keeps the
+# first match (the player alone) near a minute and lets the bots win a fair share.
+PLAYER_TOP_SPEED = 4.25
+BOT_TOP_SPEED = 4.75
+# Every timed plan draws a fresh free human anywhere on the floor: re-planned often, a bot
+# with a big, slow crowd turned to and fro and reached none of them.
+BOT_DECISION_INTERVAL = 8.0
+# The first floor is shared by every team from the start; refilled slowly it starved the
+# big bridges of the drawn levels (four teams waiting for one free human each).
+FIRST_FLOOR_TOP_UP_INTERVAL = 0.3
 FLOOR_TOP_UP_INTERVAL = 0.6         # upper floors, where teams arrive one by one
 HAS_ROUTES = os.path.exists(os.path.join(TEMPLATES, "Bridge.json")) and os.path.exists(
     os.path.join(TEMPLATES, "Tower.json"))
