@@ -60,7 +60,7 @@ TEST_P(FixedDifficultyTest, TheLevelGivesTheBridgeCapacities) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FixedDifficultyTest,
-                         ::testing::Values(FixedDifficultyCase{"LevelOne", 1, {4, 4, 4}},
+                         ::testing::Values(FixedDifficultyCase{"LevelOne", 1, {5, 5, 5}},
                                            FixedDifficultyCase{"LevelTwo", 2, {6, 6, 6}},
                                            FixedDifficultyCase{"LevelThree", 3, {8, 8, 8}}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -232,7 +232,7 @@ TEST_F(LevelManagerTest, ASecondHubDestroysItsOwnObject) {
 TEST_F(LevelManagerTest, InstanceMakesAHubWhenThereIsNone) {
   LevelManager& made = LevelManager::Instance();
   EXPECT_EQ(made.gameObject().name(), "LevelManager");
-  EXPECT_EQ(made.bridgeCapacities, (std::vector<int>{4, 4, 4}));
+  EXPECT_EQ(made.bridgeCapacities, (std::vector<int>{5, 5, 5}));
   EXPECT_EQ(&LevelManager::Instance(), &made);
 }
 
