@@ -22,7 +22,9 @@ FINAL_FLOOR_WIDTH = 48.0
 SLAB = 1.0                  # thickness of a floor's walkable slab
 WALL_HEIGHT = 0.8
 WALL_THICKNESS = 0.5
-TOWER_CAPACITY = 10
+# Every tower holds eleven: with ten the pilot's wall was so much cheaper than the bots' big
+# bridges of the drawn levels that it won nearly all of them (tools/simulate).
+TOWER_CAPACITY = 11
 SHOULDER = 0.42             # runnerStackShoulderHeight of the tuning asset
 RISE = TOWER_CAPACITY * SHOULDER
 RAMP_LENGTH = 10.0          # local z where an upper floor's ramp reaches its surface
@@ -45,7 +47,7 @@ MARKER_HEIGHT = 0.03        # the player's direction arrow, just over the floor
 # of the leaders, how often the bots re-plan and how fast a floor refills its free humans.
 # The player runs a little slower than the bots, whose brains waste steps; that keeps the
 # first match (the player alone) near a minute and lets the bots win a fair share.
-PLAYER_TOP_SPEED = 4.25
+PLAYER_TOP_SPEED = 4.5
 BOT_TOP_SPEED = 4.75
 # Every timed plan draws a fresh free human anywhere on the floor: re-planned often, a bot
 # with a big, slow crowd turned to and fro and reached none of them.
