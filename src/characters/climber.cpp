@@ -1,5 +1,6 @@
 #include "characters/climber.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/leader.h"
@@ -28,6 +29,9 @@ constexpr float kClimbAcceleration = 7;
 constexpr float kBotSteadyClimbSeconds = 3;
 constexpr float kHeightLimitShoulders = 0.8f;
 constexpr float kTopStepForward = 1.2f;
+// The walkway's end rail stands up to 0.25 past the wall's foot: a leader lands at least a
+// body's width beyond it, on the walkway.
+constexpr float kTopLandingPastFoot = 0.5f;
 constexpr float kBottomStepBack = 0.5f;
 constexpr int kClimbingLayer = 12;
 }  // namespace
@@ -129,7 +133,10 @@ void Climber::Deactivate(Floor& floor, bool isTop) {
     body->SetUseGravity(true);
     const engine::Vector3 p = body->position();
     if (isTop) {
-      transform().SetPosition({p.x, surface, p.z + kTopStepForward});
+      // A leader pushed back off the wall's face while it climbed would top out in the air
+      // in front of that rail, held there, and fall once it turned away.
+      const float past = leftWall ? leftWall->transform().position().z + kTopLandingPastFoot : p.z;
+      transform().SetPosition({p.x, surface, std::max(p.z + kTopStepForward, past)});
     } else {
       body->SetPosition({p.x, surface, p.z - kBottomStepBack});
     }

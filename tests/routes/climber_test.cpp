@@ -114,6 +114,16 @@ TEST_F(ClimberTest, TheTopPutsTheLeaderOnTheFloorAboveAStepPastTheWallRunningAga
   EXPECT_EQ(Traced("climb_ended")[0].value("how", ""), "top");
 }
 
+TEST_F(ClimberTest, ALeaderPushedBackOffTheWallWhileClimbingStillTopsOutPastTheWalkwaysEndRail) {
+  SetUpWall(false, 2.0f, false);
+  StackHumans(kCapacity);
+  Latch();
+  Stick(0, 1);
+  for (int i = 0; i < 200 && climber().state == Climber::Status::Active; ++i) Frame(kStep);
+  ASSERT_EQ(climber().state, Climber::Status::Inactive);
+  EXPECT_NEAR(leader().transform().position().z, kFoot.z + 0.5f, 0.05f) << "not 1.2 past where it climbed, in the air";
+}
+
 TEST_F(ClimberTest, ClimbingDownLeavesAtTheBottomHalfAUnitBackButNotBeforeTheCooldown) {
   SetUpWall();
   Latch();
