@@ -58,6 +58,7 @@ constexpr float kBeyondFarEnd = 12;
 constexpr float kProgressDistance = 1.0f;
 constexpr double kProgressSeconds = 3.0;
 constexpr double kTurnAboutSeconds = 1.0;
+constexpr double kResumedAfterSeconds = 0.25;
 // A spawn point walked to while no free human of the team's colour is about counts as
 // reached this close.
 constexpr float kSpawnPointReached = 1.0f;
@@ -133,9 +134,13 @@ void AutoPilot::Step() {
 
 engine::Vector2 AutoPilot::Unstuck(const engine::Vector3& at, engine::Vector2 heading) {
   const double now = engine::Time::time();
+  // Only time spent steering on a floor counts: a climb or the countdown is not a lack of
+  // progress.
+  const bool resumed = now - lastWayCheck_ > kResumedAfterSeconds;
+  lastWayCheck_ = now;
   if (now < turnedAboutUntil_) return turnedAbout_;
   const bool madeWay = engine::Vector2{at.x - progressFrom_.x, at.z - progressFrom_.z}.magnitude() >= kProgressDistance;
-  if (heading.magnitude() == 0 || madeWay) {
+  if (heading.magnitude() == 0 || madeWay || resumed) {
     progressFrom_ = at;
     progressSince_ = now;
     return heading;

@@ -60,6 +60,7 @@ class AutoPilot {
   engine::Handle<Collectible> givenUp_;
   engine::Vector3 progressFrom_;
   double progressSince_ = 0;
+  double lastWayCheck_ = -1;
   double turnedAboutUntil_ = -1;
   engine::Vector2 turnedAbout_;
   bool roaming_ = false;

@@ -246,6 +246,26 @@ TEST_F(AutoPilotWayTest, ALeaderThatMakesNoWayTurnsAboutAndGivesUpItsFreeHuman) 
   EXPECT_LE(LastSidewaysPull(), 0) << "and no longer goes for the free human it could not reach";
 }
 
+TEST_F(AutoPilotWayTest, TimeOffTheFloorIsNotCountedAsMakingNoWay) {
+  CollectibleManager& manager = PlayerOnAFloor();
+  Collectible& held = FreeHuman(manager, {8, 0, 2});
+  Steps(1);
+  held.teamID = 0;
+  Play();
+  AutoPilot pilot = Pilot(AutoPilot::Route::Bridge);
+  Leader& leader = *Match().playerTeam->leader;
+  const double start = engine::Time::time();
+  PilotUntil(pilot, start, 2);
+  // Up a wall and back, as far as the pilot can tell: its leader is off the floor.
+  leader.state = Leader::Status::Inactive;
+  PilotUntil(pilot, start, 4);
+  leader.state = Leader::Status::Active;
+  PilotUntil(pilot, start, 6.5);
+  EXPECT_GT(LastSidewaysPull(), 0) << "2.5 s of steering since it came back: still pressing on";
+  PilotUntil(pilot, start, 7.5);
+  EXPECT_LT(LastSidewaysPull(), 0) << "3 s of it: turned about";
+}
+
 TEST_F(AutoPilotWayTest, ASpawnPointItCannotReachIsPassedOverForTheNext) {
   tuning().colorCodedCollectibles = true;
   CollectibleManager& manager = PlayerOnAFloor();
