@@ -60,6 +60,8 @@ function(race_header_check target folder exclude)
   target_link_libraries(${target} PRIVATE race_common)
   # Files merged into one would see each other's includes and hide what this looks for.
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  # A header alone emits next to no code: nothing for optimisation or debug info to do.
+  target_compile_options(${target} PRIVATE -O0 -g0)
 endfunction()
 
 # One ctest entry per gtest suite of <target>, listed each time ctest runs (as
