@@ -56,7 +56,8 @@ bool DebugActions::Run(std::string_view name) {
 }
 
 bool DebugActions::Has(std::string_view name) {
-  return std::ranges::any_of(Listeners(), [&](const Listener& l) {
+  const std::vector<Listener>& listeners = Listeners();
+  return std::any_of(listeners.begin(), listeners.end(), [&](const Listener& l) {
     return l.name == name && (!l.owned || l.owner);
   });
 }
