@@ -175,19 +175,6 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
   return SlerpUnclamped(from, to, std::fmin(1.0f, maxDegreesDelta / angle));
 }
 
-Quaternion operator*(Quaternion a, Quaternion b) {
-  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vector3 operator*(Quaternion rotation, Vector3 point) {
-  const Vector3 axis{rotation.x, rotation.y, rotation.z};
-  const Vector3 t = Vector3::Cross(axis, point) * 2.0f;
-  return point + t * rotation.w + Vector3::Cross(axis, t);
-}
-
 bool operator==(Quaternion a, Quaternion b) {
   return std::fabs(Quaternion::Dot(a, b)) > kSameRotationDot;
 }

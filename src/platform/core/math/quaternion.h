@@ -50,8 +50,18 @@ struct Quaternion {
 };
 
 // a * b rotates by b first, then by a.
-Quaternion operator*(Quaternion a, Quaternion b);
-Vector3 operator*(Quaternion rotation, Vector3 point);
+// Inline: world poses and physics shapes chain these thousands of times a step.
+inline Quaternion operator*(Quaternion a, Quaternion b) {
+  return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+          a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
+          a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+inline Vector3 operator*(Quaternion rotation, Vector3 point) {
+  const Vector3 axis{rotation.x, rotation.y, rotation.z};
+  const Vector3 t = Vector3::Cross(axis, point) * 2.0f;
+  return point + t * rotation.w + Vector3::Cross(axis, t);
+}
 // Same rotation within float noise; q and -q count as equal since they rotate alike.
 bool operator==(Quaternion a, Quaternion b);
 std::ostream& operator<<(std::ostream& out, Quaternion q);
