@@ -117,6 +117,52 @@ TEST_F(TransformTest, MovingAParentMovesTheChangeStampOfItsChildren) {
   ExpectNearPosition(child.position(), {0, 1, 0});
 }
 
+// A child's world rotation, scale and inverse are kept between reads: after any change up
+// its chain, a read must give what a chain built afresh with the same local values gives.
+TEST_F(TransformTest, WorldValuesReadBeforeAChangeUpTheChainFollowIt) {
+  Transform& grand = Make("g");
+  Transform& parent = Make("p", &grand);
+  Transform& child = Make("c", &parent);
+  Transform& elsewhere = Make("e");
+  elsewhere.SetLocalRotation(Quaternion::Euler(10, 0, 0));
+  elsewhere.SetLocalScale({1, 3, 1});
+  child.SetLocalPosition({0, 0, 1});
+  child.SetLocalRotation(Quaternion::Euler(0, 0, 30));
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } changes[] = {
+      {"the grandparent turns", [&] { grand.SetLocalRotation(Quaternion::Euler(0, 90, 0)); }},
+      {"the grandparent grows", [&] { grand.SetLocalScale({2, 1, 1}); }},
+      {"the parent moves", [&] { parent.SetLocalPosition({4, 0, 0}); }},
+      {"the parent is placed in the world", [&] { parent.SetPosition({1, 2, 3}); }},
+      {"the child turns", [&] { child.SetRotation(Quaternion::Euler(0, 45, 0)); }},
+      {"the parent goes under another", [&] { parent.SetParent(&elsewhere, false); }},
+      {"the child moves to the root", [&] { child.SetParent(nullptr, false); }},
+      {"the child goes back under the parent", [&] { child.SetParent(&parent, false); }},
+  };
+  for (const auto& c : changes) {
+    (void)child.rotation();
+    (void)child.lossyScale();
+    (void)child.InverseTransformPoint({1, 1, 1});
+    c.apply();
+    // The same local values, on transforms never read before.
+    Transform* fresh = nullptr;
+    for (const Transform* t : {child.parent() ? child.parent()->parent() : nullptr, child.parent(), &child}) {
+      if (!t) continue;
+      Transform& copy = Make("copy", fresh);
+      copy.SetLocalPosition(t->localPosition());
+      copy.SetLocalRotation(t->localRotation());
+      copy.SetLocalScale(t->localScale());
+      fresh = &copy;
+    }
+    ExpectSameRotation(child.rotation(), fresh->rotation());
+    ExpectNearPosition(child.lossyScale(), fresh->lossyScale());
+    ExpectNearPosition(child.InverseTransformPoint({1, 1, 1}), fresh->InverseTransformPoint({1, 1, 1}));
+    if (HasFailure()) FAIL() << c.change;
+  }
+}
+
 // Moves through a placement handle ----------------------------------------------------
 
 TEST_F(TransformTest, AMoveThroughThePlacementHandleIsAMoveOfTheTransform) {

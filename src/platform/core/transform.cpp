@@ -48,6 +48,8 @@ void Transform::DetachFromParent() {
   parent_->placement_->hasChildren = !parent_->children_.empty();
   parent_ = nullptr;
   placement_->hasParent = false;
+  // The world pose now comes without the parent.
+  MarkDirty();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -126,10 +128,32 @@ Vector3 Transform::position() const {
   return {m.m[12], m.m[13], m.m[14]};
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+// The stamp moves whenever this transform or an ancestor changes, so a value kept at the
+// current stamp is the one the parent chain gives now.
+Quaternion Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  if (rotationStamp_ != placement_->stamp) {
+    worldRotation_ = parent_->rotation() * localRotation_;
+    rotationStamp_ = placement_->stamp;
+  }
+  return worldRotation_;
+}
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  if (!parent_) return localScale_;
+  if (scaleStamp_ != placement_->stamp) {
+    worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+    scaleStamp_ = placement_->stamp;
+  }
+  return worldScale_;
+}
+
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  if (inverseStamp_ != placement_->stamp) {
+    worldToLocal_ = localToWorldMatrix().Inverse();
+    inverseStamp_ = placement_->stamp;
+  }
+  return worldToLocal_;
 }
 
 Vector3 Transform::ParentInverseTransformPoint(const Vector3& world) const { return parent_->InverseTransformPoint(world); }

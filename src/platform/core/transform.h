@@ -79,7 +79,7 @@ class alignas(64) Transform final : public Component {
   Vector3 InverseTransformVector(const Vector3& world) const;
 
   const Matrix4x4& localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  const Matrix4x4& worldToLocalMatrix() const;
 
   // Bumped on every change of this transform or an ancestor; lets caches (physics,
   // renderers) skip work for objects that did not move.
@@ -138,6 +138,14 @@ class alignas(64) Transform final : public Component {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
+  // World values derived through the parent chain, each kept with the change stamp it was
+  // worked out at: bodies and shapes read them many times a step, mostly unchanged.
+  mutable uint64_t rotationStamp_ = 0;
+  mutable uint64_t scaleStamp_ = 0;
+  mutable uint64_t inverseStamp_ = 0;
+  mutable Quaternion worldRotation_;
+  mutable Vector3 worldScale_;
+  mutable Matrix4x4 worldToLocal_;
 };
 
 }  // namespace engine
