@@ -234,7 +234,8 @@ void Render(const Tone& tone, int sampleRate, std::vector<float>& out, uint32_t&
   for (size_t i = 0; i < count; ++i) {
     const double t = static_cast<double>(i) / sampleRate;
     const double progress = std::min(1.0, t / tone.duration);
-    double frequency = tone.frequency * std::pow(ratio, progress);
+    // pow(1, x) is exactly 1: a tone without a slide skips the costly call.
+    double frequency = ratio == 1 ? tone.frequency : tone.frequency * std::pow(ratio, progress);
     if (tone.vibrato.rate > 0) frequency *= 1 + tone.vibrato.depth * std::sin(2 * kPi * tone.vibrato.rate * t);
     phase += frequency / sampleRate;
     phase -= std::floor(phase);
