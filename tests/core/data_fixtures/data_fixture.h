@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -134,9 +135,11 @@ class DataTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    root_ = std::filesystem::temp_directory_path() /
-            ("data_test_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parametrised test's name holds a '/': kept, it would make a folder inside a folder
+    // that the tear-down leaves behind.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    root_ = std::filesystem::temp_directory_path() / ("data_test_" + std::to_string(::getpid()) + "_" + test);
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     ASSERT_EQ(engine::ProjectSettings::Load(std::string(RACE_DEFAULT_ASSETS_DIR) + "/settings/project.json"),
