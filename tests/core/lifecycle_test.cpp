@@ -233,6 +233,37 @@ TEST_F(LifecycleTest, FindingSeveralNamesAtOnceGivesWhatEachFindGives) {
   EXPECT_EQ(found[2], nullptr);
 }
 
+// Lookups by name read lists kept per name: whatever renames, switches and destructions do,
+// Find gives the first active object of that name in creation order.
+TEST_F(LifecycleTest, FindFollowsRenamesAndDestructionsInCreationOrder) {
+  GameObject& first = world().CreateObject("a");
+  GameObject& second = world().CreateObject("b");
+  GameObject& third = world().CreateObject("a");
+  // The object expected for "b" at each step, read after the step (one is made by it).
+  GameObject* const firstB = &second;
+  GameObject* laterB = nullptr;
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+    GameObject* foundA;
+    GameObject* const* foundB;
+  } steps[] = {
+      {"as made", [] {}, &first, &firstB},
+      {"the first a is renamed", [&] { first.SetName("c"); }, &third, &firstB},
+      {"the b becomes an a, ahead of the third", [&] { second.SetName("a"); }, &second, &laterB},
+      {"the first comes back, ahead of all", [&] { first.SetName("a"); }, &first, &laterB},
+      {"the first is switched off", [&] { first.SetActive(false); }, &second, &laterB},
+      {"the second is destroyed", [&] { world().DestroyImmediate(second); }, &third, &laterB},
+      {"a new b is made", [&] { laterB = &world().CreateObject("b"); }, &third, &laterB},
+  };
+  for (const auto& step : steps) {
+    step.apply();
+    EXPECT_EQ(world().Find("a"), step.foundA) << step.change;
+    EXPECT_EQ(world().Find("b"), *step.foundB) << step.change;
+  }
+  EXPECT_EQ(world().Find("c"), nullptr);
+}
+
 // The pilot keeps what a lookup by name found until the count of such changes moves: every
 // change that can alter what Find gives must move it.
 TEST_F(LifecycleTest, EveryChangeThatAltersWhatFindGivesIsCounted) {

@@ -1,5 +1,7 @@
 #include "platform/core/game_object.h"
 
+#include <utility>
+
 #include "platform/core/world.h"
 #include "platform/core/world_impl.h"
 
@@ -22,7 +24,8 @@ uint64_t& FindChangeCount() {
 
 void GameObject::SetName(std::string name) {
   if (name == name_) return;
-  name_ = std::move(name);
+  std::string oldName = std::exchange(name_, std::move(name));
+  if (listedByName_) World::Current().Renamed(*this, oldName);
   NoteFindChange();
 }
 

@@ -86,6 +86,9 @@ class GameObject : public Object {
   bool destroyPending_ = false;
   bool surviveLoads_ = false;
   bool dying_ = false;
+  // Listed by name in the world from its creation until it is swept away.
+  bool listedByName_ = false;
+  uint64_t sequence_ = 0;  // creation order
   int scene_ = 0;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

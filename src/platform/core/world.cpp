@@ -161,6 +161,9 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name), impl_->sceneCounter));
   GameObject& o = *object;
   impl_->objects.push_back(std::move(object));
+  o.sequence_ = ++impl_->objectSequence;
+  o.listedByName_ = true;
+  impl_->byName[o.name_].push_back(&o);
   GameObject::NoteFindChange();
   auto* transform = new Transform();
   o.transform_ = transform;
@@ -229,11 +232,33 @@ bool World::RetireTree(GameObject& root) {
 // at once walks the object and root lists once rather than once per tree.
 void World::SweepDeadObjects() {
   std::erase_if(impl_->roots, [](Transform* root) { return root->gameObject().dying_; });
+  // Each name's list is cleared of its dying objects once, however many of them go.
+  for (auto& o : impl_->objects) {
+    if (!o->dying_ || !o->listedByName_) continue;
+    const auto list = impl_->byName.find(o->name_);
+    std::erase_if(list->second, [](GameObject* named) {
+      if (!named->dying_) return false;
+      named->listedByName_ = false;
+      return true;
+    });
+    if (list->second.empty()) impl_->byName.erase(list);
+  }
   std::erase_if(impl_->objects, [&](std::unique_ptr<GameObject>& o) {
     if (!o->dying_) return false;
     impl_->deadObjects.push_back(std::move(o));
     return true;
   });
+}
+
+void World::Renamed(GameObject& object, const std::string& oldName) {
+  if (const auto old = impl_->byName.find(oldName); old != impl_->byName.end()) {
+    std::erase(old->second, &object);
+    if (old->second.empty()) impl_->byName.erase(old);
+  }
+  std::vector<GameObject*>& list = impl_->byName[object.name_];
+  list.insert(std::upper_bound(list.begin(), list.end(), object.sequence_,
+                               [](uint64_t sequence, const GameObject* named) { return sequence < named->sequence_; }),
+              &object);
 }
 
 void World::DestroyImmediate(Component& component) {
@@ -274,23 +299,17 @@ std::vector<GameObject*> World::AllObjects() const {
 }
 
 GameObject* World::Find(std::string_view name) const {
-  for (auto& o : impl_->objects)
-    if (!o->dying_ && o->activeInHierarchy() && o->name() == name) return o.get();
+  const auto list = impl_->byName.find(name);
+  if (list == impl_->byName.end()) return nullptr;
+  for (GameObject* o : list->second)
+    if (!o->dying_ && o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> World::Find(std::span<const std::string_view> names) const {
-  std::vector<GameObject*> found(names.size(), nullptr);
-  size_t missing = names.size();
-  for (auto& o : impl_->objects) {
-    if (missing == 0) break;
-    if (o->dying_ || !o->activeInHierarchy()) continue;
-    for (size_t i = 0; i < names.size(); ++i)
-      if (!found[i] && o->name() == names[i]) {
-        found[i] = o.get();
-        --missing;
-      }
-  }
+  std::vector<GameObject*> found;
+  found.reserve(names.size());
+  for (const std::string_view name : names) found.push_back(Find(name));
   return found;
 }
 

@@ -44,7 +44,7 @@ class World {
 
   std::vector<GameObject*> RootObjects() const;
   GameObject* Find(std::string_view name) const;  // active objects only
-  // The first active object of each name, null where there is none, in one walk.
+  // The first active object of each name, null where there is none.
   std::vector<GameObject*> Find(std::span<const std::string_view> names) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
@@ -116,6 +116,8 @@ class World {
   // Ends a tree's objects and components; false when it was already going.
   bool RetireTree(GameObject& root);
   void SweepDeadObjects();
+  // Keeps the lists of objects by name, which lookups by name read, as an object is renamed.
+  void Renamed(GameObject& object, const std::string& oldName);
 };
 
 template <class T>

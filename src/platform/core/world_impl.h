@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/callback_list.h"
@@ -17,6 +19,14 @@ inline constexpr int kFramePhaseCount = 5;
 
 struct World::Impl {
   std::vector<std::unique_ptr<GameObject>> objects;  // creation order
+  // The objects of each name in creation order, dying ones too until they are swept, so a
+  // lookup by name reads the few objects of that name instead of every object.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName;
+  uint64_t objectSequence = 0;
   std::vector<Transform*> roots;                     // sibling order of root objects
   CallbackList lists[kDispatchedCallbackCount] = {CallbackList(0), CallbackList(1), CallbackList(2),
                                                   CallbackList(3)};
