@@ -1,6 +1,7 @@
 #include "platform/physics/broad_phase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine::physics_detail {
@@ -73,21 +74,25 @@ uint64_t FirstSharedCell(const CellRange& a, const CellRange& b) {
 void BroadPhase::CellIndex::Reset(size_t cells) {
   int bits = 4;
   while ((size_t{1} << bits) < 2 * cells) ++bits;
-  shift = 64 - bits;
-  slots.assign(size_t{1} << bits, CellRun{});
+  // The table only grows: steps with a few cells more or less keep it.
+  if ((size_t{1} << bits) > slots.size() || ++round == 0) {
+    slots.assign(std::max(size_t{1} << bits, slots.size()), CellRun{});
+    round = 1;
+  }
+  shift = 64 - std::countr_zero(slots.size());
 }
 
 uint32_t BroadPhase::CellIndex::SlotOf(uint64_t cell) const {
   const uint32_t mask = static_cast<uint32_t>(slots.size() - 1);
   // Fibonacci hashing spreads neighbouring cells over the table.
   uint32_t slot = static_cast<uint32_t>((cell * 0x9E3779B97F4A7C15ull) >> shift);
-  while (slots[slot].count != 0 && slots[slot].cell != cell) slot = (slot + 1) & mask;
+  while (slots[slot].round == round && slots[slot].cell != cell) slot = (slot + 1) & mask;
   return slot;
 }
 
 const BroadPhase::CellRun* BroadPhase::CellIndex::Find(uint64_t cell) const {
   const CellRun& run = slots[SlotOf(cell)];
-  return run.count != 0 ? &run : nullptr;
+  return run.round == round ? &run : nullptr;
 }
 
 void BroadPhase::CellIndex::Build(const Grid& grid) {
@@ -95,7 +100,7 @@ void BroadPhase::CellIndex::Build(const Grid& grid) {
   for (uint32_t start = 0; start < grid.size();) {
     uint32_t end = start + 1;
     while (end < grid.size() && grid[end].cell == grid[start].cell) ++end;
-    slots[SlotOf(grid[start].cell)] = {grid[start].cell, start, end - start};
+    slots[SlotOf(grid[start].cell)] = {grid[start].cell, start, end - start, round};
     start = end;
   }
 }
@@ -179,10 +184,11 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   for (size_t e = 0; e < movingEntries_.size(); ++e) {
     const uint32_t slot = movingSlots_[e] = movingIndex_.SlotOf(movingEntries_[e].cell);
     CellRun& run = movingIndex_.slots[slot];
-    if (run.count++ == 0) {
-      run.cell = movingEntries_[e].cell;
+    if (run.round != movingIndex_.round) {
+      run = {movingEntries_[e].cell, 0, 0, movingIndex_.round};
       movingCells_.push_back(slot);
     }
+    ++run.count;
   }
   uint32_t placed = 0;
   for (const uint32_t slot : movingCells_) {

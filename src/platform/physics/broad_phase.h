@@ -61,15 +61,19 @@ class BroadPhase {
   };
   using Grid = std::vector<CellEntry>;  // sorted by cell, then box
   // Where a cell's run of entries lies in a list grouped by cell: open addressing over at
-  // least twice as many slots as cells, so a step finds each cell without sorting.
+  // least twice as many slots as cells, so a step finds each cell without sorting. A slot
+  // is in use when it carries the index's current round, so starting afresh clears nothing.
   struct CellRun {
     uint64_t cell = 0;
     uint32_t first = 0;
-    uint32_t count = 0;  // 0: a free slot
+    uint32_t count = 0;
+    uint32_t round = 0;
   };
   struct CellIndex {
     std::vector<CellRun> slots;
     int shift = 64;
+    uint32_t round = 0;
+    // Empties the index, with room for this many cells.
     void Reset(size_t cells);
     // The slot of the cell, or the free slot where it goes.
     uint32_t SlotOf(uint64_t cell) const;
