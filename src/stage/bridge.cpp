@@ -125,17 +125,34 @@ void Bridge::Start() {
   LetOwnLeaderThrough();
 }
 
-void Bridge::LetOwnLeaderThrough() {
-  engine::Collider* barrier = gandalf.Get();
+const Team* Bridge::ownTeam() const {
   const LevelManager* match = LevelManager::Find();
-  if (!barrier || !match || teamID < 0 || teamID >= static_cast<int>(match->teams.size())) return;
-  const Team* own = match->teams[teamID].Get();
-  const Leader* leader = own ? own->leader.Get() : nullptr;
-  if (!leader) return;
-  // Every collider of the leader, not only its movement capsule: its crowd capsule would
-  // stop it at the gate just the same.
-  for (engine::Collider* body : leader->gameObject().GetComponentsInChildren<engine::Collider>(true))
-    engine::Physics::IgnoreCollision(*body, *barrier);
+  if (!match || teamID < 0 || teamID >= static_cast<int>(match->teams.size())) return nullptr;
+  return match->teams[teamID].Get();
+}
+
+void Bridge::LetThroughTheGate(engine::GameObject& body) {
+  engine::Collider* barrier = gandalf.Get();
+  if (!barrier) return;
+  // Every collider, not only the movement capsule: the crowd capsule would stop it at the
+  // gate just the same.
+  for (engine::Collider* part : body.GetComponentsInChildren<engine::Collider>(true))
+    engine::Physics::IgnoreCollision(*part, *barrier);
+}
+
+void Bridge::LetOwnLeaderThrough() {
+  const Team* own = ownTeam();
+  if (Leader* leader = own ? own->leader.Get() : nullptr) LetThroughTheGate(leader->gameObject());
+}
+
+void Bridge::LetOwnCrowdThrough() {
+  // Held at the gate, the crowd pressed after its leader crossing the deck and pinned any
+  // other leader standing in the lane's mouth against the gate until its leader arrived.
+  // Let through, it trails its leader over the deck and is dropped on arrival as before.
+  const Team* own = ownTeam();
+  if (!own) return;
+  for (const auto& follower : own->followers)
+    if (Follower* crowd = follower.Get()) LetThroughTheGate(crowd->gameObject());
 }
 
 void Bridge::Update() {
@@ -324,6 +341,7 @@ void Bridge::RollOnce(bool forward) {
 
 void Bridge::Open() {
   isOpen = true;
+  LetOwnCrowdThrough();
   if (engine::Collider* intake = previousFloorDropDetector.Get()) intake->SetEnabled(false);
   engine::Transform* object = pushObject.Get();
   for (const auto& pusher : pusherHumans)

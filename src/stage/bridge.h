@@ -18,6 +18,7 @@ namespace game {
 class Floor;
 class Follower;
 class ModelController;
+class Team;
 
 // A team's bridge to the next floor, won by numbers: neutral blockers walk out from the
 // far end on a timer and push the push object back, the team's followers that reach the
@@ -107,7 +108,10 @@ class Bridge : public engine::Component {
   engine::Vector3 intakeHome_;
   void OnRolledOver();
   void UpdateRemainingText();
+  const Team* ownTeam() const;
+  void LetThroughTheGate(engine::GameObject& body);
   void LetOwnLeaderThrough();
+  void LetOwnCrowdThrough();
   engine::Routine PopPushers();
 };
 

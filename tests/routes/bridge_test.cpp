@@ -1,6 +1,8 @@
 // A bridge's contest and opening: its size from the level, where blockers and pushers
 // stand, the timer and the answers, which arrivals roll the push object and which opens
 // it, the roll queue, the roll-over, and the level gate.
+#include <algorithm>
+
 #include "platform/animation/animator.h"
 #include "platform/physics/physics.h"
 #include "platform/render/skinned_mesh_renderer.h"
@@ -276,6 +278,33 @@ TEST_F(BridgeTest, OnlyItsOwnLeaderPassesTheGate) {
   ASSERT_TRUE(capsule(own) && capsule(other));
   EXPECT_TRUE(engine::Physics::IsIgnoringCollision(*capsule(own), *bridge.gandalf));
   EXPECT_FALSE(engine::Physics::IsIgnoringCollision(*capsule(other), *bridge.gandalf));
+}
+
+TEST_F(BridgeTest, OpeningLetsItsOwnCrowdThroughTheGateAndNoOtherTeams) {
+  // Held at the gate, a crowd pressing after its leader on the deck pinned other leaders
+  // standing in the lane's mouth against the gate.
+  tuning().blockerPusherDropPeriod = 0.05f;
+  Bridge& bridge = BridgeOf(0);
+  Team& other = BuildTeam(1, {8, 0, 2});
+  team_->SpawnFollower();
+  other.SpawnFollower();
+  Frame(kStep);
+  ASSERT_EQ(team_->noOfFollowers(), 1);
+  ASSERT_EQ(other.noOfFollowers(), 1);
+  auto passes = [&bridge](const Team& team) {
+    const auto colliders = team.followers.front()->gameObject().GetComponentsInChildren<engine::Collider>(true);
+    return !colliders.empty() && std::all_of(colliders.begin(), colliders.end(), [&bridge](engine::Collider* part) {
+      return engine::Physics::IsIgnoringCollision(*part, *bridge.gandalf);
+    });
+  };
+
+  Contest(bridge);
+  Frames(100, kStep);
+  for (int i = 0; i < 4; ++i) bridge.AddPusher(Joining());
+  Frames(75, kStep);
+  ASSERT_TRUE(bridge.isOpen);
+  EXPECT_TRUE(passes(*team_));
+  EXPECT_FALSE(passes(other));
 }
 
 TEST_F(BridgeTest, ALevelWithoutItsTeamSwitchesItOffAndLeavesTheGateClosingTheLane) {
