@@ -118,6 +118,7 @@ void Follower::OnTriggerEnter(engine::Collider& other) {
       Stop();
       FreezeAll();
       Deactivate();
+      LeaveTheCrowd();
       floor.Reset();
       engine::Trace::Event("follower_to_bridge", {{"team", own->id}});
       bridge->AddPusher(*this);
@@ -125,12 +126,19 @@ void Follower::OnTriggerEnter(engine::Collider& other) {
   }
 }
 
-void Follower::MoveToTower(Tower& target) {
-  Deactivate();
+void Follower::LeaveTheCrowd() {
   if (ModelController* model = modelController.Get())
     model->SetLayerTo(kOnPlatformLayer);
   else
     gameObject().SetLayer(kOnPlatformLayer);
+  // Its crowd capsule too: left on its team's crowd layer, the rows of pushers standing out
+  // of a long bridge and the humans walking to a tower walled other leaders off.
+  if (engine::CapsuleCollider* crowd = capsuleCollider.Get()) crowd->gameObject().SetLayer(kOnPlatformLayer);
+}
+
+void Follower::MoveToTower(Tower& target) {
+  Deactivate();
+  LeaveTheCrowd();
   tower = &target;
   engine::Tweens::Rotate(transform(), target.transform().rotation(), kTurnToTowerSeconds);
   if (engine::Rigidbody* body = rb.Get()) body->SetVelocity(target.transform().position() - body->position());

@@ -56,6 +56,8 @@ class Follower : public engine::Component {
   ENGINE_FIELDS(state, modelController, followSpeed, followAcceleration, rotationFollowSpeed, capsuleCollider);
 
  private:
+  // Onto the layer of a human walking to a tower or a bridge, crowd capsule included.
+  void LeaveTheCrowd();
   void MoveToTower(Tower& tower);
   void Stop();
   void FreezeAll();

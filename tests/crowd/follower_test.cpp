@@ -81,6 +81,8 @@ TEST_F(FollowerTest, ItsOwnTowerAreaSendsItToTheTowerAnotherTeamsDoesNothing) {
   EXPECT_EQ(follower.state, Follower::Status::Inactive);
   EXPECT_EQ(player_->noOfFollowers(), 0);
   EXPECT_EQ(follower.gameObject().layer(), Follower::kOnPlatformLayer);
+  EXPECT_EQ(follower.capsuleCollider->gameObject().layer(), Follower::kOnPlatformLayer)
+      << "on its team's crowd layer it would shove other leaders on its way";
   const engine::Vector3 toTower = tower.transform().position() - follower.transform().position();
   const engine::Vector3 velocity = follower.GetComponent<engine::Rigidbody>()->velocity();
   EXPECT_NEAR(velocity.x, toTower.x, 1e-4f);
@@ -114,6 +116,11 @@ TEST_F(FollowerTest, ItsOwnBridgeAreaTakesAnActiveFollowerAsAPusher) {
   EXPECT_FALSE(mine.floor);
   EXPECT_EQ(mine.GetComponent<engine::Rigidbody>()->constraints(), engine::RigidbodyConstraints::FreezeAll);
   EXPECT_EQ(Traced("follower_to_bridge").size(), 1u);
+  // Pushers stand in rows behind the push object, out of a long bridge's deck into the
+  // floor: on their team's crowd layer they walled other leaders off.
+  EXPECT_EQ(mine.gameObject().layer(), Follower::kOnPlatformLayer);
+  EXPECT_EQ(mine.modelController->movementCapsule->gameObject().layer(), Follower::kOnPlatformLayer);
+  EXPECT_EQ(mine.capsuleCollider->gameObject().layer(), Follower::kOnPlatformLayer);
 }
 
 TEST_F(FollowerTest, TheLeadersOwnFollowerComponentIgnoresEveryVolume) {
