@@ -165,13 +165,15 @@ class Harness {
 
   // The centre of a debug-report rect ([x, y, w, h] in drawable pixels) in the page's CSS
   // pixels. The game may draw below the device pixel ratio, and a letterboxed canvas does
-  // not start at the page's corner.
-  async centreOf(game, rect) {
-    const { left, top, ratio } = await game.page.evaluate(() => {
-      const canvas = document.getElementById('canvas');
-      const box = canvas.getBoundingClientRect();
-      return { left: box.left, top: box.top, ratio: canvas.width / box.width };
+  // not start at the page's corner. The scale comes from the report's own drawable size:
+  // a busy machine makes the game drop its resolution, which may happen between the
+  // report and this call, and the canvas's size now would put the tap elsewhere.
+  async centreOf(game, report, rect) {
+    const { left, top, cssWidth } = await game.page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return { left: box.left, top: box.top, cssWidth: box.width };
     });
+    const ratio = report.screen[0] / cssWidth;
     return [left + (rect[0] + rect[2] / 2) / ratio, top + (rect[1] + rect[3] / 2) / ratio];
   }
 

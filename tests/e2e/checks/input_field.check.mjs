@@ -15,7 +15,7 @@ export async function run(t) {
   const game = await t.openGame({ args: ['--scene', SCENE] });
   const found = await t.waitFor(game, `field ${FIELD}`, (r) => r.inputFields.some((f) => f.name === FIELD));
   const field = found.inputFields.find((f) => f.name === FIELD);
-  const [x, y] = await t.centreOf(game, field.rect);
+  const [x, y] = await t.centreOf(game, found, field.rect);
   // Phones open the keyboard only for a focus given inside the touch event itself.
   await game.page.evaluate(() => window.addEventListener('touchend', () => {
     window.focusedInTouch = document.activeElement && document.activeElement.tagName === 'INPUT';
@@ -30,12 +30,14 @@ export async function run(t) {
     const element = document.activeElement;
     if (!element || element.tagName !== 'INPUT') return null;
     const box = element.getBoundingClientRect();
-    const canvas = document.getElementById('canvas');
-    const frame = canvas.getBoundingClientRect();
-    const ratio = canvas.width / frame.width;
-    return { box: [box.left - frame.left, box.top - frame.top, box.width, box.height].map((v) => v * ratio), visible: box.width > 0 };
+    const frame = document.getElementById('canvas').getBoundingClientRect();
+    return { box: [box.left - frame.left, box.top - frame.top, box.width, box.height], frameWidth: frame.width, visible: box.width > 0 };
   });
   if (!input || !input.visible) throw new Error('no focused HTML input on the page after tapping the field');
+  // In the drawable pixels of the report that gave the field's rect: the game may have
+  // dropped its resolution since.
+  const ratio = found.screen[0] / input.frameWidth;
+  input.box = input.box.map((v) => v * ratio);
   input.box.forEach((value, i) => {
     if (Math.abs(value - field.rect[i]) > PLACEMENT_TOLERANCE) {
       throw new Error(`the HTML input lies at ${input.box.map(Math.round)}, the field at ${field.rect.map(Math.round)}`);

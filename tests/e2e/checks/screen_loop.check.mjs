@@ -44,7 +44,7 @@ async function tapButton(t, game, log, buttonName) {
     log.take(r);
     return r.buttons.some((b) => b.name === buttonName);
   }, STEP_TIMEOUT_MS);
-  const [x, y] = await t.centreOf(game, report.buttons.find((b) => b.name === buttonName).rect);
+  const [x, y] = await t.centreOf(game, report, report.buttons.find((b) => b.name === buttonName).rect);
   const [width, height] = await game.page.evaluate(() => [innerWidth, innerHeight]);
   if (x < 0 || y < 0 || x > width || y > height) throw new Error(`${buttonName} lies off the screen at ${x}, ${y}`);
   await game.page.touchscreen.tap(x, y);
@@ -87,7 +87,7 @@ export async function run(t) {
   if (stored.levelCount !== 2) throw new Error(`continue stored ${JSON.stringify(stored)}, expected levelCount 2`);
 
   const field = await t.waitFor(game, 'the name field', (r) => r.inputFields.some((f) => f.name === 'NameField'));
-  const [fx, fy] = await t.centreOf(game, field.inputFields.find((f) => f.name === 'NameField').rect);
+  const [fx, fy] = await t.centreOf(game, field, field.inputFields.find((f) => f.name === 'NameField').rect);
   await game.page.touchscreen.tap(fx, fy);
   await t.waitFor(game, 'the name field to take focus', (r) => r.inputFields.some((f) => f.name === 'NameField' && f.focused));
   await game.page.keyboard.type(NAME);

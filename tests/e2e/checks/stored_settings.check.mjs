@@ -21,7 +21,7 @@ async function checkDamagedValueKeptAside(t) {
 async function checkChoiceSurvivesReload(t) {
   const game = await t.openGame();
   const report = await t.waitFor(game, `the ${SOUND_BUTTON}`, (r) => r.buttons.some((b) => b.name === SOUND_BUTTON), 20000);
-  const [x, y] = await t.centreOf(game, report.buttons.find((b) => b.name === SOUND_BUTTON).rect);
+  const [x, y] = await t.centreOf(game, report, report.buttons.find((b) => b.name === SOUND_BUTTON).rect);
   await game.page.touchscreen.tap(x, y);
   await t.frames(game, 5);
   const before = JSON.parse(await stored(game) || '{}');

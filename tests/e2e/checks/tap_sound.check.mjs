@@ -9,9 +9,9 @@ const CLIP = 'pop';
 export async function run(t) {
   t.needScene(SCENE);
   const game = await t.openGame({ args: ['--scene', SCENE] });
-  const { buttons } = await t.waitFor(game, `button ${BUTTON}`, (r) => r.buttons.some((b) => b.name === BUTTON));
-  const button = buttons.find((b) => b.name === BUTTON);
-  const [x, y] = await t.centreOf(game, button.rect);
+  const found = await t.waitFor(game, `button ${BUTTON}`, (r) => r.buttons.some((b) => b.name === BUTTON));
+  const button = found.buttons.find((b) => b.name === BUTTON);
+  const [x, y] = await t.centreOf(game, found, button.rect);
   await game.page.touchscreen.tap(x, y);
   const report = await t.waitFor(game, `the '${CLIP}' sound after tapping ${BUTTON}`,
                                  (r) => r.trace.some((line) => line.kind === 'sound' && line.clip === CLIP));
