@@ -306,13 +306,13 @@ void PhysicsScene::SolveVelocities(float dt) {
     if (c.bodyB >= 0) states_[c.bodyB].velocity += Times(states_[c.bodyB].inverseMass, impulse);
   };
   auto inverseMassOf = [this](int body) { return body >= 0 ? states_[body].inverseMass : Vector3::zero(); };
+  // A gap may close within this step, but no further: contacts are speculative.
+  for (Contact& c : contacts_) c.allowedClosing = c.separation > 0 ? -c.separation / dt : 0.0f;
   for (int round = 0; round < kVelocityIterations; ++round)
     for (Contact& c : contacts_) {
       if (c.effectiveMass == 0) continue;
       const float closing = Vector3::Dot(VelocityOf(c.bodyB) - VelocityOf(c.bodyA), c.normal);
-      // A gap may close within this step, but no further: contacts are speculative.
-      const float allowed = c.separation > 0 ? -c.separation / dt : 0.0f;
-      const float total = std::max(0.0f, c.normalImpulse + (allowed - closing) * c.effectiveMass);
+      const float total = std::max(0.0f, c.normalImpulse + (c.allowedClosing - closing) * c.effectiveMass);
       apply(c, c.normal * (total - c.normalImpulse));
       c.normalImpulse = total;
 

@@ -76,6 +76,7 @@ class PhysicsScene {
     Vector3 point;
     Vector3 relativeVelocity;
     float effectiveMass = 0;  // 0 when neither side can move along the normal
+    float allowedClosing = 0;  // how fast the gap may close this step
     float normalImpulse = 0;
     Vector3 tangentImpulse;
   };
