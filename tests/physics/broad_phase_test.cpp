@@ -151,6 +151,55 @@ TEST(BroadPhaseTest, AMovingStageGivesThePairsOfANewBroadPhase) {
   }
 }
 
+// Bodies are kept filed by cell and by filter from call to call: a body that changes its
+// layer, gains or loses its body or its shape, or moves within its cells must pair as it
+// would in a new broad phase, and as a check of every pair would.
+TEST(BroadPhaseTest, KeptBodiesThatChangeTheirFiltersPairAfresh) {
+  // Layers 1 and 2 meet everything but their own layer, as a crowd's capsules do.
+  const PairFilter crowd1{1u << 1, ~(1u << 1), true};
+  const PairFilter crowd2{1u << 2, ~(1u << 2), true};
+  const PairFilter anyBody{0, ~0u, true};
+  const PairFilter still{0, ~0u, false};
+  const PairFilter empty{0, ~0u, true, false};
+  // Four bodies and a crate, all overlapping in one cell.
+  std::vector<Aabb> boxes{{{0.1f, 0, 0}, {0.9f, 1, 1}}, {{0.2f, 0, 0}, {1, 1, 1}}, {{0.3f, 0, 0}, {1.1f, 1, 1}},
+                          {{0.4f, 0, 0}, {1.2f, 1, 1}}, {{0, 0, 0}, {1.5f, 0.5f, 1.5f}}};
+  std::vector<PairFilter> filters{crowd1, crowd1, crowd2, anyBody, still};
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } calls[] = {
+      {"nothing", [] {}},
+      {"a body joins the other crowd", [&] { filters[1] = crowd2; }},
+      {"it comes back", [&] { filters[1] = crowd1; }},
+      {"a body leaves the matrix", [&] { filters[0] = anyBody; }},
+      {"a body loses its shape", [&] { filters[2] = empty; }},
+      {"it has one again, in the first crowd", [&] { filters[2] = crowd1; }},
+      {"a body becomes a static box on the move", [&] { filters[3] = still; }},
+      {"the crate gets a body", [&] { filters[4] = anyBody; }},
+      {"a body moves within its cell", [&] { boxes[0] = {{0.5f, 0, 0}, {1.3f, 1, 1}}; }},
+      {"it moves away from the others", [&] { boxes[0] = {{6, 0, 0}, {6.8f, 1, 1}}; }},
+      {"the last box goes", [&] {
+         boxes.pop_back();
+         filters.pop_back();
+       }},
+  };
+  BroadPhase kept;
+  for (const auto& call : calls) {
+    call.apply();
+    Pairs fromKept, fromNew, everyPair;
+    kept.FindPairs(boxes, filters, fromKept);
+    BroadPhase().FindPairs(boxes, filters, fromNew);
+    EXPECT_EQ(fromKept, fromNew) << call.change;
+    for (uint32_t a = 0; a < boxes.size(); ++a)
+      for (uint32_t b = a + 1; b < boxes.size(); ++b)
+        if (filters[a].inUse && filters[b].inUse && MayPair(filters[a], filters[b]) && Overlaps(boxes[a], boxes[b]))
+          everyPair.emplace_back(a, b);
+    std::sort(fromKept.begin(), fromKept.end());
+    EXPECT_EQ(fromKept, everyPair) << call.change;
+  }
+}
+
 TEST(BroadPhaseTest, WhichPairsTheFilterRulesOut) {
   // Layers 1 and 2 keep apart, as the collision matrix has it both ways.
   const PairFilter staticOnLayer1{1u << 1, ~(1u << 2), false};

@@ -64,6 +64,19 @@ void AddEntries(uint32_t box, const CellRange& r, std::vector<Entry>& to) {
       for (int64_t z = r.lo[2]; z <= r.hi[2]; ++z) to.push_back({Key(x, y, z), box});
 }
 
+// Boxes of one group have filters alike, so whether two groups may pair is asked once.
+uint64_t GroupOf(const PairFilter& filter) {
+  const uint64_t layer = filter.layerBit == 0 ? 32 : std::countr_zero(filter.layerBit);
+  return (layer << 33) | (uint64_t{filter.collidesWith} << 1) | (filter.hasBody ? 1 : 0);
+}
+
+void FindGroupEnds(const std::vector<uint32_t>& boxes, const std::vector<uint64_t>& groupOf,
+                   std::vector<uint32_t>& ends) {
+  ends.clear();
+  for (uint32_t i = 1; i <= boxes.size(); ++i)
+    if (i == boxes.size() || groupOf[boxes[i]] != groupOf[boxes[i - 1]]) ends.push_back(i);
+}
+
 // The first cell both boxes share: a pair is reported only there, so it comes out once.
 uint64_t FirstSharedCell(const CellRange& a, const CellRange& b) {
   return Key(std::max(a.lo[0], b.lo[0]), std::max(a.lo[1], b.lo[1]), std::max(a.lo[2], b.lo[2]));
@@ -121,13 +134,58 @@ void BroadPhase::Regrid() {
     const auto middle = grid->insert(grid->end(), freshEntries_.begin(), freshEntries_.end());
     std::inplace_merge(grid->begin(), middle, grid->end(), CellThenBox{});
     (which == kSmallGrid ? smallIndex_ : largeIndex_).Build(*grid);
+    ++staticVersion_;
   }
+}
+
+void BroadPhase::AddMoving(uint32_t box, const CellRange& r, uint64_t group) {
+  movingGroup_[box] = group;
+  for (int64_t x = r.lo[0]; x <= r.hi[0]; ++x)
+    for (int64_t y = r.lo[1]; y <= r.hi[1]; ++y)
+      for (int64_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+        const uint64_t cell = Key(x, y, z);
+        const auto [at, added] = movingCellAt_.try_emplace(cell, static_cast<uint32_t>(movingCells_.size()));
+        if (added) {
+          movingCells_.emplace_back();
+          movingCells_.back().cell = cell;
+        }
+        MovingCell& moving = movingCells_[at->second];
+        const auto place = std::upper_bound(moving.boxes.begin(), moving.boxes.end(), group,
+                                            [&](uint64_t g, uint32_t other) { return g < movingGroup_[other]; });
+        moving.boxes.insert(place, box);
+        FindGroupEnds(moving.boxes, movingGroup_, moving.groupEnds);
+      }
+  isMoving_[box] = 1;
+  movingRange_[box] = r;
+}
+
+void BroadPhase::RemoveMoving(uint32_t box) {
+  const CellRange& r = movingRange_[box];
+  for (int64_t x = r.lo[0]; x <= r.hi[0]; ++x)
+    for (int64_t y = r.lo[1]; y <= r.hi[1]; ++y)
+      for (int64_t z = r.lo[2]; z <= r.hi[2]; ++z) {
+        const auto at = movingCellAt_.find(Key(x, y, z));
+        const uint32_t place = at->second;
+        std::vector<uint32_t>& inCell = movingCells_[place].boxes;
+        inCell.erase(std::find(inCell.begin(), inCell.end(), box));
+        if (!inCell.empty()) {
+          FindGroupEnds(inCell, movingGroup_, movingCells_[place].groupEnds);
+          continue;
+        }
+        // The last cell takes the emptied one's place.
+        movingCellAt_.erase(at);
+        if (place + 1 != movingCells_.size()) {
+          movingCells_[place] = std::move(movingCells_.back());
+          movingCellAt_[movingCells_[place].cell] = place;
+        }
+        movingCells_.pop_back();
+      }
+  isMoving_[box] = 0;
 }
 
 void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<PairFilter>& filters,
                            std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
   pairs.clear();
-  movingEntries_.clear();
   large_.clear();
   withBody_.clear();
   largeWithBody_.clear();
@@ -139,9 +197,13 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   wantedIn_.assign(known, kNoGrid);
   wasStatic_.resize(known, 0);
   lastBoxes_.resize(known);
+  isMoving_.resize(known, 0);
+  movingRange_.resize(known);
+  movingGroup_.resize(known);
   for (uint32_t i = 0; i < boxes.size(); ++i) {
     const Aabb& box = boxes[i];
     const bool isStatic = filters[i].inUse && !filters[i].hasBody;
+    bool wantsMoving = false;
     if (filters[i].inUse) {
       if (filters[i].hasBody) withBody_.push_back(i);
       const bool stoodStill = isStatic && wasStatic_[i] && lastBoxes_[i].min == box.min && lastBoxes_[i].max == box.max;
@@ -159,15 +221,21 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
         if (filters[i].hasBody) largeWithBody_.push_back(i);
       } else {
         // Boxes with a body, and static ones on the move, which meet only boxes with a body.
-        AddEntries(i, r, movingEntries_);
+        const uint64_t group = GroupOf(filters[i]);
+        if (isMoving_[i] && (movingGroup_[i] != group || !(movingRange_[i] == r))) RemoveMoving(i);
+        if (!isMoving_[i]) AddMoving(i, r, group);
+        wantsMoving = true;
       }
     }
+    if (isMoving_[i] && !wantsMoving) RemoveMoving(i);
     if (wantedIn_[i] != heldIn_[i]) changed_.push_back(i);
     wasStatic_[i] = isStatic;
     lastBoxes_[i] = box;
   }
-  for (uint32_t i = static_cast<uint32_t>(boxes.size()); i < known; ++i)
+  for (uint32_t i = static_cast<uint32_t>(boxes.size()); i < known; ++i) {
     if (heldIn_[i] != kNoGrid) changed_.push_back(i);
+    if (isMoving_[i]) RemoveMoving(i);
+  }
   // Most of the stage stands still: only the static boxes that moved, came or went are
   // taken out of their sorted grid and put back.
   if (!changed_.empty()) {
@@ -177,36 +245,18 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   heldIn_.resize(boxes.size());
   wasStatic_.resize(boxes.size());
   lastBoxes_.resize(boxes.size());
-  // The boxes of each cell together, in rising order as they were listed.
-  movingIndex_.Reset(movingEntries_.size());
-  movingSlots_.resize(movingEntries_.size());
-  movingCells_.clear();
-  for (size_t e = 0; e < movingEntries_.size(); ++e) {
-    const uint32_t slot = movingSlots_[e] = movingIndex_.SlotOf(movingEntries_[e].cell);
-    CellRun& run = movingIndex_.slots[slot];
-    if (run.round != movingIndex_.round) {
-      run = {movingEntries_[e].cell, 0, 0, movingIndex_.round};
-      movingCells_.push_back(slot);
-    }
-    ++run.count;
-  }
-  uint32_t placed = 0;
-  for (const uint32_t slot : movingCells_) {
-    CellRun& run = movingIndex_.slots[slot];
-    run.first = placed;
-    placed += run.count;
-    run.count = 0;
-  }
-  movingBoxes_.resize(movingEntries_.size());
-  for (size_t e = 0; e < movingEntries_.size(); ++e) {
-    CellRun& run = movingIndex_.slots[movingSlots_[e]];
-    movingBoxes_[run.first + run.count++] = movingEntries_[e].box;
-  }
-
+  isMoving_.resize(boxes.size());
+  movingRange_.resize(boxes.size());
+  movingGroup_.resize(boxes.size());
   // Two static boxes never meet, so only cells holding a body are looked at: its boxes
   // against each other and against the static boxes of the same cell.
   cellPairs_.clear();
   largePairs_.clear();
+  // Two moving boxes whose groups may pair.
+  const auto tryMoving = [&](uint64_t cell, uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    if (Overlaps(boxes[a], boxes[b]) && FirstSharedCell(ranges_[a], ranges_[b]) == cell) cellPairs_.push_back({cell, a, b});
+  };
   const auto tryPair = [&](uint64_t cell, uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     if (!MayPair(filters[a], filters[b]) || !Overlaps(boxes[a], boxes[b])) return;
@@ -217,20 +267,39 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
     if (!MayPair(filters[a], filters[b]) || !Overlaps(boxes[a], boxes[b])) return;
     if (FirstSharedCell(ranges_[a], ranges_[b]) == cell) largePairs_.push_back({big, other});
   };
-  const auto runIn = [](const Grid& grid, const CellIndex& index, uint64_t cell) {
+  const auto runIn = [](const Grid& grid, const CellIndex& index, uint64_t cell, uint32_t& first, uint32_t& count) {
     const CellRun* run = grid.empty() ? nullptr : index.Find(cell);
-    return run ? std::make_pair(grid.data() + run->first, grid.data() + run->first + run->count)
-               : std::make_pair(grid.data(), grid.data());
+    first = run ? run->first : 0;
+    count = run ? run->count : 0;
   };
-  for (const uint32_t slot : movingCells_) {
-    const CellRun& run = movingIndex_.slots[slot];
-    const uint64_t cell = run.cell;
-    const uint32_t* const inCell = movingBoxes_.data() + run.first;
-    const auto [smallFirst, smallLast] = runIn(smallGrid_, smallIndex_, cell);
-    const auto [bigFirst, bigLast] = runIn(largeGrid_, largeIndex_, cell);
-    for (uint32_t i = 0; i < run.count; ++i) {
+  for (MovingCell& moving : movingCells_) {
+    const uint64_t cell = moving.cell;
+    if (moving.staticVersion != staticVersion_) {
+      runIn(smallGrid_, smallIndex_, cell, moving.smallFirst, moving.smallCount);
+      runIn(largeGrid_, largeIndex_, cell, moving.largeFirst, moving.largeCount);
+      moving.staticVersion = staticVersion_;
+    }
+    const uint32_t* const inCell = moving.boxes.data();
+    const uint32_t count = static_cast<uint32_t>(moving.boxes.size());
+    const CellEntry* const smallFirst = smallGrid_.data() + moving.smallFirst;
+    const CellEntry* const smallLast = smallFirst + moving.smallCount;
+    const CellEntry* const bigFirst = largeGrid_.data() + moving.largeFirst;
+    const CellEntry* const bigLast = bigFirst + moving.largeCount;
+    const std::vector<uint32_t>& ends = moving.groupEnds;
+    for (size_t g = 0, start = 0; g < ends.size(); start = ends[g++]) {
+      const PairFilter& filter = filters[inCell[start]];
+      if (MayPair(filter, filter))
+        for (uint32_t i = start; i < ends[g]; ++i)
+          for (uint32_t j = i + 1; j < ends[g]; ++j) tryMoving(cell, inCell[i], inCell[j]);
+      for (size_t h = g + 1; h < ends.size(); ++h) {
+        const uint32_t otherStart = ends[h - 1];
+        if (!MayPair(filter, filters[inCell[otherStart]])) continue;
+        for (uint32_t i = start; i < ends[g]; ++i)
+          for (uint32_t j = otherStart; j < ends[h]; ++j) tryMoving(cell, inCell[i], inCell[j]);
+      }
+    }
+    for (uint32_t i = 0; i < count; ++i) {
       const uint32_t box = inCell[i];
-      for (uint32_t j = i + 1; j < run.count; ++j) tryPair(cell, box, inCell[j]);
       for (auto s = smallFirst; s != smallLast; ++s) tryPair(cell, box, s->box);
       for (auto s = bigFirst; s != bigLast; ++s) tryLarge(cell, s->box, box);
     }

@@ -2,10 +2,11 @@
 // Candidate pairs from bounding boxes in time close to linear in their number: boxes are
 // binned into a uniform grid; static boxes that span many cells (floors, walls) are binned
 // into a grid of their own, and the rare boxes too large even for that, or with a body,
-// are checked against every box instead (every box with a body, for a static one). The
-// grids of static boxes are kept from step to step; only the boxes that changed are put
-// back.
+// are checked against every box instead (every box with a body, for a static one). Every
+// grid is kept from step to step and only the boxes that changed cells are put back: the
+// static stage seldom moves, and a body crosses into another cell every few dozen steps.
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct PairFilter {
 struct CellRange {
   int64_t lo[3];
   int64_t hi[3];
+  friend bool operator==(const CellRange&, const CellRange&) = default;
 };
 
 class BroadPhase {
@@ -60,6 +62,19 @@ class BroadPhase {
     uint32_t large, other;
   };
   using Grid = std::vector<CellEntry>;  // sorted by cell, then box
+  // A cell holding moving boxes, with the runs of the static grids' entries in it, kept
+  // until the static grids change.
+  struct MovingCell {
+    uint64_t cell = 0;
+    // Grouped by filter, so groups that never meet (a crowd's own layer) are passed over
+    // without a look at their boxes; otherwise in no particular order, as the pairs are
+    // sorted after.
+    std::vector<uint32_t> boxes;
+    std::vector<uint32_t> groupEnds;  // where each group of boxes ends
+    uint32_t smallFirst = 0, smallCount = 0;
+    uint32_t largeFirst = 0, largeCount = 0;
+    uint64_t staticVersion = 0;  // of the static grids, when the runs were looked up
+  };
   // Where a cell's run of entries lies in a list grouped by cell: open addressing over at
   // least twice as many slots as cells, so a step finds each cell without sorting. A slot
   // is in use when it carries the index's current round, so starting afresh clears nothing.
@@ -85,16 +100,21 @@ class BroadPhase {
   // Takes the changed boxes out of the grids that held them and puts them into the grids
   // that want them.
   void Regrid();
+  // Files a moving box under the cells of its range, or takes it out of them.
+  void AddMoving(uint32_t box, const CellRange& range, uint64_t group);
+  void RemoveMoving(uint32_t box);
 
   std::vector<CellPair> cellPairs_;
   std::vector<LargePair> largePairs_;
   std::vector<CellRange> ranges_;  // of each box in use, this call
-  std::vector<CellEntry> movingEntries_;
-  // The boxes of movingEntries_ grouped by cell, the cells in the order first met.
-  CellIndex movingIndex_;
-  std::vector<uint32_t> movingSlots_;  // each entry's slot in movingIndex_
-  std::vector<uint32_t> movingCells_;  // the slots in use
-  std::vector<uint32_t> movingBoxes_;
+  // Boxes with a body, and static ones on the move, by cell; a box stays filed under the
+  // cells of movingRange_ until its range changes.
+  std::vector<MovingCell> movingCells_;
+  std::unordered_map<uint64_t, uint32_t> movingCellAt_;  // cell -> its place in movingCells_
+  std::vector<uint8_t> isMoving_;       // for each box index: filed in movingCells_
+  std::vector<CellRange> movingRange_;  // the cells it is filed under
+  std::vector<uint64_t> movingGroup_;   // and the group it is filed in
+  uint64_t staticVersion_ = 1;          // moves on whenever the static grids change
   // Grids of the static boxes that stood still since the last call, kept from call to
   // call: boxes of a few cells in one, larger ones (floors, walls) in the other. A static
   // box that moves is looked at afresh each call until it stands still again, so a
