@@ -19,6 +19,9 @@ constexpr int64_t kCellOffset = int64_t{1} << (kCellBits - 1);
 constexpr int64_t kCellLimit = (int64_t{1} << kCellBits) - 1;
 
 enum GridOf : uint8_t { kNoGrid = 0, kSmallGrid = 1, kLargeGrid = 2 };
+enum UseOf : uint8_t { kUnused = 0, kStatic = 1, kWithBody = 2 };
+// Few enough cells for the grids, for the large grid only, or too many for either.
+enum SpanOf : uint8_t { kFewCells = 0, kManyCells = 1, kTooManyCells = 2 };
 
 // Cells closer to the origin than this lie inside the grid, and their floats are whole
 // numbers an int64 holds exactly.
@@ -195,7 +198,8 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   const size_t known = std::max(boxes.size(), heldIn_.size());
   heldIn_.resize(known, kNoGrid);
   wantedIn_.assign(known, kNoGrid);
-  wasStatic_.resize(known, 0);
+  lastUse_.resize(known, kUnused);
+  spans_.resize(known, kFewCells);
   lastBoxes_.resize(known);
   isMoving_.resize(known, 0);
   movingRange_.resize(known);
@@ -206,15 +210,22 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
     bool wantsMoving = false;
     if (filters[i].inUse) {
       if (filters[i].hasBody) withBody_.push_back(i);
-      const bool stoodStill = isStatic && wasStatic_[i] && lastBoxes_[i].min == box.min && lastBoxes_[i].max == box.max;
-      // A box that stood still keeps the cells it had.
-      if (!stoodStill) ranges_[i] = RangeOf(box);
+      // A box that stood still keeps the cells it had: most of the stage, and most of a
+      // crowd that has settled.
+      const bool sameBox = lastUse_[i] != kUnused && lastBoxes_[i].min == box.min && lastBoxes_[i].max == box.max;
+      const bool stoodStill = isStatic && lastUse_[i] == kStatic && sameBox;
+      if (!sameBox) {
+        ranges_[i] = RangeOf(box);
+        spans_[i] = SpansAtMost(ranges_[i], kMaxCellsPerBox)        ? kFewCells
+                    : SpansAtMost(ranges_[i], kMaxCellsPerLargeBox) ? kManyCells
+                                                                    : kTooManyCells;
+      }
       const CellRange& r = ranges_[i];
-      const bool small = SpansAtMost(r, kMaxCellsPerBox);
+      const bool small = spans_[i] == kFewCells;
       if (!small) isLarge_[i] = 1;
       if (stoodStill && small) {
         wantedIn_[i] = kSmallGrid;
-      } else if (stoodStill && SpansAtMost(r, kMaxCellsPerLargeBox)) {
+      } else if (stoodStill && spans_[i] == kManyCells) {
         wantedIn_[i] = kLargeGrid;
       } else if (!small) {
         large_.push_back(i);
@@ -222,14 +233,15 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
       } else {
         // Boxes with a body, and static ones on the move, which meet only boxes with a body.
         const uint64_t group = GroupOf(filters[i]);
-        if (isMoving_[i] && (movingGroup_[i] != group || !(movingRange_[i] == r))) RemoveMoving(i);
+        // A box filed under its cells is filed under them still while it keeps its box.
+        if (isMoving_[i] && (movingGroup_[i] != group || (!sameBox && !(movingRange_[i] == r)))) RemoveMoving(i);
         if (!isMoving_[i]) AddMoving(i, r, group);
         wantsMoving = true;
       }
     }
     if (isMoving_[i] && !wantsMoving) RemoveMoving(i);
     if (wantedIn_[i] != heldIn_[i]) changed_.push_back(i);
-    wasStatic_[i] = isStatic;
+    lastUse_[i] = !filters[i].inUse ? kUnused : isStatic ? kStatic : kWithBody;
     lastBoxes_[i] = box;
   }
   for (uint32_t i = static_cast<uint32_t>(boxes.size()); i < known; ++i) {
@@ -243,7 +255,8 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
     for (const uint32_t i : changed_) heldIn_[i] = wantedIn_[i];
   }
   heldIn_.resize(boxes.size());
-  wasStatic_.resize(boxes.size());
+  lastUse_.resize(boxes.size());
+  spans_.resize(boxes.size());
   lastBoxes_.resize(boxes.size());
   isMoving_.resize(boxes.size());
   movingRange_.resize(boxes.size());

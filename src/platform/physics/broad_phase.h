@@ -125,7 +125,9 @@ class BroadPhase {
   CellIndex largeIndex_;
   std::vector<uint8_t> heldIn_;     // for each box index: which grid holds it, if any
   std::vector<uint8_t> wantedIn_;   // the same, as this call wants it
-  std::vector<uint8_t> wasStatic_;  // in use without a body at the last call, with lastBoxes_
+  std::vector<uint8_t> lastUse_;  // how the box was in use at the last call, with lastBoxes_
+  // How many cells ranges_ spans, worked out with it: a box that did not move keeps both.
+  std::vector<uint8_t> spans_;
   std::vector<Aabb> lastBoxes_;
   std::vector<uint32_t> changed_;
   std::vector<CellEntry> freshEntries_;
