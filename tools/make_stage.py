@@ -22,9 +22,10 @@ FINAL_FLOOR_WIDTH = 48.0
 SLAB = 1.0                  # thickness of a floor's walkable slab
 WALL_HEIGHT = 0.8
 WALL_THICKNESS = 0.5
-# Every tower holds eleven: with ten the pilot's wall was so much cheaper than the bots' big
-# bridges of the drawn levels that it won nearly all of them (tools/simulate).
-TOWER_CAPACITY = 11
+# Every tower holds twelve: the bots never climb, and the cheaper the wall the more of the
+# drawn levels' big bridges the pilot beats with it (with ten it won nearly all of them;
+# twelve keeps levels 4 to 10 near two wins in three with the player at 4.8; tools/simulate).
+TOWER_CAPACITY = 12
 SHOULDER = 0.42             # runnerStackShoulderHeight of the tuning asset
 RISE = TOWER_CAPACITY * SHOULDER
 RAMP_LENGTH = 10.0          # local z where an upper floor's ramp reaches its surface
@@ -45,9 +46,10 @@ APRON_DEPTH = 14.0          # ground shown behind the first floor's back wall
 MARKER_HEIGHT = 0.03        # the player's direction arrow, just over the floor
 # Designer tuning of the race, measured with tools/simulate (README, "Balance"): the pace
 # of the leaders, how often the bots re-plan and how fast a floor refills its free humans.
-# The player runs a little slower than the bots, whose brains waste steps; that keeps the
-# first match (the player alone) near a minute and lets the bots win a fair share.
-PLAYER_TOP_SPEED = 4.5
+# The player runs a little faster than the bots: at 4.5 the pilot won only half the matches
+# of level 3, whose small bridges it reaches no sooner than the bots; the first match (the
+# player alone) still lasts 46 to 51 s.
+PLAYER_TOP_SPEED = 4.8
 BOT_TOP_SPEED = 4.75
 # Every timed plan draws a fresh free human anywhere on the floor: re-planned often, a bot
 # with a big, slow crowd turned to and fro and reached none of them.
