@@ -25,6 +25,9 @@ class AudioDevice {
   // Some clips' samples were made since the last call: a device holding voices for them
   // starts them now.
   virtual void SamplesMade() {}
+  // False for a device that never reads a clip's samples: start-up then leaves every clip
+  // unmade, and one is made only if something asks for its samples.
+  virtual bool readsSamples() const { return true; }
 };
 
 // The device for headless runs and machines where no audio opens: plays nothing, keeps
@@ -36,6 +39,7 @@ class SilentAudioDevice final : public AudioDevice {
   VoiceId Start(const std::shared_ptr<const AudioClip>&, bool, float, float) override { return ++next_; }
   void Change(VoiceId, bool, float, float) override {}
   void Stop(VoiceId) override {}
+  bool readsSamples() const override { return false; }
 
  private:
   std::string_view name_;

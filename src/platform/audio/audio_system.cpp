@@ -43,6 +43,8 @@ bool MakeNextAudioClip() {
     OpenAudioDevice();
     return true;
   }
+  // A headless run's synthesis would take a few percent of a whole match for nothing.
+  if (!CurrentAudioDevice().readsSamples()) return false;
   const bool made = AudioClips::MakeNextPending();
   CurrentAudioDevice().SamplesMade();
   return made;

@@ -15,7 +15,8 @@ void InstallAudio(World& world, bool headless, const std::filesystem::path& soun
 
 // One step of the audio start-up: opens the device if it is not open yet, or else
 // synthesises one clip not made yet; then starts the sounds that were waiting. False
-// once there is nothing left to do.
+// once there is nothing left to do, at once on a device that never reads samples (the
+// headless one).
 bool MakeNextAudioClip();
 
 // Opens the device now if it is not open yet: a browser lets audio start only within
