@@ -118,7 +118,17 @@ void PoseBinding::Blend(Component& owner, const Layer* from, const Layer& to, fl
 }
 
 void PoseBinding::ApplyWhenRead(Component& owner, const std::optional<Layer>& from, const Layer& to,
-                                float toWeight, std::shared_ptr<const void> clips) {
+                                float toWeight, const std::shared_ptr<const void>& clips) {
+  // A pose still waits with the model, which keeps this binding's work until the pose is
+  // read: only what it blends moves on. Most frames of a crowd nobody draws end here.
+  if (waiting_ && waiting_->to.clip == to.clip && waiting_->from.has_value() == from.has_value() &&
+      (!from || waiting_->from->clip == from->clip) && model_.Get()) {
+    waiting_->from = from;
+    waiting_->to = to;
+    waiting_->toWeight = toWeight;
+    if (waiting_->clips != clips) waiting_->clips = clips;
+    return;
+  }
   const Layer* start = from ? &*from : nullptr;
   Prepare(owner, start, to);
   SkinnedMeshRenderer* model = model_.Get();
@@ -126,7 +136,7 @@ void PoseBinding::ApplyWhenRead(Component& owner, const std::optional<Layer>& fr
     Blend(owner, start, to, toWeight);
     return;
   }
-  waiting_ = WaitingPose{from, to, toWeight, std::move(clips)};
+  waiting_ = WaitingPose{from, to, toWeight, clips};
   model->PoseWhenRead(Handle<Component>(owner), [this] { PoseNow(); });
 }
 

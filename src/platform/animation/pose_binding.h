@@ -35,7 +35,7 @@ class PoseBinding {
   // never poses them. `clips` keeps the layers' clips alive until then. Child transforms,
   // which game code may read, are still moved at once.
   void ApplyWhenRead(Component& owner, const std::optional<Layer>& from, const Layer& to, float toWeight,
-                     std::shared_ptr<const void> clips);
+                     const std::shared_ptr<const void>& clips);
   // Poses the bones now if a pose is waiting; its owner calls this before it goes.
   void PoseNow();
 
