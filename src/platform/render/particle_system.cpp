@@ -35,6 +35,8 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
+  // A steady rate asks for none on most frames: the pose of the emitter is not needed then.
+  if (count <= 0) return;
   const Vector3 origin = transform().position();
   const Quaternion rotation = transform().rotation();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
