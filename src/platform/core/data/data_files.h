@@ -1,5 +1,6 @@
 #pragma once
 // Internals shared by the data layer's .cpp files.
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include "platform/core/data/fields.h"
 
 namespace engine {
+
+class TemplatePlan;
 
 // A parsed template file; its objects are built anew for every instance.
 class Template {
@@ -18,6 +21,9 @@ class Template {
   // Set once the whole template (and what it names) has been checked; later instances
   // skip the check.
   mutable bool checked = false;
+  // What its objects are, worked out from root by the first instance that built: later
+  // instances build from it without going through the file's objects again.
+  mutable std::shared_ptr<TemplatePlan> plan;
 };
 
 namespace data_files {

@@ -562,6 +562,15 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
   return made;
 }
 
+// A checked template's objects as planned once; every build sets the live objects anew.
+class TemplatePlan {
+ public:
+  Builder builder{Source::File};
+  // Set while a build runs: one begun inside it (a component placing its own template as
+  // it wakes) plans afresh instead of changing the live objects under it.
+  bool building = false;
+};
+
 namespace {
 
 GameObject* InstantiateTemplate(const TemplateRef& templateRef, Transform* parent, std::optional<RootPose> pose) {
@@ -571,18 +580,27 @@ GameObject* InstantiateTemplate(const TemplateRef& templateRef, Transform* paren
         auto lookup = data_files::LookupTemplate(templateRef.name());
         if (!lookup.found) throw LoadFailure{lookup.error};
         const Template& found = *lookup.found;
-        Builder builder(Source::File);
-        builder.PlanTemplate(found);
-        if (!found.checked) {
-          found.checked = true;
-          try {
-            builder.Check();
-          } catch (...) {
-            found.checked = false;
-            throw;
+        std::shared_ptr<TemplatePlan> plan = found.plan;
+        if (!plan || plan->building) {
+          plan = std::make_shared<TemplatePlan>();
+          plan->builder.PlanTemplate(found);
+          if (!found.checked) {
+            found.checked = true;
+            try {
+              plan->builder.Check();
+            } catch (...) {
+              found.checked = false;
+              throw;
+            }
           }
+          if (!found.plan) found.plan = plan;
         }
-        made = builder.Build(parent, pose).front();
+        struct Building {
+          TemplatePlan& plan;
+          explicit Building(TemplatePlan& p) : plan(p) { plan.building = true; }
+          ~Building() { plan.building = false; }
+        } building(*plan);
+        made = plan->builder.Build(parent, pose).front();
       },
       "template \"" + templateRef.name() + "\"");
   if (error) Debug::LogError(*error);
