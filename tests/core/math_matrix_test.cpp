@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "core/math_expect.h"
 #include "platform/core/math/matrix.h"
 
@@ -43,6 +46,23 @@ TEST(Matrix4x4Test, TrsMatchesScaleRotateTranslate) {
     const Matrix4x4 composed = Matrix4x4::Translate(pose.position) *
                                Matrix4x4::Rotate(pose.rotation) * Matrix4x4::Scale(pose.scale);
     ExpectNear(trs, composed);
+  }
+}
+
+// Bit for bit: world positions read this way must not drift from the whole matrix.
+TEST(Matrix4x4Test, ProductTranslationIsTheTranslationOfTheWholeProductToTheBit) {
+  const Vector3 positions[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {1e-7f, -3.5f, 1e6f}, {0.1f, 0.2f, 0.3f}};
+  const Matrix4x4 chained = Matrix4x4::TRS(kPoses[1].position, kPoses[1].rotation, kPoses[1].scale) *
+                            Matrix4x4::TRS(kPoses[2].position, kPoses[2].rotation, {-1, 2, 0});
+  std::vector<Matrix4x4> parents{chained};
+  for (const Pose& pose : kPoses) parents.push_back(Matrix4x4::TRS(pose.position, pose.rotation, pose.scale));
+  for (size_t i = 0; i < parents.size(); ++i) {
+    for (const Vector3& position : positions) {
+      const Vector3 whole =
+          (parents[i] * Matrix4x4::TRS(position, Quaternion::Euler(12, 34, 56), {3, 1, 0.5f})).GetPosition();
+      const Vector3 column = Matrix4x4::ProductTranslation(parents[i], position);
+      EXPECT_EQ(std::memcmp(&whole, &column, sizeof whole), 0) << "parent " << i << ", position " << position;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -160,6 +161,38 @@ TEST_F(TransformTest, WorldValuesReadBeforeAChangeUpTheChainFollowIt) {
     ExpectNearPosition(child.lossyScale(), fresh->lossyScale());
     ExpectNearPosition(child.InverseTransformPoint({1, 1, 1}), fresh->InverseTransformPoint({1, 1, 1}));
     if (HasFailure()) FAIL() << c.change;
+  }
+}
+
+TEST_F(TransformTest, APositionReadBeforeTheMatrixIsTheMatrixTranslationToTheBit) {
+  Transform& root = Make("r");
+  Transform& parent = Make("p", &root);
+  Transform& child = Make("c", &parent);
+  root.SetLocalRotation(Quaternion::Euler(0, 33, 0));
+  root.SetLocalScale({2, 2, 2});
+  parent.SetLocalPosition({1.1f, -0.3f, 7});
+  parent.SetLocalRotation(Quaternion::Euler(15, 0, 40));
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } changes[] = {
+      {"the child moves", [&] { child.SetLocalPosition({0.7f, 0.01f, -2}); }},
+      {"the child turns, which leaves its position", [&] { child.SetLocalRotation(Quaternion::Euler(5, 6, 7)); }},
+      {"the parent moves", [&] { parent.SetLocalPosition({-4, 0.5f, 0.25f}); }},
+      {"the root turns and shrinks", [&] {
+         root.SetLocalRotation(Quaternion::Euler(80, 10, 0));
+         root.SetLocalScale({0.5f, 3, 1});
+       }},
+      {"the root moves", [&] { root.SetLocalPosition({100, -20, 3}); }},
+  };
+  for (const auto& c : changes) {
+    c.apply();
+    for (Transform* t : {&root, &parent, &child}) {
+      const Vector3 early = t->position();
+      const Vector3 whole = t->localToWorldMatrix().GetPosition();
+      EXPECT_EQ(std::memcmp(&early, &whole, sizeof early), 0) << c.change << ": " << t->name();
+      EXPECT_EQ(t->position(), whole);
+    }
   }
 }
 

@@ -123,9 +123,15 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
   return localToWorld_;
 }
 
+// The translation column alone when the matrix is out of date: a body reads its position
+// each step between the step that moved it and the turn that moves it again, so the whole
+// matrix would be worked out twice.
 Vector3 Transform::position() const {
-  const Matrix4x4& m = localToWorldMatrix();
-  return {m.m[12], m.m[13], m.m[14]};
+  if (placement_->worldDirty) {
+    if (!parent_) return placement_->localPosition;
+    return Matrix4x4::ProductTranslation(parent_->localToWorldMatrix(), placement_->localPosition);
+  }
+  return localToWorld_.GetPosition();
 }
 
 // The stamp moves whenever this transform or an ancestor changes, so a value kept at the

@@ -170,6 +170,17 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
   return result;
 }
 
+Vector3 Matrix4x4::ProductTranslation(const Matrix4x4& a, Vector3 position) {
+  const float column[4] = {position.x, position.y, position.z, 1.0f};
+  float out[3];
+  for (int row = 0; row < 3; ++row) {
+    float sum = 0.0f;
+    for (int k = 0; k < 4; ++k) sum += a(row, k) * column[k];
+    out[row] = sum;
+  }
+  return {out[0], out[1], out[2]};
+}
+
 Vector4 operator*(const Matrix4x4& a, Vector4 v) {
   return {Vector4::Dot(a.GetRow(0), v), Vector4::Dot(a.GetRow(1), v), Vector4::Dot(a.GetRow(2), v),
           Vector4::Dot(a.GetRow(3), v)};

@@ -29,6 +29,9 @@ struct Matrix4x4 {
   static Matrix4x4 Translate(Vector3 offset);
   static Matrix4x4 Rotate(Quaternion rotation);
   static Matrix4x4 Scale(Vector3 scale);
+  // The translation column of a * TRS(position, any rotation, any scale), to the bit: the
+  // same sums in the same order as the whole product.
+  static Vector3 ProductTranslation(const Matrix4x4& a, Vector3 position);
 
   // Full projective transform, divided by the resulting w (left alone when w is 0).
   Vector3 MultiplyPoint(Vector3 point) const;
