@@ -49,8 +49,10 @@ void Leader::Awake() {
 }
 
 bool Leader::Steering() const {
+  // Every human of a crowd carries a leader that never steers: it asks nothing more.
+  if (state != Status::Active) return false;
   const LevelManager* match = LevelManager::Find();
-  return state == Status::Active && match && match->state == LevelManager::LevelState::Playing;
+  return match && match->state == LevelManager::LevelState::Playing;
 }
 
 float Leader::TopSpeedFor(int followerCount) const {
