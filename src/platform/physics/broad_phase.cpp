@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace engine::physics_detail {
 namespace {
@@ -212,7 +213,9 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
       if (filters[i].hasBody) withBody_.push_back(i);
       // A box that stood still keeps the cells it had: most of the stage, and most of a
       // crowd that has settled.
-      const bool sameBox = lastUse_[i] != kUnused && lastBoxes_[i].min == box.min && lastBoxes_[i].max == box.max;
+      // Compared bit for bit: cheaper than six float compares, and a box equal in bits
+      // gives the same cells.
+      const bool sameBox = lastUse_[i] != kUnused && std::memcmp(&lastBoxes_[i], &box, sizeof box) == 0;
       const bool stoodStill = isStatic && lastUse_[i] == kStatic && sameBox;
       if (!sameBox) {
         ranges_[i] = RangeOf(box);
