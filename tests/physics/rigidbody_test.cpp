@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -39,6 +40,45 @@ TEST_F(RigidbodyTest, CollidersOnChildObjectsMoveWithTheirBody) {
   // The capsule's bottom sits one unit below its centre, which is one unit above the root.
   EXPECT_NEAR(body.position().y, 0.0f, 0.02f);
   EXPECT_EQ(capsuleObject.GetComponent<engine::CapsuleCollider>()->attachedRigidbody(), &body);
+}
+
+// A capsule on its object's origin is placed by its world position alone, one off it by
+// its whole matrix; either way it must sit where its transform puts its centre, under a
+// turned, scaled and moved parent, and on a world axis too (a zero coordinate).
+TEST_F(RigidbodyTest, CapsulesSitWhereTheirTransformPutsTheirCentre) {
+  const struct {
+    const char* name;
+    Vector3 parentPosition;
+    Vector3 localPosition;
+    Vector3 center;
+  } cases[] = {
+      {"on its object's origin", {3, 1, -2}, {0.5f, 0.25f, 1}, {0, 0, 0}},
+      {"off its object's origin", {3, 1, -2}, {0.5f, 0.25f, 1}, {0.2f, 0.4f, 0}},
+      {"on a world axis", {0, 1, -2}, {0, 0.25f, 1}, {0, 0, 0}},
+  };
+  engine::GameObject& parent = Object("Parent", {});
+  parent.transform().SetEulerAngles({0, 90, 0});
+  parent.transform().SetLocalScale({2, 2, 2});
+  for (const auto& c : cases) {
+    parent.transform().SetPosition(c.parentPosition);
+    engine::GameObject& o = world().CreateObject(c.name, &parent.transform());
+    o.transform().SetLocalPosition(c.localPosition);
+    auto* capsule = o.AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(0.1f);
+    capsule->SetHeight(0.2f);
+    capsule->SetCenter(c.center);
+    const Vector3 centre = o.transform().TransformPoint(c.center);
+    // The capsule is a ball of radius 0.2 after the parent's scale.
+    const auto found = [&](Vector3 at) {
+      const auto hits = engine::Physics::OverlapSphere(at, 0.01f);
+      return std::find(hits.begin(), hits.end(), capsule) != hits.end();
+    };
+    EXPECT_TRUE(found(centre + Vector3{0.18f, 0, 0})) << c.name;
+    EXPECT_TRUE(found(centre - Vector3{0, 0.18f, 0})) << c.name;
+    EXPECT_FALSE(found(centre + Vector3{0, 0, 0.25f})) << c.name;
+    EXPECT_FALSE(found(centre - Vector3{0.25f, 0, 0})) << c.name;
+    world().DestroyImmediate(o);
+  }
 }
 
 struct ConstraintCase {

@@ -1,6 +1,7 @@
 #include "platform/physics/capsule_collider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/transform.h"
 #include "platform/physics/shape_geometry.h"
@@ -33,6 +34,25 @@ void CapsuleCollider::SetDirection(Direction direction) {
   ShapeChanged();
 }
 
+namespace {
+
+// The world point of the collider's centre. A centre at the transform's origin is the
+// world position, which the whole matrix gives too: its rotation and scale columns meet
+// the centre's zeros, and zeros added to a coordinate that is not zero leave it as it is.
+// So most capsules, which sit on their object's origin, are placed without working out
+// their matrix, which nothing else reads when nothing draws. A coordinate of zero, whose
+// sign the zeros could flip, or one not finite, goes the long way.
+Vector3 CenterInWorld(const Transform& transform, const Vector3& center) {
+  if (center.x == 0 && center.y == 0 && center.z == 0) {
+    const Vector3 position = transform.position();
+    const auto plain = [](float coordinate) { return coordinate != 0 && std::isfinite(coordinate); };
+    if (plain(position.x) && plain(position.y) && plain(position.z)) return position;
+  }
+  return transform.localToWorldMatrix().MultiplyPoint3x4(center);
+}
+
+}  // namespace
+
 bool CapsuleCollider::BuildShape(const Transform& transform, WorldShape& shape, std::string& problem) const {
   if (!IsPositive(radius_) || !IsPositive(height_)) {
     problem = physics_detail::Describe("a radius of", radius_) + physics_detail::Describe(" and a height of", height_);
@@ -44,7 +64,7 @@ bool CapsuleCollider::BuildShape(const Transform& transform, WorldShape& shape, 
   Vector3 localAxis;
   localAxis[along] = 1;
   shape.kind = ShapeKind::Capsule;
-  shape.center = transform.localToWorldMatrix().MultiplyPoint3x4(center_);
+  shape.center = CenterInWorld(transform, center_);
   shape.radius = radius_ * across;
   const float halfCore = std::max(0.0f, height_ * scale[along] * 0.5f - shape.radius);
   const Vector3 axis = transform.rotation() * localAxis;
