@@ -61,7 +61,12 @@ void LayOutHudLine(benchmark::State& state) {
 BENCHMARK(LayOutHudLine)->Unit(benchmark::kMicrosecond);
 
 void SynthesiseEveryClip(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(engine::AudioClips::LoadFolder(kAssets / "sounds"));
+  // Loading only reads the recipes; the samples are made one clip at a time afterwards.
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(engine::AudioClips::LoadFolder(kAssets / "sounds"));
+    while (engine::AudioClips::MakeNextPending()) {
+    }
+  }
   engine::AudioClips::Clear();
 }
 BENCHMARK(SynthesiseEveryClip)->Unit(benchmark::kMillisecond);
