@@ -13,9 +13,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> value, st
   controller = {std::move(name), std::move(value)};
 }
 
-void Animator::EnsureReady() {
+void Animator::Ready() {
   const AnimatorController* wanted = controller.asset.get();
-  if (ready_ == wanted) return;
   ready_ = wanted;
   settled_ = false;
   values_.assign(wanted ? wanted->parameters.size() : 0, false);

@@ -59,7 +59,11 @@ class Animator : public Component {
     float time = 0;
   };
 
-  void EnsureReady();
+  // Inline: every animator asks every frame, and the controller seldom changes.
+  void EnsureReady() {
+    if (ready_ != controller.asset.get()) Ready();
+  }
+  void Ready();
   int Parameter(std::string_view name, AnimatorParameterKind kind) const;
   bool Matches(const AnimatorTransition& transition) const;
   void TryTransitions();

@@ -117,18 +117,8 @@ void PoseBinding::Blend(Component& owner, const Layer* from, const Layer& to, fl
   Write();
 }
 
-void PoseBinding::ApplyWhenRead(Component& owner, const std::optional<Layer>& from, const Layer& to,
-                                float toWeight, const std::shared_ptr<const void>& clips) {
-  // A pose still waits with the model, which keeps this binding's work until the pose is
-  // read: only what it blends moves on. Most frames of a crowd nobody draws end here.
-  if (waiting_ && waiting_->to.clip == to.clip && waiting_->from.has_value() == from.has_value() &&
-      (!from || waiting_->from->clip == from->clip) && model_.Get()) {
-    waiting_->from = from;
-    waiting_->to = to;
-    waiting_->toWeight = toWeight;
-    if (waiting_->clips != clips) waiting_->clips = clips;
-    return;
-  }
+void PoseBinding::ApplyWhenReadAfresh(Component& owner, const std::optional<Layer>& from, const Layer& to,
+                                      float toWeight, const std::shared_ptr<const void>& clips) {
   const Layer* start = from ? &*from : nullptr;
   Prepare(owner, start, to);
   SkinnedMeshRenderer* model = model_.Get();

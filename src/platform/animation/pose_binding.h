@@ -35,7 +35,20 @@ class PoseBinding {
   // never poses them. `clips` keeps the layers' clips alive until then. Child transforms,
   // which game code may read, are still moved at once.
   void ApplyWhenRead(Component& owner, const std::optional<Layer>& from, const Layer& to, float toWeight,
-                     const std::shared_ptr<const void>& clips);
+                     const std::shared_ptr<const void>& clips) {
+    // A pose still waits with the model, which keeps this binding's work until the pose is
+    // read: only what it blends moves on. Most frames of a crowd nobody draws end here, so
+    // this part is inline.
+    if (waiting_ && waiting_->to.clip == to.clip && waiting_->from.has_value() == from.has_value() &&
+        (!from || waiting_->from->clip == from->clip) && Object::Resolve(model_.id())) {
+      waiting_->from = from;
+      waiting_->to = to;
+      waiting_->toWeight = toWeight;
+      if (waiting_->clips != clips) waiting_->clips = clips;
+      return;
+    }
+    ApplyWhenReadAfresh(owner, from, to, toWeight, clips);
+  }
   // Poses the bones now if a pose is waiting; its owner calls this before it goes.
   void PoseNow();
 
@@ -53,6 +66,8 @@ class PoseBinding {
     Quaternion snapshotRotation;
   };
 
+  void ApplyWhenReadAfresh(Component& owner, const std::optional<Layer>& from, const Layer& to, float toWeight,
+                           const std::shared_ptr<const void>& clips);
   void Bind(Component& owner);
   // The channel of each curve of the clip, bound on first use; valid until the next call.
   const std::vector<int>& ChannelsOf(const AnimationClip& clip);
