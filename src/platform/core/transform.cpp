@@ -136,21 +136,15 @@ Vector3 Transform::position() const {
 
 // The stamp moves whenever this transform or an ancestor changes, so a value kept at the
 // current stamp is the one the parent chain gives now.
-Quaternion Transform::rotation() const {
-  if (!parent_) return localRotation_;
-  if (rotationStamp_ != placement_->stamp) {
-    worldRotation_ = parent_->rotation() * localRotation_;
-    rotationStamp_ = placement_->stamp;
-  }
+Quaternion Transform::WorkOutRotation() const {
+  worldRotation_ = parent_->rotation() * localRotation_;
+  rotationStamp_ = placement_->stamp;
   return worldRotation_;
 }
 
-Vector3 Transform::lossyScale() const {
-  if (!parent_) return localScale_;
-  if (scaleStamp_ != placement_->stamp) {
-    worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
-    scaleStamp_ = placement_->stamp;
-  }
+Vector3 Transform::WorkOutScale() const {
+  worldScale_ = Vector3::Scale(parent_->lossyScale(), localScale_);
+  scaleStamp_ = placement_->stamp;
   return worldScale_;
 }
 

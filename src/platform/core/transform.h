@@ -51,8 +51,15 @@ class alignas(64) Transform final : public Component {
   void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
   Vector3 position() const;
-  Quaternion rotation() const;
-  Vector3 lossyScale() const;
+  // Inline while the value kept is current: bodies and shapes ask many times a step.
+  Quaternion rotation() const {
+    if (!parent_) return localRotation_;
+    return rotationStamp_ == placement_->stamp ? worldRotation_ : WorkOutRotation();
+  }
+  Vector3 lossyScale() const {
+    if (!parent_) return localScale_;
+    return scaleStamp_ == placement_->stamp ? worldScale_ : WorkOutScale();
+  }
   void SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? ParentInverseTransformPoint(p) : p); }
   void SetRotation(const Quaternion& q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -125,6 +132,8 @@ class alignas(64) Transform final : public Component {
     Touch(placement);
   }
   void MarkChildrenDirty();
+  Quaternion WorkOutRotation() const;
+  Vector3 WorkOutScale() const;
   // From the moment its object is destroyed, moves through placement handles stop.
   void RetirePlacementHandles() { ++placement_->generation; }
   Vector3 ParentInverseTransformPoint(const Vector3& world) const;
