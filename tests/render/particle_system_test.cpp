@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/world_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -128,6 +130,52 @@ TEST_F(ParticleSystemTest, ADetachedOneShotRemovesItsObjectWhenPlayedOut) {
   Handle<GameObject> object(&effect.gameObject());
   Frames(70);
   EXPECT_FALSE(object);
+}
+
+// Particles move only when read. Two effects run the same steps: one is read after every
+// step, as a window draws it; the other only at the end, as after steps nobody drew. Every
+// particle must sit at the same place, to the bit.
+TEST_F(ParticleSystemTest, ParticlesReadLateAreWhereParticlesReadEveryStepAre) {
+  const struct {
+    const char* scenario;
+    Vector2 lifetime;
+    int steps;
+    bool readHalfway;  // the late one is read once on the way too
+  } cases[] = {
+      {"short lives, most dead by the end", {0.05f, 0.3f}, 40, false},
+      {"long lives, more steps kept than are let go of at once", {3, 4}, 200, false},
+      {"read once on the way", {0.5f, 2}, 150, true},
+  };
+  for (const auto& c : cases) {
+    ParticleSystem& drawn = MakeEffect();
+    ParticleSystem& late = MakeEffect();
+    for (ParticleSystem* effect : {&drawn, &late}) {
+      effect->lifetime = c.lifetime;
+      effect->rate = 90;
+      effect->looping = true;
+      effect->transform().SetPosition({1, 2, 3});
+      effect->Play();
+    }
+    for (int step = 0; step < c.steps; ++step) {
+      // Frames of uneven length and a pull that changes on the way.
+      const float dt = step % 3 == 0 ? 1.0f / 30 : 1.0f / 60;
+      const float gravity = step < c.steps / 2 ? 1.0f : -0.5f;
+      for (ParticleSystem* effect : {&drawn, &late}) {
+        effect->gravity = gravity;
+        effect->Simulate(dt);
+      }
+      (void)drawn.particles();
+      if (c.readHalfway && step == c.steps / 2) (void)late.particles();
+    }
+    const auto& a = drawn.particles();
+    const auto& b = late.particles();
+    ASSERT_EQ(a.size(), b.size()) << c.scenario;
+    ASSERT_FALSE(a.empty()) << c.scenario;
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&a[i].position, &b[i].position, sizeof(Vector3)), 0) << c.scenario << ", particle " << i;
+      EXPECT_EQ(std::memcmp(&a[i].velocity, &b[i].velocity, sizeof(Vector3)), 0) << c.scenario << ", particle " << i;
+    }
+  }
 }
 
 }  // namespace

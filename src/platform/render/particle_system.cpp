@@ -15,6 +15,8 @@ ENGINE_REGISTER_COMPONENT(ParticleSystem);
 
 namespace {
 constexpr float kGravity = 9.81f;
+// Steps no living particle needs are let go of in batches of at least this many.
+constexpr uint64_t kStepsKeptUnneeded = 64;
 }  // namespace
 
 void ParticleSystem::OnEnable() {
@@ -31,7 +33,31 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
   playing_ = false;
-  if (clear) particles_.clear();
+  if (clear) Clear();
+}
+
+void ParticleSystem::Clear() {
+  particles_.clear();
+  steps_.clear();
+  firstStep_ = stepsTaken_;
+}
+
+const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() const {
+  MoveAll();
+  return particles_;
+}
+
+void ParticleSystem::MoveAll() const {
+  for (auto& p : particles_) {
+    for (uint64_t step = p.movedSteps; step < stepsTaken_; ++step) {
+      const Step& s = steps_[static_cast<size_t>(step - firstStep_)];
+      p.velocity.y -= s.fall;
+      p.position += p.velocity * s.dt;
+    }
+    p.movedSteps = stepsTaken_;
+  }
+  steps_.clear();
+  firstStep_ = stepsTaken_;
 }
 
 void ParticleSystem::Emit(int count) {
@@ -51,6 +77,7 @@ void ParticleSystem::Emit(int count) {
     particle.velocity = direction * random_.Range(speed.x, speed.y);
     particle.lifetime = std::max(0.01f, random_.Range(lifetime.x, lifetime.y));
     particle.size = random_.Range(size.x, size.y);
+    particle.movedSteps = stepsTaken_;
     particles_.push_back(particle);
   }
 }
@@ -58,12 +85,21 @@ void ParticleSystem::Emit(int count) {
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Simulate(float dt) {
-  for (auto& p : particles_) {
-    p.age += dt;
-    p.velocity.y -= gravity * kGravity * dt;
-    p.position += p.velocity * dt;
-  }
+  for (auto& p : particles_) p.age += dt;
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  ++stepsTaken_;
+  if (particles_.empty()) {
+    steps_.clear();
+    firstStep_ = stepsTaken_;
+  } else {
+    steps_.push_back({dt, gravity * kGravity * dt});
+    // Steps the oldest living particle has made up move nobody any more.
+    const uint64_t needed = particles_.front().movedSteps;
+    if (needed - firstStep_ >= kStepsKeptUnneeded) {
+      steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(needed - firstStep_));
+      firstStep_ = needed;
+    }
+  }
   if (playing_) {
     time_ += dt;
     rateCarry_ += rate * dt;

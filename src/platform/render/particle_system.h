@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math/color.h"
@@ -42,18 +43,21 @@ class ParticleSystem : public Renderer {
     float age = 0;
     float lifetime = 1;
     float size = 1;
+    uint64_t movedSteps = 0;  // how many of the system's steps its position has been moved by
   };
 
   void Play();
   // Ends emission; with clear the living particles vanish too.
   void Stop(bool clear = false);
   void Emit(int count);
-  void Clear() { particles_.clear(); }
+  void Clear();
   bool isPlaying() const { return playing_; }
   // Playing or with particles still alive.
   bool isAlive() const { return playing_ || !particles_.empty(); }
   int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  // Brought up to date first: particles age every step but move only when read, each by
+  // the steps it lived through in turn, so a run that draws nothing never moves them.
+  const std::vector<Particle>& particles() const;
 
   Color ColorAt(const Particle& particle) const;
   float SizeAt(const Particle& particle) const;
@@ -65,7 +69,18 @@ class ParticleSystem : public Renderer {
   void Simulate(float dt);
 
  private:
-  std::vector<Particle> particles_;
+  // One step's motion, kept while a living particle has yet to move by it.
+  struct Step {
+    float dt;
+    float fall;  // the speed gravity took away
+  };
+  void MoveAll() const;
+
+  // In the order they were thrown: the first has the most steps to make up.
+  mutable std::vector<Particle> particles_;
+  mutable std::vector<Step> steps_;
+  mutable uint64_t firstStep_ = 0;  // the number of steps_.front() among all steps taken
+  uint64_t stepsTaken_ = 0;
   // Its own generator: effects must not shift the game's random sequence.
   Random random_{kEffectSeed};
   static constexpr uint64_t kEffectSeed = 0x5eed;
