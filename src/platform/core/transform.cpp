@@ -197,8 +197,13 @@ Vector3 Transform::InverseTransformVector(const Vector3& world) const {
   return worldToLocalMatrix().MultiplyVector(world);
 }
 
+// Each child, then its own children, as MarkDirty would, without a call for every leaf: a
+// body turned each step carries a handful of them.
 void Transform::MarkChildrenDirty() {
-  for (Transform* child : children_) child->MarkDirty();
+  for (Transform* child : children_) {
+    Touch(*child->placement_);
+    if (!child->children_.empty()) child->MarkChildrenDirty();
+  }
 }
 
 }  // namespace engine
