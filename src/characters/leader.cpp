@@ -75,8 +75,9 @@ void Leader::ReadInput(engine::Vector3& heading) {
 }
 
 void Leader::FixedUpdate() {
+  if (!Steering()) return;
   engine::Rigidbody* body = rb.Get();
-  if (!body || !Steering()) return;
+  if (!body) return;
   engine::Vector3 heading;
   ReadInput(heading);
   if ((horizontal != 0 || vertical != 0) && heading.magnitude() > 0) {
