@@ -208,6 +208,13 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   for (uint32_t i = 0; i < boxes.size(); ++i) {
     const Aabb& box = boxes[i];
     const bool isStatic = filters[i].inUse && !filters[i].hasBody;
+    // Most of the stage: a static box held in a grid that stands still stays where it is,
+    // with the cells, span and last box it had.
+    if (isStatic && heldIn_[i] != kNoGrid && std::memcmp(&lastBoxes_[i], &box, sizeof box) == 0) {
+      wantedIn_[i] = heldIn_[i];
+      if (spans_[i] != kFewCells) isLarge_[i] = 1;
+      continue;
+    }
     bool wantsMoving = false;
     if (filters[i].inUse) {
       if (filters[i].hasBody) withBody_.push_back(i);
