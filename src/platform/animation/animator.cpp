@@ -164,17 +164,21 @@ void Animator::Advance(float dt) {
       fadeFromSnapshot_ = false;
     }
   }
-  const AnimationClip* currentClip = ready_->states[static_cast<size_t>(current_.state)].clip.get();
-  // The controller owns the clips: it is kept until the pose is worked out.
-  if (fading_.state >= 0 && fadeFromSnapshot_) {
-    binding_.ApplyWhenRead(*this, std::nullopt, {currentClip, current_.time}, currentStateWeight(), controller.asset);
-  } else if (fading_.state >= 0) {
-    const AnimationClip* fadingClip = ready_->states[static_cast<size_t>(fading_.state)].clip.get();
-    binding_.ApplyWhenRead(*this, PoseBinding::Layer{fadingClip, fading_.time}, {currentClip, current_.time},
-                           currentStateWeight(), controller.asset);
+  const PoseBinding::Layer playing{ready_->states[static_cast<size_t>(current_.state)].clip.get(), current_.time};
+  // Fading: from the pose on screen or the fading state, to the current one.
+  std::optional<PoseBinding::Layer> from;
+  PoseBinding::Layer to;
+  float toWeight = 0;
+  if (fading_.state < 0) {
+    from = playing;
   } else {
-    binding_.ApplyWhenRead(*this, PoseBinding::Layer{currentClip, current_.time}, {}, 0, controller.asset);
+    if (!fadeFromSnapshot_)
+      from = PoseBinding::Layer{ready_->states[static_cast<size_t>(fading_.state)].clip.get(), fading_.time};
+    to = playing;
+    toWeight = currentStateWeight();
   }
+  // The controller owns the clips: it is kept until the pose is worked out.
+  binding_.ApplyWhenRead(*this, from, to, toWeight, controller.asset);
 }
 
 void Animator::OnDestroy() { binding_.PoseNow(); }
