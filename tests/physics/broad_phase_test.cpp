@@ -172,6 +172,9 @@ TEST(BroadPhaseTest, KeptBodiesThatChangeTheirFiltersPairAfresh) {
       {"nothing", [] {}},
       {"a body joins the other crowd", [&] { filters[1] = crowd2; }},
       {"it comes back", [&] { filters[1] = crowd1; }},
+      // Only the bodies' masks let this layer through: the pair stands when the body comes
+      // first, as the filters are asked in the order of the boxes' places.
+      {"the crate keeps out layer 1, which lets it in", [&] { filters[4] = {1u << 3, ~(1u << 1), false}; }},
       {"a body leaves the matrix", [&] { filters[0] = anyBody; }},
       {"a body loses its shape", [&] { filters[2] = empty; }},
       {"it has one again, in the first crowd", [&] { filters[2] = crowd1; }},

@@ -280,15 +280,11 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
     if (a > b) std::swap(a, b);
     if (Overlaps(boxes[a], boxes[b]) && FirstSharedCell(ranges_[a], ranges_[b]) == cell) cellPairs_.push_back({cell, a, b});
   };
-  const auto tryPair = [&](uint64_t cell, uint32_t a, uint32_t b) {
-    if (a > b) std::swap(a, b);
-    if (!MayPair(filters[a], filters[b]) || !Overlaps(boxes[a], boxes[b])) return;
-    if (FirstSharedCell(ranges_[a], ranges_[b]) == cell) cellPairs_.push_back({cell, a, b});
-  };
-  const auto tryLarge = [&](uint64_t cell, uint32_t big, uint32_t other) {
-    const uint32_t a = std::min(big, other), b = std::max(big, other);
-    if (!MayPair(filters[a], filters[b]) || !Overlaps(boxes[a], boxes[b])) return;
-    if (FirstSharedCell(ranges_[a], ranges_[b]) == cell) largePairs_.push_back({big, other});
+  // A moving box against a static one whose filters may pair: the filters are asked once
+  // for a whole group of moving boxes, in the order of the boxes' places, as a pair is.
+  const auto meetsStatic = [&](uint64_t cell, uint32_t box, uint32_t still) {
+    const uint32_t a = std::min(box, still), b = std::max(box, still);
+    return Overlaps(boxes[a], boxes[b]) && FirstSharedCell(ranges_[a], ranges_[b]) == cell;
   };
   const auto runIn = [](const Grid& grid, const CellIndex& index, uint64_t cell, uint32_t& first, uint32_t& count) {
     const CellRun* run = grid.empty() ? nullptr : index.Find(cell);
@@ -303,7 +299,6 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
       moving.staticVersion = staticVersion_;
     }
     const uint32_t* const inCell = moving.boxes.data();
-    const uint32_t count = static_cast<uint32_t>(moving.boxes.size());
     const CellEntry* const smallFirst = smallGrid_.data() + moving.smallFirst;
     const CellEntry* const smallLast = smallFirst + moving.smallCount;
     const CellEntry* const bigFirst = largeGrid_.data() + moving.largeFirst;
@@ -320,11 +315,23 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
         for (uint32_t i = start; i < ends[g]; ++i)
           for (uint32_t j = otherStart; j < ends[h]; ++j) tryMoving(cell, inCell[i], inCell[j]);
       }
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint32_t box = inCell[i];
-      for (auto s = smallFirst; s != smallLast; ++s) tryPair(cell, box, s->box);
-      for (auto s = bigFirst; s != bigLast; ++s) tryLarge(cell, s->box, box);
+      for (auto s = smallFirst; s != smallLast; ++s) {
+        const bool boxFirst = MayPair(filter, filters[s->box]), stillFirst = MayPair(filters[s->box], filter);
+        if (!boxFirst && !stillFirst) continue;
+        for (uint32_t i = start; i < ends[g]; ++i) {
+          const uint32_t box = inCell[i];
+          if ((box < s->box ? boxFirst : stillFirst) && meetsStatic(cell, box, s->box))
+            cellPairs_.push_back({cell, std::min(box, s->box), std::max(box, s->box)});
+        }
+      }
+      for (auto s = bigFirst; s != bigLast; ++s) {
+        const bool boxFirst = MayPair(filter, filters[s->box]), stillFirst = MayPair(filters[s->box], filter);
+        if (!boxFirst && !stillFirst) continue;
+        for (uint32_t i = start; i < ends[g]; ++i) {
+          const uint32_t box = inCell[i];
+          if ((box < s->box ? boxFirst : stillFirst) && meetsStatic(cell, box, s->box)) largePairs_.push_back({s->box, box});
+        }
+      }
     }
   }
   // Cell by cell, then by box: the order of one sorted grid of every box.
