@@ -17,11 +17,6 @@ constexpr float kMinNormalizeLength = 1e-5f;
 // Below this product of squared lengths an angle is meaningless.
 constexpr float kMinAngleSqrLengths = 1e-15f;
 
-[[noreturn]] void ThrowBadIndex(size_t index, size_t size) {
-  throw std::out_of_range("vector index " + std::to_string(index) + " outside 0.." +
-                          std::to_string(size - 1));
-}
-
 float AngleFromDot(float dot, float sqrLengthA, float sqrLengthB) {
   const float lengths = std::sqrt(sqrLengthA * sqrLengthB);
   if (lengths < std::sqrt(kMinAngleSqrLengths)) return 0.0f;
@@ -30,11 +25,15 @@ float AngleFromDot(float dot, float sqrLengthA, float sqrLengthB) {
 
 }  // namespace
 
+void ThrowBadVectorIndex(size_t index, size_t size) {
+  throw std::out_of_range("vector index " + std::to_string(index) + " outside 0.." + std::to_string(size - 1));
+}
+
 float& Vector2::operator[](size_t index) {
   switch (index) {
     case 0: return x;
     case 1: return y;
-    default: ThrowBadIndex(index, 2);
+    default: ThrowBadVectorIndex(index, 2);
   }
 }
 
@@ -72,17 +71,6 @@ float Vector2::Angle(Vector2 from, Vector2 to) {
 Vector2 Vector2::Min(Vector2 a, Vector2 b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }
 
 Vector2 Vector2::Max(Vector2 a, Vector2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
-
-float& Vector3::operator[](size_t index) {
-  switch (index) {
-    case 0: return x;
-    case 1: return y;
-    case 2: return z;
-    default: ThrowBadIndex(index, 3);
-  }
-}
-
-float Vector3::operator[](size_t index) const { return const_cast<Vector3&>(*this)[index]; }
 
 Vector3 Vector3::normalized() const {
   const float length = magnitude();
@@ -129,7 +117,7 @@ float& Vector4::operator[](size_t index) {
     case 1: return y;
     case 2: return z;
     case 3: return w;
-    default: ThrowBadIndex(index, 4);
+    default: ThrowBadVectorIndex(index, 4);
   }
 }
 

@@ -9,6 +9,10 @@
 // Equality is exact; compare with a tolerance in code that computes its operands.
 namespace engine {
 
+// Throws std::out_of_range naming the index: vectors are indexed from 0 to size - 1.
+[[noreturn]] void ThrowBadVectorIndex(size_t index, size_t size);
+
+
 struct Vector2 {
   float x = 0, y = 0;
 
@@ -53,9 +57,17 @@ struct Vector3 {
   static constexpr Vector3 right() { return {1, 0, 0}; }
   static constexpr Vector3 left() { return {-1, 0, 0}; }
 
-  // Index 0 is x, 1 is y, 2 is z; any other index throws std::out_of_range.
-  float& operator[](size_t index);
-  float operator[](size_t index) const;
+  // Index 0 is x, 1 is y, 2 is z; any other index throws std::out_of_range. Inline: shapes
+  // walk their axes by index every step.
+  float& operator[](size_t index) {
+    switch (index) {
+      case 0: return x;
+      case 1: return y;
+      case 2: return z;
+      default: ThrowBadVectorIndex(index, 3);
+    }
+  }
+  float operator[](size_t index) const { return const_cast<Vector3&>(*this)[index]; }
 
   // Inline, with Min and Max: physics calls them for every shape and contact each step.
   float magnitude() const { return std::sqrt(sqrMagnitude()); }
