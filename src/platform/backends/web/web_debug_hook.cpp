@@ -1,6 +1,7 @@
 #include "platform/backends/web/web_debug_hook.h"
 
 #include <emscripten/emscripten.h>
+#include <malloc.h>
 
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ EM_JS(void, RaceInstallDebugFunction, (), {
         if (context && context.audioCtx) state.audio = context.audioCtx.state;
       }
     }
+    // The wasm memory as the browser holds it, and the part malloc has handed out.
+    state.heap = {size: HEAP8.length, inUse: Module._race_debug_heap_in_use() >>> 0};
     return state;
   };
   Module.raceAction = (name) => {
@@ -115,6 +118,10 @@ void RunQueuedWebDebugActions() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void race_debug_queue_action(const char* name) {
   engine::QueuedActions().emplace_back(name);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned race_debug_heap_in_use() {
+  return static_cast<unsigned>(mallinfo().uordblks);
 }
 
 // Called from Module.raceDebug(); the text stays valid until the next call.
