@@ -16,6 +16,11 @@ namespace {
 // The screens' buttons a player taps to go on, most urgent first.
 constexpr std::array<std::string_view, 5> kButtons{"GoButton", "ContinueButton", "RetryButton", "DrawRetryButton",
                                                    "SearchButton"};
+
+engine::PointerStep AtCentreOf(const engine::GameObject& button, engine::PointerPhase phase) {
+  const engine::UiRect rect = button.GetComponent<engine::RectLayout>()->screenRect();
+  return {phase, rect.x + rect.width / 2, rect.y + rect.height / 2};
+}
 }  // namespace
 
 ScreenPilot::ScreenPilot(PointerSink sink) : sink_(std::move(sink)) {}
@@ -39,6 +44,9 @@ engine::GameObject* ScreenPilot::NextButton() {
 
 void ScreenPilot::Step() {
   if (fingerDown_) {
+    // The drawing size may have changed since the press (the web build lowers it when
+    // frames run slow): the finger lifts where the button is now, or the tap misses.
+    if (const engine::GameObject* pressed = pressed_.Get()) lift_ = AtCentreOf(*pressed, engine::PointerPhase::Up);
     sink_(lift_);
     fingerDown_ = false;
     return;
@@ -54,10 +62,10 @@ void ScreenPilot::Step() {
   if (button->name() == "GoButton")
     if (auto* field = engine::World::Current().FindObjectOfType<engine::InputField>(); field && field->text().empty())
       field->SetText(kPilotName);
-  const engine::UiRect rect = button->GetComponent<engine::RectLayout>()->screenRect();
-  const double x = rect.x + rect.width / 2, y = rect.y + rect.height / 2;
-  sink_({engine::PointerPhase::Down, x, y});
-  lift_ = {engine::PointerPhase::Up, x, y};
+  const engine::PointerStep press = AtCentreOf(*button, engine::PointerPhase::Down);
+  sink_(press);
+  lift_ = {engine::PointerPhase::Up, press.x, press.y};
+  pressed_ = button;
   fingerDown_ = true;
   // Buttons of scenes that are gone read empty and make room.
   std::erase_if(tapped_, [](const engine::Handle<engine::GameObject>& old) { return !old; });

@@ -35,6 +35,7 @@ class ScreenPilot {
   engine::Handle<engine::GameObject> seen_;
   double seenAt_ = 0;
   bool fingerDown_ = false;
+  engine::Handle<engine::GameObject> pressed_;
   engine::PointerStep lift_;
   std::vector<engine::Handle<engine::GameObject>> tapped_;
   // The objects named as the buttons, looked up again only when objects were made,

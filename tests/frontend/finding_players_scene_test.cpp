@@ -160,5 +160,33 @@ TEST_F(FindingPlayersSceneTest, ThePilotGivesANameThenSearchesOnceAndTheMatchLoa
   EXPECT_EQ(MatchLoads(), 1);
 }
 
+// The web build lowers its drawing resolution between any two frames when frames run
+// slow, and the pilot's finger is down across one frame boundary: its lift must still
+// land on the button it pressed, or the tap does nothing and the pilot never tries again.
+TEST_F(FindingPlayersSceneTest, ThePilotsSearchActsWhenTheDrawingSizeDropsWhileItsFingerIsDown) {
+  struct KeptScreen {
+    int width = engine::Screen::width(), height = engine::Screen::height();
+    ~KeptScreen() { engine::Screen::SetSize(width, height); }
+  } kept;
+  // A 390 x 844 phone at twice its CSS pixels, then one step of the governor's 0.8.
+  engine::Screen::SetSize(780, 1688);
+  Boot(3);
+  bool pressed = false, dropped = false;
+  ScreenPilot pilot([&pressed](const engine::PointerStep& step) {
+    if (step.phase == engine::PointerPhase::Down) pressed = true;
+    engine::Input::FeedPointer(step);
+  });
+  for (int frame = 0; frame < static_cast<int>(3 / kFrame); ++frame) {
+    pilot.Step();
+    Frame(kFrame);
+    if (pressed && !dropped) {
+      engine::Screen::SetSize(624, 1350);
+      dropped = true;
+    }
+  }
+  ASSERT_TRUE(dropped) << "the pilot never pressed";
+  EXPECT_EQ(Traced("button", "button", "search").size(), 1u);
+}
+
 }  // namespace
 }  // namespace game
