@@ -4,10 +4,10 @@
 // it is printed, and the check fails only past a generous ceiling or when the heap in
 // use climbs late in the match as a leak would.
 //
-// A match at level 3 lasts about 70 s of game time, longer than a check should take in
-// a software-rendered browser, so by default the samples cover the first 25 s after the
-// match opens (the intro, the race under way, often the first bridges).
-// RACE_E2E_HEAP_SECONDS=300 samples the whole match, up to the panel that follows it.
+// A match at level 3 lasts about 70 s, longer than a check should take, so by default
+// the samples cover the first 25 s after the match opens (the intro, the race under way,
+// often the first bridges). RACE_E2E_HEAP_SECONDS=300 samples the whole match, up to the
+// panel that follows it.
 export const name = 'the web build\'s heap during a four-team match (figure)';
 
 const LEVEL = 3;
@@ -65,7 +65,7 @@ async function sampleMatch(t, game, matchScene, forMs) {
     if (report.scene === matchScene) {
       const { size, inUse } = report.heap || {};
       if (!(size > 0 && inUse > 0)) throw new Error(`the debug report's heap reads ${JSON.stringify(report.heap)}`);
-      samples.push({ frame: report.frame, size, inUse });
+      samples.push({ frame: report.frame, size, inUse, screen: report.screen.join('x') });
     }
     await new Promise((done) => setTimeout(done, SAMPLE_EVERY_MS));
   }
@@ -88,7 +88,8 @@ export async function run(t) {
   console.log(`     wasm memory ${megabytes(first.size)} MB when the match opened, peak ${megabytes(peakSize.size)} MB ` +
               `(from frame ${peakSize.frame}); in use by malloc ${megabytes(first.inUse)} MB, peak ` +
               `${megabytes(peakInUse.inUse)} MB (frame ${peakInUse.frame}); ${samples.length} samples, frames ` +
-              `${first.frame} to ${last.frame}, outcome: ${match.outcome || 'not reached'}`);
+              `${first.frame} to ${last.frame}, outcome: ${match.outcome || 'not reached'}; drawn at ` +
+              `${[...new Set(samples.map((s) => s.screen))].join(', ')}`);
   if (peakSize.size > CEILING_BYTES) {
     throw new Error(`the wasm memory grew to ${megabytes(peakSize.size)} MB, over ${megabytes(CEILING_BYTES)} MB`);
   }
