@@ -1,5 +1,6 @@
-// Whole level-1 matches played by the built-in pilot, by each route, on the shipped assets:
-// the game binary runs headless and the trace says who won and how the player got there.
+// The game binary run headless on the shipped assets, read through its trace: whole level-1
+// matches played by the built-in pilot, by each route (who won and how the player got
+// there), and a scripted run into the player's closed bridge (the camera shake).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +30,8 @@ struct RouteCase {
   unsigned seed;
 };
 
-class AutoplayMatchTest : public ::testing::TestWithParam<RouteCase> {
+// Runs the game binary headless on the shipped assets and hands back its trace.
+class HeadlessMatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "race_autoplay_XXXXXX").string();
@@ -40,12 +42,11 @@ class AutoplayMatchTest : public ::testing::TestWithParam<RouteCase> {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  std::vector<json> Play(const RouteCase& c) const {
+  std::vector<json> Play(const std::string& flags) const {
     const fs::path trace = root_ / "trace.jsonl";
-    const std::string command = binary_.string() + " --headless --level 1 --autoplay=" + c.route +
-                                " --seed " + std::to_string(c.seed) + " --seconds " + kMatchLimitSeconds +
-                                " --prefs " + (root_ / "prefs.json").string() + " --trace " + trace.string() +
-                                " >" + (root_ / "out.txt").string() + " 2>&1";
+    const std::string command = binary_.string() + " --headless " + flags + " --prefs " +
+                                (root_ / "prefs.json").string() + " --trace " + trace.string() + " >" +
+                                (root_ / "out.txt").string() + " 2>&1";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::vector<json> events;
@@ -56,6 +57,14 @@ class AutoplayMatchTest : public ::testing::TestWithParam<RouteCase> {
 
   fs::path root_;
   fs::path binary_;
+};
+
+class AutoplayMatchTest : public HeadlessMatchTest, public ::testing::WithParamInterface<RouteCase> {
+ protected:
+  std::vector<json> Play(const RouteCase& c) const {
+    return HeadlessMatchTest::Play("--level 1 --autoplay=" + std::string(c.route) + " --seed " +
+                                   std::to_string(c.seed) + " --seconds " + kMatchLimitSeconds);
+  }
 };
 
 TEST_P(AutoplayMatchTest, ThePlayerWinsLevelOneByTheForcedRoute) {
@@ -88,5 +97,46 @@ INSTANTIATE_TEST_SUITE_P(Routes, AutoplayMatchTest,
                                            RouteCase{"BridgeSeed1", "bridge", "bridge_opened", 1},
                                            RouteCase{"BridgeSeed7", "bridge", "bridge_opened", 7}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The camera shake in the shipped match: the player's leader, steered straight up its own
+// deck at level 1, runs into the closed bridge's drum again and again. Each bump raises the
+// stress signal; the camera shakes on the first and then at most once a second.
+// A drag held from just after "GO!" that aims the leader from its stand at its own deck
+// (its lane's bridge lies 1.5 units to the right of the stand, 21.5 units on).
+constexpr const char* kDragOntoTheDeck = R"([
+  {"t": 4.0, "pointer": "down", "x": 540, "y": 1600},
+  {"t": 4.1, "pointer": "move", "x": 554, "y": 1400},
+  {"t": 14.0, "pointer": "up", "x": 554, "y": 1400}
+])";
+constexpr const char* kBumpRunSeconds = "15";
+constexpr double kShakeIntervalSeconds = 1;
+
+class BridgeBumpTest : public HeadlessMatchTest {};
+
+TEST_F(BridgeBumpTest, RunningIntoTheClosedDrumShakesTheCameraAtMostOnceASecond) {
+  std::vector<int> stressFrames;
+  std::vector<json> shakes;
+  std::ofstream(root_ / "drag.json") << kDragOntoTheDeck;
+  const std::vector<json> events =
+      Play("--level 1 --seed 1 --seconds " + std::string(kBumpRunSeconds) + " --script " + (root_ / "drag.json").string());
+  for (const json& event : events) {
+    const std::string kind = event.value("kind", "");
+    if (kind == "stress") {
+      EXPECT_EQ(event.value("team", -1), 0);
+      EXPECT_EQ(event.value("bridgeTeam", -1), 0);
+      stressFrames.push_back(event.value("frame", -1));
+    }
+    if (kind == "camera_shake") shakes.push_back(event);
+  }
+  ASSERT_FALSE(stressFrames.empty()) << "the leader never reached the drum";
+  ASSERT_FALSE(shakes.empty());
+  // The first bump shakes at once.
+  EXPECT_EQ(shakes.front().value("frame", -1), stressFrames.front());
+  for (size_t i = 1; i < shakes.size(); ++i)
+    EXPECT_GT(shakes[i].value("t", 0.0) - shakes[i - 1].value("t", 0.0), kShakeIntervalSeconds);
+  // The leader keeps pressing on the drum, so some bumps fall inside the interval and are
+  // ignored.
+  EXPECT_LT(shakes.size(), stressFrames.size());
+}
 
 }  // namespace
