@@ -131,6 +131,7 @@ void ModelController::OnTriggerEnter(engine::Collider& other) {
   if (!collectible || collectible->gameObject().isBeingDestroyed()) return;
   Team* own = team.Get();
   if (Settings::s && Settings::s->colorCodedCollectibles && own && collectible->teamID != own->id) return;
+  if (Settings::s && Settings::s->crowdLimit > 0 && own && own->noOfFollowers() >= Settings::s->crowdLimit) return;
   const int multiplier = collectible->multiplier;
   const Floor* floor = collectible->manager() ? collectible->manager()->floor() : nullptr;
   const engine::Vector3 at = collectible->transform().position();

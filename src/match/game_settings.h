@@ -26,6 +26,10 @@ struct GameSettings {
   float runnerStackShoulderHeight = 0;
   // Seconds between two blocker humans leaving a closed bridge.
   float blockerPusherDropPeriod = 0;
+  // Most followers a team leads; a full crowd walks past free humans (0: no limit). A
+  // player who never climbs could otherwise gather thousands, more than a phone moves
+  // and draws at 60 frames a second.
+  int crowdLimit = 0;
   std::vector<std::string> failOutcomeText;
   std::vector<std::string> winOutcomeText;
   engine::TemplateRef runnerPrefab;
@@ -41,7 +45,7 @@ struct GameSettings {
   StaticKeys staticKeys;
 
   ENGINE_FIELDS(debugMode, colorCodedCollectibles, runnerStackShoulderHeight, blockerPusherDropPeriod,
-                failOutcomeText, winOutcomeText, runnerPrefab, teamColors, leaderColors, activatedPusherColor,
+                crowdLimit, failOutcomeText, winOutcomeText, runnerPrefab, teamColors, leaderColors, activatedPusherColor,
                 inactivePusherColor, collectParticle, collectiblePrefab, collectibleSelfParticle,
                 feedbackPrefab, staticKeys);
 };

@@ -108,6 +108,37 @@ TEST_F(ModelTest, WithoutColourCodingAnyoneTakesAnyFreeHuman) {
   EXPECT_EQ(team.noOfFollowers(), 1);
 }
 
+TEST_F(ModelTest, AFullCrowdLeavesFreeHumansWhereTheyStand) {
+  tuning().crowdLimit = 2;
+  Team& team = Race();
+  Collectible& first = FreeHuman(0);
+  first.multiplier = 1;
+  team.leader->modelController->OnTriggerEnter(TriggerOf(first));
+  Frames(6, 1.0 / 60);
+  ASSERT_EQ(team.noOfFollowers(), 1);
+
+  // Below the limit a free human gives its whole worth, even past the limit.
+  Collectible& second = FreeHuman(0);
+  second.multiplier = 3;
+  team.leader->modelController->OnTriggerEnter(TriggerOf(second));
+  Frames(12, 1.0 / 60);
+  ASSERT_EQ(team.noOfFollowers(), 4);
+
+  Collectible& third = FreeHuman(0);
+  engine::Handle<Collectible> thirdHandle(third);
+  team.leader->modelController->OnTriggerEnter(TriggerOf(third));
+  Frames(6, 1.0 / 60);
+  EXPECT_TRUE(thirdHandle) << "a full crowd leaves the free human for later";
+  EXPECT_EQ(team.noOfFollowers(), 4);
+
+  team.RemoveFollower(*team.followers[0]);
+  team.RemoveFollower(*team.followers[0]);
+  team.RemoveFollower(*team.followers[0]);
+  team.leader->modelController->OnTriggerEnter(TriggerOf(third));
+  Frames(6, 1.0 / 60);
+  EXPECT_FALSE(thirdHandle) << "with room again it is taken";
+}
+
 TEST_F(ModelTest, TwoHumansTouchingOneFreeHumanInOneStepGainItOnce) {
   Team& team = Race();
   team.SpawnFollower();
