@@ -142,7 +142,9 @@ class WebFrontEnd final : public FrontEnd {
     RunQueuedWebDebugActions();
     // A scene asked for during a frame is loaded at its end: this frame draws this one.
     const int drawnScene = World::Current().activeSceneIndex();
-    if (!frame_(delta)) {
+    const bool more = frame_(delta);
+    pointerWaiting_ = false;
+    if (!more) {
       stopped_ = true;
       emscripten_cancel_main_loop();
     }
@@ -166,8 +168,10 @@ class WebFrontEnd final : public FrontEnd {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     const double deviceRatio = emscripten_get_device_pixel_ratio();
-    // Not under a finger: a joystick placed in the old pixels would jump under it.
-    if (!primaryFinger_ && !mousePressed_) {
+    // Not under a finger: a joystick placed in the old pixels would jump under it. Nor
+    // while a lifted finger waits for its frame: a tap measured in the old pixels would
+    // miss its button in the new ones.
+    if (!primaryFinger_ && !mousePressed_ && !pointerWaiting_) {
       pixelRatio_ = resolution_.PixelRatio(static_cast<float>(deviceRatio), ProjectSettings::Get().maxPixelRatio());
     }
     const int width = static_cast<int>(std::lround(cssWidth * pixelRatio_));
@@ -187,8 +191,10 @@ class WebFrontEnd final : public FrontEnd {
     sized_ = true;
   }
 
-  PointerStep ToPixels(PointerPhase phase, long cssX, long cssY) const {
-    return PointerStep{phase, static_cast<double>(cssX) * pixelRatio_, static_cast<double>(cssY) * pixelRatio_};
+  // In the pixels of the current ratio, which then holds until a frame has played it.
+  void DeliverCss(PointerPhase phase, long cssX, long cssY) {
+    pointerWaiting_ = true;
+    DeliverPointer(PointerStep{phase, static_cast<double>(cssX) * pixelRatio_, static_cast<double>(cssY) * pixelRatio_});
   }
 
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
@@ -200,12 +206,12 @@ class WebFrontEnd final : public FrontEnd {
       if (type == EMSCRIPTEN_EVENT_TOUCHSTART && !front.primaryFinger_) {
         front.primaryFinger_ = true;
         front.primaryId_ = touch.identifier;
-        front.DeliverPointer(front.ToPixels(PointerPhase::Down, touch.targetX, touch.targetY));
+        front.DeliverCss(PointerPhase::Down, touch.targetX, touch.targetY);
       } else if (front.primaryFinger_ && touch.identifier == front.primaryId_) {
         const bool ended = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
         if (ended) front.primaryFinger_ = false;
         released = released || type == EMSCRIPTEN_EVENT_TOUCHEND;
-        front.DeliverPointer(front.ToPixels(ended ? PointerPhase::Up : PointerPhase::Move, touch.targetX, touch.targetY));
+        front.DeliverCss(ended ? PointerPhase::Up : PointerPhase::Move, touch.targetX, touch.targetY);
       }
     }
     // A lifted finger is played at once, inside the browser's touch event: phones open
@@ -220,11 +226,11 @@ class WebFrontEnd final : public FrontEnd {
     if (event->button != 0 || front.primaryFinger_) return EM_FALSE;
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
       front.mousePressed_ = true;
-      front.DeliverPointer(front.ToPixels(PointerPhase::Down, event->targetX, event->targetY));
+      front.DeliverCss(PointerPhase::Down, event->targetX, event->targetY);
     } else if (front.mousePressed_) {
       const bool released = type == EMSCRIPTEN_EVENT_MOUSEUP;
       if (released) front.mousePressed_ = false;
-      front.DeliverPointer(front.ToPixels(released ? PointerPhase::Up : PointerPhase::Move, event->targetX, event->targetY));
+      front.DeliverCss(released ? PointerPhase::Up : PointerPhase::Move, event->targetX, event->targetY);
     }
     return EM_TRUE;
   }
@@ -246,6 +252,8 @@ class WebFrontEnd final : public FrontEnd {
   bool primaryFinger_ = false;
   long primaryId_ = 0;
   bool mousePressed_ = false;
+  // Pointer steps delivered in the current pixels that no frame has played yet.
+  bool pointerWaiting_ = false;
 };
 
 }  // namespace
