@@ -41,12 +41,16 @@ export function startWebServer(directory, port = 0) {
                        { stdio: ['ignore', 'pipe', 'pipe'] });
   return new Promise((done, fail) => {
     let output = '';
+    let started = false;
     const timer = setTimeout(() => fail(new Error(`serve-web.py did not start: ${output}`)), SERVER_START_MS);
     const exited = (code) => fail(new Error(`serve-web.py exited with ${code}: ${output}`));
+    // The server logs every request: the pipes are drained for as long as it runs.
     const read = (chunk) => {
+      if (started) return;
       output += chunk;
       const port = output.match(/on 127\.0\.0\.1:(\d+)/);
       if (!port) return;
+      started = true;
       clearTimeout(timer);
       server.off('exit', exited);
       const stopped = new Promise((finish) => server.once('exit', finish));
