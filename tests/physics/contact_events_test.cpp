@@ -175,6 +175,26 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"TriggerOnAllowedLayer", 8, 7, true, {{8, 6}}, true}),
     [](const auto& info) { return info.param.name; });
 
+// Physics keeps each collider's layer at hand, so a layer changed while the game runs (a
+// human stepping onto a bridge) must reach it at once, in both directions.
+TEST_F(ContactEventsTest, ALayerChangedInFlightDecidesTheNextContacts) {
+  engine::Physics::SetLayerCollision(8, 7, false);
+  StaticBox("Box", {0, 0, 0}, {2, 1, 2}).gameObject().SetLayer(7);
+  Rigidbody& passing = Ball("Passing", {0, 2, 0});
+  passing.gameObject().SetLayer(6);
+  passing.SetVelocity({0, -3, 0});
+  Rigidbody& stopped = Ball("Stopped", {5, 2, 0});
+  StaticBox("Other box", {5, 0, 0}, {2, 1, 2}).gameObject().SetLayer(7);
+  stopped.gameObject().SetLayer(8);
+  stopped.SetVelocity({0, -3, 0});
+  Steps(10);
+  passing.gameObject().SetLayer(8);
+  stopped.gameObject().SetLayer(6);
+  Steps(60);
+  EXPECT_LT(passing.position().y, 0.0f) << "a ball moved onto an ignored layer still hit the box";
+  EXPECT_GT(stopped.position().y, 0.9f) << "a ball moved off an ignored layer fell through the box";
+}
+
 TEST_F(ContactEventsTest, LayerNumbersOutsideTheRangeAreRefusedWithOneLine) {
   engine::Debug::ScopedLogCapture log;
   engine::Physics::SetLayerCollision(32, 0, false);

@@ -61,6 +61,8 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(const Collision&) {}
+  // Its object moved to another layer: colliders keep theirs at hand for physics.
+  virtual void OnLayerChanged() {}
 
   // Timed routines owned by this component: they end when it is destroyed or its object
   // is switched off. The routine runs at once up to its first wait.

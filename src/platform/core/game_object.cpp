@@ -64,6 +64,12 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
   return &c;
 }
 
+void GameObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  for (const auto& c : components_) c->OnLayerChanged();
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || dying_) return;
   activeSelf_ = active;

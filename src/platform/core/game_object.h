@@ -31,7 +31,8 @@ class GameObject : public Object {
   static uint64_t tagChanges();
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  // Tells its components (OnLayerChanged) when the layer is a new one.
+  void SetLayer(int layer);
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -91,6 +91,9 @@ class alignas(64) Transform final : public Component {
   // Bumped on every change of this transform or an ancestor; lets caches (physics,
   // renderers) skip work for objects that did not move.
   uint64_t changeStamp() const { return placement_->stamp; }
+  // Where that stamp lives for the transform's whole life: a cache that tests thousands of
+  // stamps a step reads them from the dense placement table, not through each transform.
+  const uint64_t* changeStampAddress() const { return &placement_->stamp; }
 
   // For loops that move thousands of transforms a frame: a move through this handle
   // touches only the transform's placement, which sits with the others in one dense table.

@@ -29,6 +29,8 @@ void Collider::OnEnable() { physics_detail::PhysicsScene::Get().AddCollider(*thi
 void Collider::OnDisable() { physics_detail::PhysicsScene::Get().RemoveCollider(*this); }
 void Collider::OnDestroy() { physics_detail::PhysicsScene::Get().ForgetCollider(*this); }
 
+void Collider::OnLayerChanged() { physics_detail::PhysicsScene::Get().LayerChanged(*this); }
+
 void Collider::ShapeChanged() { physics_detail::PhysicsScene::Get().ShapeChanged(*this); }
 
 void Collider::RefuseValue(const std::string& what) const {

@@ -33,6 +33,7 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnLayerChanged() override;
 
  protected:
   // Fills the world shape from the collider's transform; returns false and says why when

@@ -82,6 +82,8 @@ void PhysicsScene::AddCollider(Collider& collider) {
   ColliderSlot slot;
   slot.collider = &collider;
   slot.serial = nextSerial_++;
+  slot.currentStamp = collider.transform().changeStampAddress();
+  slot.layer = collider.gameObject().layer();
   colliders_.push_back(slot);
   ResolveBody(colliders_.back());
 }
@@ -114,6 +116,10 @@ void PhysicsScene::ForgetCollider(Collider& collider) {
 
 void PhysicsScene::ShapeChanged(Collider& collider) {
   if (collider.slot_ >= 0) colliders_[collider.slot_].dirty = true;
+}
+
+void PhysicsScene::LayerChanged(Collider& collider) {
+  if (collider.slot_ >= 0) colliders_[collider.slot_].layer = collider.gameObject().layer();
 }
 
 void PhysicsScene::AddBody(Rigidbody& body) {
@@ -243,7 +249,7 @@ Vector3 PhysicsScene::VelocityOf(int body) const { return body >= 0 ? states_[bo
 bool PhysicsScene::WantsPair(const ColliderSlot& a, const ColliderSlot& b) const {
   if (!a.body && !b.body) return false;
   if (a.body == b.body) return false;
-  if (!LayersCollide(a.collider->gameObject().layer(), b.collider->gameObject().layer())) return false;
+  if (!LayersCollide(a.layer, b.layer)) return false;
   if (IsIgnoring(*a.collider, *b.collider)) return false;
   if (a.collider->isTrigger() || b.collider->isTrigger()) return true;
   const int ia = BodyIndex(a), ib = BodyIndex(b);
@@ -358,7 +364,7 @@ void PhysicsScene::WriteBack() {
   }
   for (ColliderSlot& slot : colliders_) {
     const int body = BodyIndex(slot);
-    if (body >= 0 && moved[body] && !slot.dirty) slot.stamp = slot.collider->transform().changeStamp();
+    if (body >= 0 && moved[body] && !slot.dirty) slot.stamp = *slot.currentStamp;
   }
 }
 
@@ -386,7 +392,7 @@ void PhysicsScene::Step(float dt) {
   filters_.clear();
   for (uint32_t i = 0; i < colliders_.size(); ++i) {
     ColliderSlot& slot = colliders_[i];
-    if (slot.dirty || slot.stamp != slot.collider->transform().changeStamp()) RefreshShape(slot);
+    if (slot.dirty || slot.stamp != *slot.currentStamp) RefreshShape(slot);
     PairFilter filter;
     if (!slot.valid) {
       filter.inUse = false;
@@ -402,7 +408,7 @@ void PhysicsScene::Step(float dt) {
       slot.restBoundsKept = true;
       bounds_[i] = slot.restBounds;
     }
-    const int layer = slot.collider->gameObject().layer();
+    const int layer = slot.layer;
     if (LayerInRange(layer)) {
       filter.layerBit = 1u << layer;
       filter.collidesWith = layerMatrix_[layer];
@@ -561,8 +567,8 @@ std::optional<RaycastHit> PhysicsScene::Raycast(Vector3 origin, Vector3 directio
   if (!Finite(origin) || unit == Vector3::zero() || !(maxDistance >= 0)) return std::nullopt;
   std::optional<RaycastHit> best;
   for (ColliderSlot& slot : colliders_) {
-    if (slot.dirty || slot.stamp != slot.collider->transform().changeStamp()) RefreshShape(slot);
-    const int layer = slot.collider->gameObject().layer();
+    if (slot.dirty || slot.stamp != *slot.currentStamp) RefreshShape(slot);
+    const int layer = slot.layer;
     if (!slot.valid || (slot.collider->isTrigger() && !includeTriggers)) continue;
     if (LayerInRange(layer) && !((layerMask >> layer) & 1u)) continue;
     const float reach = best ? best->distance : maxDistance;
@@ -581,8 +587,8 @@ std::vector<Collider*> PhysicsScene::OverlapSphere(Vector3 center, float radius,
   probe.center = probe.segmentA = probe.segmentB = center;
   probe.radius = radius;
   for (ColliderSlot& slot : colliders_) {
-    if (slot.dirty || slot.stamp != slot.collider->transform().changeStamp()) RefreshShape(slot);
-    const int layer = slot.collider->gameObject().layer();
+    if (slot.dirty || slot.stamp != *slot.currentStamp) RefreshShape(slot);
+    const int layer = slot.layer;
     if (!slot.valid || (slot.collider->isTrigger() && !includeTriggers)) continue;
     if (LayerInRange(layer) && !((layerMask >> layer) & 1u)) continue;
     if (auto contact = ContactBetween(probe, slot.shape, 0); contact && contact->separation <= 0)

@@ -25,6 +25,7 @@ class PhysicsScene {
   void RemoveCollider(Collider& collider);
   void ForgetCollider(Collider& collider);
   void ShapeChanged(Collider& collider);
+  void LayerChanged(Collider& collider);
   void AddBody(Rigidbody& body);
   void RemoveBody(Rigidbody& body);
   Rigidbody* BodyOf(const Collider& collider) const;
@@ -50,6 +51,9 @@ class PhysicsScene {
     Rigidbody* body = nullptr;
     uint64_t serial = 0;
     uint64_t stamp = 0;
+    // The collider's transform's change stamp, read in place.
+    const uint64_t* currentStamp = nullptr;
+    int layer = 0;  // of the collider's object
     bool dirty = true;
     bool valid = false;
     bool reported = false;
