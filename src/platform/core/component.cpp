@@ -72,7 +72,6 @@ void Component::operator delete(void* memory, size_t size) {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
 const std::string& Component::typeName() const { return type_->name; }

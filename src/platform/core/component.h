@@ -32,7 +32,9 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  // Inline, through a pointer of its own: scripts and physics ask thousands of times a
+  // step, and the object itself is seldom in the cache.
+  Transform& transform() const { return *transform_; }
   const std::string& name() const;
   bool CompareTag(std::string_view tag) const;
 
@@ -96,6 +98,7 @@ class Component : public Object {
   friend class CallbackList;
 
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, which it keeps for life
   const struct ComponentTypeInfo* type_ = nullptr;
   uint32_t callbackMask_ = 0;
   int order_ = 0;

@@ -46,6 +46,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const Compon
   World::Impl& world = *World::Current().impl_;
   Component& c = *component;
   c.owner_ = this;
+  c.transform_ = transform_;
   c.type_ = &type;
   c.callbackMask_ = type.callbackMask;
   c.order_ = ExecutionOrder::Of(type);
