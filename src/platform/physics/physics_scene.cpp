@@ -1,6 +1,7 @@
 #include "platform/physics/physics_scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -43,6 +44,10 @@ bool WithinWorld(const Aabb& box) {
 }
 
 Vector3 Times(Vector3 a, Vector3 b) { return Vector3::Scale(a, b); }
+
+// Equal to the bit: a zero whose sign flips is a change, as later sums may show it.
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 
 float WeightedSquare(Vector3 direction, Vector3 inverseMass) {
   return direction.x * direction.x * inverseMass.x + direction.y * direction.y * inverseMass.y +
@@ -307,34 +312,63 @@ void PhysicsScene::PrepareBodies(float dt) {
 }
 
 void PhysicsScene::SolveVelocities(float dt) {
-  auto apply = [this](const Contact& c, Vector3 impulse) {
-    if (c.bodyA >= 0) states_[c.bodyA].velocity -= Times(states_[c.bodyA].inverseMass, impulse);
-    if (c.bodyB >= 0) states_[c.bodyB].velocity += Times(states_[c.bodyB].inverseMass, impulse);
+  // Each returns whether it changed a bit of the state; a velocity that changes counts up
+  // its body's changes.
+  const auto setVelocity = [](BodyState& state, Vector3 velocity) {
+    if (SameBits(state.velocity, velocity)) return false;
+    state.velocity = velocity;
+    ++state.velocityChanges;
+    return true;
   };
-  auto inverseMassOf = [this](int body) { return body >= 0 ? states_[body].inverseMass : Vector3::zero(); };
+  const auto apply = [&](const Contact& c, Vector3 impulse) {
+    bool changed = false;
+    if (c.bodyA >= 0) {
+      BodyState& a = states_[c.bodyA];
+      changed = setVelocity(a, a.velocity - Times(a.inverseMass, impulse));
+    }
+    if (c.bodyB >= 0) {
+      BodyState& b = states_[c.bodyB];
+      changed = setVelocity(b, b.velocity + Times(b.inverseMass, impulse)) || changed;
+    }
+    return changed;
+  };
+  const auto inverseMassOf = [this](int body) { return body >= 0 ? states_[body].inverseMass : Vector3::zero(); };
+  const auto changesOf = [this](int body) { return body >= 0 ? states_[body].velocityChanges : 0u; };
+  const auto solve = [&](Contact& c) {
+    const float closing = Vector3::Dot(VelocityOf(c.bodyB) - VelocityOf(c.bodyA), c.normal);
+    const float total = std::max(0.0f, c.normalImpulse + (c.allowedClosing - closing) * c.effectiveMass);
+    bool changed = apply(c, c.normal * (total - c.normalImpulse));
+    changed = !SameBits(c.normalImpulse, total) || changed;
+    c.normalImpulse = total;
+
+    const Vector3 relative = VelocityOf(c.bodyB) - VelocityOf(c.bodyA);
+    const Vector3 sliding = relative - c.normal * Vector3::Dot(relative, c.normal);
+    const float speed = sliding.magnitude();
+    if (speed < kTinySpeed) return changed;
+    const Vector3 along = sliding / speed;
+    const float k = WeightedSquare(along, inverseMassOf(c.bodyA)) + WeightedSquare(along, inverseMassOf(c.bodyB));
+    if (k < kTinySpeed) return changed;
+    Vector3 friction = c.tangentImpulse - along * (speed / k);
+    const float limit = kFriction * c.normalImpulse;
+    const float size = friction.magnitude();
+    if (size > limit) friction = size > 0 ? friction * (limit / size) : Vector3::zero();
+    changed = apply(c, friction - c.tangentImpulse) || changed;
+    changed = !SameBits(c.tangentImpulse, friction) || changed;
+    c.tangentImpulse = friction;
+    return changed;
+  };
   // A gap may close within this step, but no further: contacts are speculative.
   for (Contact& c : contacts_) c.allowedClosing = c.separation > 0 ? -c.separation / dt : 0.0f;
   for (int round = 0; round < kVelocityIterations; ++round)
     for (Contact& c : contacts_) {
       if (c.effectiveMass == 0) continue;
-      const float closing = Vector3::Dot(VelocityOf(c.bodyB) - VelocityOf(c.bodyA), c.normal);
-      const float total = std::max(0.0f, c.normalImpulse + (c.allowedClosing - closing) * c.effectiveMass);
-      apply(c, c.normal * (total - c.normalImpulse));
-      c.normalImpulse = total;
-
-      const Vector3 relative = VelocityOf(c.bodyB) - VelocityOf(c.bodyA);
-      const Vector3 sliding = relative - c.normal * Vector3::Dot(relative, c.normal);
-      const float speed = sliding.magnitude();
-      if (speed < kTinySpeed) continue;
-      const Vector3 along = sliding / speed;
-      const float k = WeightedSquare(along, inverseMassOf(c.bodyA)) + WeightedSquare(along, inverseMassOf(c.bodyB));
-      if (k < kTinySpeed) continue;
-      Vector3 friction = c.tangentImpulse - along * (speed / k);
-      const float limit = kFriction * c.normalImpulse;
-      const float size = friction.magnitude();
-      if (size > limit) friction = size > 0 ? friction * (limit / size) : Vector3::zero();
-      apply(c, friction - c.tangentImpulse);
-      c.tangentImpulse = friction;
+      // A contact reads only its bodies' velocities and its own impulses: one that changed
+      // nothing when last solved, with neither velocity changed since, would change nothing
+      // again. Resting crowds settle into many of those after a few rounds.
+      if (c.settled && changesOf(c.bodyA) == c.changesSeenA && changesOf(c.bodyB) == c.changesSeenB) continue;
+      c.settled = !solve(c);
+      c.changesSeenA = changesOf(c.bodyA);
+      c.changesSeenB = changesOf(c.bodyB);
     }
 }
 

@@ -69,6 +69,7 @@ class PhysicsScene {
     Vector3 velocity;
     Vector3 inverseMass;  // per world axis, zero where frozen
     float fullInverseMass = 0;
+    uint32_t velocityChanges = 0;  // within the step's velocity rounds
     bool dynamic = false;
     bool valid = false;
   };
@@ -83,6 +84,10 @@ class PhysicsScene {
     float allowedClosing = 0;  // how fast the gap may close this step
     float normalImpulse = 0;
     Vector3 tangentImpulse;
+    // The last solve of it changed nothing, when its bodies' velocities had changed this
+    // many times.
+    bool settled = false;
+    uint32_t changesSeenA = 0, changesSeenB = 0;
   };
   struct Pair {
     uint64_t lo = 0, hi = 0;
