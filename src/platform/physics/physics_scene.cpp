@@ -1,8 +1,9 @@
 #include "platform/physics/physics_scene.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -46,7 +47,13 @@ bool WithinWorld(const Aabb& box) {
 Vector3 Times(Vector3 a, Vector3 b) { return Vector3::Scale(a, b); }
 
 // Equal to the bit: a zero whose sign flips is a change, as later sums may show it.
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+bool SameBits(float a, float b) {
+  // memcpy rather than std::bit_cast, which the web build's library lacks.
+  uint32_t bitsA = 0, bitsB = 0;
+  std::memcpy(&bitsA, &a, sizeof a);
+  std::memcpy(&bitsB, &b, sizeof b);
+  return bitsA == bitsB;
+}
 bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 
 float WeightedSquare(Vector3 direction, Vector3 inverseMass) {
