@@ -69,7 +69,7 @@ class PhysicsScene {
     Vector3 velocity;
     Vector3 inverseMass;  // per world axis, zero where frozen
     float fullInverseMass = 0;
-    uint32_t velocityChanges = 0;  // within the step's velocity rounds
+    uint32_t velocityChanges = 0;  // counts up whenever the solver changes velocity; only compared for equality
     bool dynamic = false;
     bool valid = false;
   };
