@@ -11,8 +11,8 @@
 
 #include "app/scenes.h"
 #include "app/subsystems.h"
-#include "frontend/screen_pilot.h"
-#include "input_camera/auto_pilot.h"
+#include "pilot/screen_pilot.h"
+#include "pilot/auto_pilot.h"
 #include "match/settings.h"
 #include "match/stored_level.h"
 #include "platform/core/data/assets.h"

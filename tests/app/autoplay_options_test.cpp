@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "input_camera/auto_pilot.h"
+#include "pilot/auto_pilot.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,7 @@
 #include "frontend/loader_ui.h"
 #include "frontend/menu_manager.h"
 #include "frontend/player_name.h"
-#include "frontend/screen_pilot.h"
+#include "pilot/screen_pilot.h"
 #include "platform/ui/input_field.h"
 #include "input_camera/ui_input_fixture.h"
 #include "match/game_manager.h"

@@ -1,4 +1,4 @@
-#include "frontend/screen_pilot.h"
+#include "pilot/screen_pilot.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "input_camera/auto_pilot.h"
+#include "pilot/auto_pilot.h"
 
 #include <algorithm>
 #include <cmath>
