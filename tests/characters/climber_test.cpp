@@ -2,25 +2,25 @@
 // wall puts it, the bots' rule, and the match decided by a climb onto the last floor.
 #include "characters/leader_ai.h"
 #include "platform/core/time.h"
-#include "routes_fixture.h"
+#include "stage/routes_fixture.h"
 
 namespace game {
 namespace {
 
 constexpr engine::Vector3 kFoot{0, 0, 20};
 constexpr float kShoulder = 0.42f;
-constexpr int kCapacity = 5;
-constexpr float kTop = kCapacity * kShoulder;
+constexpr int kClimbTowerCapacity = 5;
+constexpr float kClimbTowerTop = kClimbTowerCapacity * kShoulder;
 
 class ClimberTest : public RoutesTest {
  protected:
   // The player's leader just in front of its tower's foot, the match under way.
   void SetUpWall(bool bot = false, float startBehindFoot = 0.6f, bool topIsFinal = true) {
-    stage_ = &TwoFloors(kTop, topIsFinal);
+    stage_ = &TwoFloors(kClimbTowerTop, topIsFinal);
     tuning().runnerStackShoulderHeight = kShoulder;
     team_ = &BuildTeam(0, kFoot + engine::Vector3{0, 0, -startBehindFoot}, !bot);
     if (bot) team_->leader->gameObject().AddComponent<LeaderAI>();
-    tower_ = &PlaceTower(*stage_, 0, 0, kFoot, kCapacity);
+    tower_ = &PlaceTower(*stage_, 0, 0, kFoot, kClimbTowerCapacity);
     Ground({0, -0.5f, 12}, {40, 1, 24});
     Play();
     Frame(kStep);
@@ -95,14 +95,14 @@ TEST_F(ClimberTest, BelowAnUnfinishedWallTheClimbStopsJustUnderTheStack) {
 
 TEST_F(ClimberTest, TheTopPutsTheLeaderOnTheFloorAboveAStepPastTheWallRunningAgain) {
   SetUpWall(false, 0.6f, false);
-  StackHumans(kCapacity);
+  StackHumans(kClimbTowerCapacity);
   Latch();
   const engine::Vector3 latched = leader().transform().position();
   Stick(0, 1);
   for (int i = 0; i < 200 && climber().state == Climber::Status::Active; ++i) Frame(kStep);
   ASSERT_EQ(climber().state, Climber::Status::Inactive);
   const engine::Vector3 p = leader().transform().position();
-  EXPECT_NEAR(p.y, kTop, 1e-3f);
+  EXPECT_NEAR(p.y, kClimbTowerTop, 1e-3f);
   EXPECT_NEAR(p.z, latched.z + 1.2f, 0.05f);
   EXPECT_EQ(leader().floor, stage_->floors[1]);
   EXPECT_EQ(leader().state, Leader::Status::Active);
@@ -116,7 +116,7 @@ TEST_F(ClimberTest, TheTopPutsTheLeaderOnTheFloorAboveAStepPastTheWallRunningAga
 
 TEST_F(ClimberTest, ALeaderPushedBackOffTheWallWhileClimbingStillTopsOutPastTheWalkwaysEndRail) {
   SetUpWall(false, 2.0f, false);
-  StackHumans(kCapacity);
+  StackHumans(kClimbTowerCapacity);
   Latch();
   Stick(0, 1);
   for (int i = 0; i < 200 && climber().state == Climber::Status::Active; ++i) Frame(kStep);
@@ -144,7 +144,7 @@ TEST_F(ClimberTest, ClimbingDownLeavesAtTheBottomHalfAUnitBackButNotBeforeTheCoo
 
 TEST_F(ClimberTest, ReleasingTheStickStopsTheClimberAtOnce) {
   SetUpWall();
-  StackHumans(kCapacity);
+  StackHumans(kClimbTowerCapacity);
   Latch();
   Stick(0, 0.2f);
   Frames(10, kStep);
@@ -169,7 +169,7 @@ TEST_F(ClimberTest, ABotHeldUnderAnUnfinishedWallTurnsBackAfterThreeSeconds) {
 
 TEST_F(ClimberTest, TheFirstClimbOntoTheLastFloorDecidesTheMatchOnce) {
   SetUpWall();
-  StackHumans(kCapacity);
+  StackHumans(kClimbTowerCapacity);
   Latch();
   Stick(0, 1);
   for (int i = 0; i < 200 && climber().state == Climber::Status::Active; ++i) Frame(kStep);

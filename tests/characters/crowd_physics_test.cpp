@@ -2,7 +2,7 @@
 // corners, its humans do not pile into one another, and it settles when the leader stops.
 #include <algorithm>
 
-#include "crowd_fixture.h"
+#include "characters/crowd_fixture.h"
 
 namespace game {
 namespace {

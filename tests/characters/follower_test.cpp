@@ -1,5 +1,5 @@
 // A follower: chasing its leader, its layers, and leaving the crowd for its tower or bridge.
-#include "crowd_fixture.h"
+#include "characters/crowd_fixture.h"
 
 namespace game {
 namespace {

@@ -1,6 +1,6 @@
 // The bot brain's own re-planning when a plan cannot be carried out, on a running crowd:
 // physics, the runner template and the project's layers.
-#include "../crowd/crowd_fixture.h"
+#include "characters/crowd_fixture.h"
 #include "characters/leader_ai.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 // The leader: its top speed, the zero-input rule, changing floor, the player's bump rule
 // and the end-of-match move.
-#include "crowd_fixture.h"
+#include "characters/crowd_fixture.h"
 
 namespace game {
 namespace {

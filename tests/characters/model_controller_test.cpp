@@ -1,5 +1,5 @@
 // The human model: its state and animator, picking up free humans, and its two ways out.
-#include "crowd_fixture.h"
+#include "characters/crowd_fixture.h"
 #include "platform/animation/animator.h"
 
 namespace game {

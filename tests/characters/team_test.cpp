@@ -1,6 +1,6 @@
 // A team's followers: spawning behind the leader, counting and waking them on the leader's
 // floor, dropping them, and which teams a level keeps.
-#include "crowd_fixture.h"
+#include "characters/crowd_fixture.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace game {

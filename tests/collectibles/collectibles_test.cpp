@@ -1,7 +1,7 @@
 // Free humans: their worth and colours, and how a floor spawns, tops up and frees them.
 #include <map>
 
-#include "crowd_fixture.h"
+#include "characters/crowd_fixture.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/tween/tweens.h"

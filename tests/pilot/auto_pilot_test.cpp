@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "crowd/crowd_fixture.h"
-#include "input_camera/auto_pilot.h"
+#include "characters/crowd_fixture.h"
+#include "pilot/auto_pilot.h"
 #include "platform/core/time.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "platform/animation/animator.h"
 #include "platform/physics/physics.h"
 #include "platform/render/skinned_mesh_renderer.h"
-#include "routes_fixture.h"
+#include "stage/routes_fixture.h"
 #include "stage/pusher.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 // Cutting the designed stage to the level and lining the floors up.
 #include <algorithm>
 
-#include "crowd_fixture.h"
+#include "characters/crowd_fixture.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The shipped tower and bridge templates placed on a floor built in code, on the crowd's
 // stage: the smallest match in which humans stack, climb and push.
-#include "crowd/crowd_fixture.h"
+#include "characters/crowd_fixture.h"
 #include "platform/core/data/scene_loader.h"
 #include "stage/bridge.h"
 #include "stage/tower.h"

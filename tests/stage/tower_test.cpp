@@ -3,7 +3,7 @@
 #include "platform/animation/animator.h"
 #include "platform/core/math/color.h"
 #include "platform/render/material.h"
-#include "routes_fixture.h"
+#include "stage/routes_fixture.h"
 
 namespace game {
 namespace {
