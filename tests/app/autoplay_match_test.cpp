@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,13 +36,9 @@ struct RouteCase {
 class HeadlessMatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "race_autoplay_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     binary_ = fs::read_symlink("/proc/self/exe").parent_path() / "race";
     ASSERT_TRUE(fs::exists(binary_)) << binary_ << " is not built";
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   std::vector<json> Play(const std::string& flags) const {
     const fs::path trace = root_ / "trace.jsonl";
@@ -55,7 +53,8 @@ class HeadlessMatchTest : public ::testing::Test {
     return events;
   }
 
-  fs::path root_;
+  TempFolder temp_;
+  fs::path root_ = temp_.path();
   fs::path binary_;
 };
 

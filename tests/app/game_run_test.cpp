@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,9 +59,6 @@ std::string Quote(const std::string& text) {
 class GameRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "race_app_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     WriteFile(assets() / "settings/project.json", kProject);
     WriteFile(assets() / "scenes/first.json", kEmptyScene);
     WriteFile(assets() / "scenes/second.json", kEmptyScene);
@@ -67,7 +66,6 @@ class GameRunTest : public ::testing::Test {
     binary_ = fs::read_symlink("/proc/self/exe").parent_path() / "race";
     ASSERT_TRUE(fs::exists(binary_)) << binary_ << " is not built";
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   fs::path assets() const { return root_ / "assets"; }
   fs::path file(const std::string& name) const { return root_ / name; }
@@ -90,7 +88,8 @@ class GameRunTest : public ::testing::Test {
     return events;
   }
 
-  fs::path root_;
+  TempFolder temp_;
+  fs::path root_ = temp_.path();
   fs::path binary_;
 };
 

@@ -8,6 +8,7 @@
 #include "../core/world_fixture.h"
 #include "platform/core/data/scene_loader.h"
 #include "platform/core/transform.h"
+#include "temp_folder.h"
 
 namespace game {
 namespace {
@@ -30,12 +31,11 @@ TEST_F(CrownIndicatorTest, AnIndicatorKeepsFacingWorldForwardWhateverItsCarrierD
 
 TEST_F(CrownIndicatorTest, ACrownStaysAtItsPointWhileItsCarrierMoves) {
   // The point is a scene setting: the crowns come from a scene file.
-  const auto file = std::filesystem::temp_directory_path() / "crown_scene_test.json";
-  std::ofstream(file) << R"({"objects": [{"name": "Runner", "children": [
+  const TempFolder folder;
+  const auto file = folder.Write("crown_scene.json", R"({"objects": [{"name": "Runner", "children": [
     {"name": "Crown", "components": [{"type": "CrownBehaviour", "fields": {"targetPos": [1, 2, 3]}}]},
-    {"name": "DefaultCrown", "components": [{"type": "CrownBehaviour"}]}]}]})";
+    {"name": "DefaultCrown", "components": [{"type": "CrownBehaviour"}]}]}]})");
   ASSERT_EQ(engine::LoadSceneFile(file.string()), std::nullopt);
-  std::filesystem::remove(file);
   engine::GameObject& carrier = *world().Find("Runner");
   for (const Vector3 place : {Vector3{5, 0, 0}, Vector3{-2, 4, 9}}) {
     carrier.transform().SetPosition(place);

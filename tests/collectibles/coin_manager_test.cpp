@@ -10,6 +10,7 @@
 #include "platform/input/screen.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/rect_layout.h"
+#include "temp_folder.h"
 
 namespace game {
 namespace {
@@ -35,10 +36,8 @@ class CoinManagerTest : public GameTest {
     GameTest::SetUp();
     engine::InstallTweens(world());
     engine::Screen::SetSize(1080, 1920);
-    const auto file = std::filesystem::temp_directory_path() / "coin_hud_test.json";
-    std::ofstream(file) << kHud;
-    ASSERT_EQ(engine::LoadSceneFile(file.string()), std::nullopt);
-    std::filesystem::remove(file);
+    const TempFolder folder;
+    ASSERT_EQ(engine::LoadSceneFile(folder.Write("coin_hud.json", kHud).string()), std::nullopt);
     Frame(kFrame);
     coins_ = world().FindObjectOfType<CoinManager>();
     ASSERT_NE(coins_, nullptr);

@@ -12,7 +12,6 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "animation/shipped_assets_fixture.h"
@@ -20,6 +19,7 @@
 #include "platform/core/component_registry.h"
 #include "platform/core/data/data_files.h"
 #include "platform/core/data/scene_loader.h"
+#include "temp_folder.h"
 
 using engine::Json;
 
@@ -235,18 +235,11 @@ class AllComponentTypes : public ShippedAssetsTest, public ::testing::WithParamI
   }
 
   std::string WriteScene(const Json& scene) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("all_types_" + std::to_string(::getpid()) + "_" + GetParam() + ".json");
-    std::ofstream(path) << scene.dump(2);
-    files_.push_back(path);
-    return path.string();
-  }
-  void TearDown() override {
-    for (const auto& file : files_) std::filesystem::remove(file);
-    ShippedAssetsTest::TearDown();
+    return folder_.Write("scene" + std::to_string(++written_) + ".json", scene.dump(2)).string();
   }
 
-  std::vector<std::filesystem::path> files_;
+  TempFolder folder_;
+  int written_ = 0;
 };
 
 TEST_P(AllComponentTypes, LoadsEveryFieldAndACloneCarriesThem) {

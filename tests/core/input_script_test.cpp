@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace engine {
 namespace {
 
@@ -125,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScriptTest, LoadNamesTheMissingFile) {
-    const auto missing = std::filesystem::temp_directory_path() / "svc_no_such_script.json";
+    const TempFolder folder;
+    const auto missing = folder / "no_such_script.json";
     const auto result = LoadInputScript(missing);
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
     EXPECT_EQ(std::get<std::string>(result), missing.string() + ": does not exist");
@@ -133,21 +136,18 @@ TEST(InputScriptTest, LoadNamesTheMissingFile) {
 
 // A script named by a pipe nobody writes to must not wait for a writer.
 TEST(InputScriptTest, LoadRefusesAFifoWithoutWaiting) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "svc_script_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path fifo = std::filesystem::path(pattern) / "script.json";
+    const TempFolder folder;
+    const std::filesystem::path fifo = folder / "script.json";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const auto result = LoadInputScript(fifo);
-    std::filesystem::remove_all(pattern);
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
     EXPECT_EQ(std::get<std::string>(result), fifo.string() + ": is a FIFO (named pipe), expected a regular file");
 }
 
 TEST(InputScriptTest, LoadReportsErrorsUnderTheFileName) {
-    const auto file = std::filesystem::temp_directory_path() / "svc_bad_script.json";
-    std::ofstream(file) << R"([{"t": 1, "pointer": "down", "x": 1}])";
+    const TempFolder folder;
+    const auto file = folder.Write("bad_script.json", R"([{"t": 1, "pointer": "down", "x": 1}])");
     const auto result = LoadInputScript(file);
-    std::filesystem::remove(file);
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
     EXPECT_EQ(std::get<std::string>(result), file.string() + ": [0].y: missing, expected a number");
 }

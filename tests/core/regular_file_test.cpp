@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "temp_folder.h"
+
 namespace engine {
 namespace {
 
@@ -19,14 +21,8 @@ constexpr std::size_t kLimit = 16;
 
 class RegularFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "svc_regular_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
+    TempFolder temp_;
+    const fs::path& folder_ = temp_.path();
 };
 
 TEST_F(RegularFileTest, ReadsARegularFileAndOneBehindASymlink) {

@@ -24,6 +24,7 @@
 #include "platform/core/debug_log.h"
 #include "platform/core/prefs/file_settings_backend.h"
 #include "platform/core/prefs/memory_settings_backend.h"
+#include "temp_folder.h"
 
 namespace engine {
 namespace {
@@ -61,17 +62,10 @@ private:
 
 class StoredSettingsFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "svc_prefs_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        file_ = folder_ / "prefs.json";
-    }
-
     void TearDown() override {
         StoredSettings::UseBackend(std::make_unique<MemorySettingsBackend>());
+        // Some tests take the folder's permissions away; it must be removable again.
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder_);
     }
 
     void UseFile() { StoredSettings::UseBackend(std::make_unique<FileSettingsBackend>(file_)); }
@@ -89,8 +83,9 @@ protected:
     // What a fresh backend (a new run of the game) would read from disk.
     SettingsMap OnDisk() { return FileSettingsBackend(file_).LoadAll(); }
 
-    fs::path folder_;
-    fs::path file_;
+    TempFolder temp_;
+    fs::path folder_ = temp_.path();
+    fs::path file_ = folder_ / "prefs.json";
 };
 
 TEST_F(StoredSettingsFileTest, ValuesSurviveIntoAFreshBackendWithoutSave) {

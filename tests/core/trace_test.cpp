@@ -1,7 +1,6 @@
 #include "platform/core/trace.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/debug_log.h"
+#include "temp_folder.h"
 
 namespace engine {
 namespace {
@@ -28,14 +28,13 @@ std::vector<std::string> ReadLines(const fs::path& file) {
 
 class TraceTest : public ::testing::Test {
 protected:
-    void SetUp() override { file_ = fs::temp_directory_path() / ("svc_trace_" + std::to_string(::getpid()) + ".jsonl"); }
     void TearDown() override {
         Trace::Close();
         Trace::SetClock({});
         Trace::CaptureForTests(nullptr);
-        fs::remove(file_);
     }
-    fs::path file_;
+    TempFolder folder_;
+    fs::path file_ = folder_ / "trace.jsonl";
 };
 
 TEST_F(TraceTest, EachEventIsOneFlushedLineStartingWithTimeFrameAndKind) {
@@ -72,7 +71,7 @@ TEST_F(TraceTest, FieldsCannotOverrideTimeFrameOrKind) {
 }
 
 TEST_F(TraceTest, OpenFailureReturnsFalseAndLogsTheFile) {
-    const fs::path unwritable = fs::temp_directory_path() / "svc_no_such_folder" / "t.jsonl";
+    const fs::path unwritable = folder_ / "no_such_folder" / "t.jsonl";
     Debug::ScopedLogCapture log;
     EXPECT_FALSE(Trace::Open(unwritable));
     EXPECT_FALSE(Trace::IsOpen());

@@ -14,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/broad_phase.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -71,15 +72,12 @@ struct FileCase {
 class BadFileValueTest : public PhysicsTest, public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(BadFileValueTest, ShapeIsLeftOutWithOneLineAndNeighboursCarryOn) {
+  const TempFolder folder;
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("physics_bad_" + GetParam().name + ".json");
-  {
-    std::ofstream out(file);
-    out << R"({"objects": [{"name": "Broken", "position": [0, 0, 0], )" << GetParam().objectFields
-        << R"("components": [)" << GetParam().component << "]}]}";
-  }
+      folder.Write("scene.json", R"({"objects": [{"name": "Broken", "position": [0, 0, 0], )" +
+                                     GetParam().objectFields + R"("components": [)" + GetParam().component +
+                                     "]}]}");
   ASSERT_EQ(engine::LoadSceneFile(file.string()), std::nullopt);
-  std::filesystem::remove(file);
   StaticBox("Slab", {10, 0, 0}, {2, 1, 2});
   Rigidbody& fallsThrough = SphereBody("OverBroken", {0, 3, 0});
   Rigidbody& lands = SphereBody("OverSlab", {10, 3, 0});

@@ -12,6 +12,7 @@
 #include "platform/core/debug_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -204,12 +205,10 @@ TEST_F(ContactEventsTest, LayerNumbersOutsideTheRangeAreRefusedWithOneLine) {
 }
 
 TEST_F(ContactEventsTest, InstallingTakesTheMatrixFromProjectSettings) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "physics_matrix_project.json";
-  {
-    std::ofstream out(file);
-    out << R"({"layers": {"0": "Default", "6": "OnPlatform", "8": "Human", "20": "Follower0"},
-               "collisionMatrix": {"ignore": [["Human", "Follower0"], ["OnPlatform", "OnPlatform"]]}})";
-  }
+  const TempFolder folder;
+  const std::filesystem::path file = folder.Write("project.json",
+      R"({"layers": {"0": "Default", "6": "OnPlatform", "8": "Human", "20": "Follower0"},
+          "collisionMatrix": {"ignore": [["Human", "Follower0"], ["OnPlatform", "OnPlatform"]]}})");
   ASSERT_EQ(engine::ProjectSettings::Load(file.string()), std::nullopt);
   engine::InstallPhysics(world());
   const bool humanFollower = engine::Physics::LayersCollide(8, 20);
@@ -218,7 +217,6 @@ TEST_F(ContactEventsTest, InstallingTakesTheMatrixFromProjectSettings) {
   const bool humanPlatform = engine::Physics::LayersCollide(8, 6);
   ASSERT_EQ(engine::ProjectSettings::Load(std::string(RACE_DEFAULT_ASSETS_DIR) + "/settings/project.json"),
             std::nullopt);
-  std::filesystem::remove(file);
   EXPECT_FALSE(humanFollower);
   EXPECT_FALSE(followerHuman);
   EXPECT_FALSE(platformPlatform);

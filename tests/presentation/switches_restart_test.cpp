@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +9,7 @@
 #include "presentation/haptic_manager.h"
 #include "presentation/sound_button_controller.h"
 #include "presentation/sound_fixture.h"
+#include "temp_folder.h"
 
 namespace game {
 namespace {
@@ -21,14 +20,12 @@ class SwitchesRestartTest : public SoundTest {
  protected:
   void SetUp() override {
     SoundTest::SetUp();
-    file_ = std::filesystem::temp_directory_path() / ("switches_" + std::to_string(::getpid()) + ".json");
-    std::filesystem::remove(file_);
+    file_ = folder_ / "switches.json";
     Launch();
   }
   void TearDown() override {
     SoundTest::TearDown();
     engine::Haptics::SetEnabled(true);
-    std::filesystem::remove(file_);
   }
 
   // What a fresh start does: settings read back from the file, the vibration flag on.
@@ -52,6 +49,7 @@ class SwitchesRestartTest : public SoundTest {
   }
   static engine::SpriteRef Shown(const char* name) { return On<engine::Image>(name).sprite; }
 
+  TempFolder folder_;
   std::filesystem::path file_;
   engine::SpriteRef off_ = std::make_shared<engine::Sprite>(engine::Sprite{"off", nullptr});
 };

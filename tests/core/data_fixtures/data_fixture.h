@@ -2,12 +2,11 @@
 // Shared by the data layer tests: probe components with one field of every kind, and a
 // fixture that writes files into a throwaway assets folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "platform/core/data/fields.h"
 #include "platform/core/data/project_settings.h"
 #include "platform/core/data/scene_loader.h"
+#include "temp_folder.h"
 
 namespace probe {
 
@@ -135,13 +135,8 @@ class DataTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    // A parametrised test's name holds a '/': kept, it would make a folder inside a folder
-    // that the tear-down leaves behind.
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(test.begin(), test.end(), '/', '_');
-    root_ = std::filesystem::temp_directory_path() / ("data_test_" + std::to_string(::getpid()) + "_" + test);
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    folder_ = std::make_unique<TempFolder>();
+    root_ = folder_->path();
     ASSERT_EQ(engine::ProjectSettings::Load(std::string(RACE_DEFAULT_ASSETS_DIR) + "/settings/project.json"),
               std::nullopt);
     engine::Assets::SetRoot(root_.string());
@@ -150,7 +145,7 @@ class DataTest : public WorldTest {
   void TearDown() override {
     WorldTest::TearDown();
     engine::Assets::SetRoot("assets");
-    std::filesystem::remove_all(root_);
+    folder_.reset();
   }
 
   // Writes assets/<relative> and returns its path.
@@ -173,5 +168,6 @@ class DataTest : public WorldTest {
     return object ? object->GetComponent<T>() : nullptr;
   }
 
+  std::unique_ptr<TempFolder> folder_;
   std::filesystem::path root_;
 };
