@@ -18,6 +18,7 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/core/trace.h"
 #include "platform/render/material.h"
@@ -85,8 +86,13 @@ void Bridge::Awake() {
   previousFloor = GetComponentInParent<Floor>();
   LevelManager& match = LevelManager::Instance();
   if (!TakesPart(match.currentLevel, teamID)) {
-    // The barrier stays behind and keeps the unused lane closed to everyone.
-    if (engine::Collider* barrier = gandalf.Get()) barrier->transform().SetParent(nullptr, true);
+    // The barrier stays behind and keeps the unused lane closed to everyone, unseen: the
+    // level leaves the lane out.
+    if (engine::Collider* barrier = gandalf.Get()) {
+      barrier->transform().SetParent(nullptr, true);
+      for (engine::Renderer* shown : barrier->gameObject().GetComponentsInChildren<engine::Renderer>(true))
+        shown->SetEnabled(false);
+    }
     gameObject().SetActive(false);
   }
   if (!previousFloor || previousFloor->id > static_cast<int>(match.bridgeCapacities.size()) - 1) return;

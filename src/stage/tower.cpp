@@ -6,12 +6,14 @@
 #include "characters/model_controller.h"
 #include "characters/team.h"
 #include "match/game_settings.h"
+#include "match/level_manager.h"
 #include "match/settings.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math/random.h"
 #include "platform/core/trace.h"
 #include "platform/haptics/haptics.h"
 #include "platform/render/material.h"
+#include "platform/render/renderer.h"
 #include "stage/floor.h"
 #include "platform/tween/tweens.h"
 #include "presentation/sound_manager.h"
@@ -54,6 +56,16 @@ void Tower::Start() {
   const auto& colors = Settings::s->teamColors;
   if (engine::MeshRenderer* pad = floorRenderer.Get(); pad && teamID >= 0 && teamID < static_cast<int>(colors.size()))
     pad->material().SetColor(colors[teamID]);
+  // The tower of a team the level leaves out stays for the rules, but nothing of it is drawn.
+  if (!TeamInPlay())
+    for (engine::Renderer* shown : gameObject().GetComponentsInChildren<engine::Renderer>(true)) shown->SetEnabled(false);
+}
+
+bool Tower::TeamInPlay() const {
+  const LevelManager* match = LevelManager::Find();
+  if (!match || teamID < 0 || teamID >= static_cast<int>(match->teams.size())) return true;
+  const Team* team = match->teams[teamID].Get();
+  return !team || team->gameObject().activeInHierarchy();
 }
 
 float Tower::PopPitch(int stackedCount) {

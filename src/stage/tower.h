@@ -56,6 +56,7 @@ class Tower : public engine::Component {
   ENGINE_FIELDS(teamID, bottomFloor, topFloor, walls, leftPole, rightPole, floorRenderer, capacity, floorNumber);
 
  private:
+  bool TeamInPlay() const;
   engine::Routine TurnOnArrowAnimations();
 };
 

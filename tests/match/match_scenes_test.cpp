@@ -11,6 +11,9 @@
 #include "platform/core/data/assets.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
+#include "stage/tower.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/renderer.h"
 
 namespace game {
 namespace {
@@ -85,6 +88,58 @@ TEST_F(MatchScenesTest, TheFindingPlayersScenesCrownSitsOnThePlayersAvatarWhileI
   EXPECT_NEAR(after.x, held.x, 1e-4);
   EXPECT_NEAR(after.y, held.y, 1e-4);
 }
+
+struct AbsentLanesCase {
+  const char* name;
+  int level;
+  int teamsInPlay;
+};
+
+class AbsentLanesTest : public ShippedMatchTest, public ::testing::WithParamInterface<AbsentLanesCase> {
+ protected:
+  static bool AnyDrawn(const engine::GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    for (const engine::Renderer* shown : object.GetComponentsInChildren<engine::Renderer>())
+      if (shown->isActiveAndEnabled()) return true;
+    return false;
+  }
+};
+
+// What a level leaves out is not drawn: the towers of the teams not in play, and the
+// barrier left across each of their empty bridge places, which still blocks the lane.
+TEST_P(AbsentLanesTest, OnlyTheLanesOfTheTeamsInPlayAreDrawn) {
+  const AbsentLanesCase& c = GetParam();
+  engine::StoredSettings::SetInt(kLevelKey, c.level);
+  ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
+  Frame(kSceneFrame);
+  ASSERT_EQ(world().LoadSceneNow(GameManager::kGameScene), std::nullopt);
+  Frame(kSceneFrame);
+  Frame(kSceneFrame);
+  const LevelManager* match = LevelManager::Find();
+  ASSERT_NE(match, nullptr);
+  const int bridgeFloors = static_cast<int>(match->bridgeCapacities.size());
+
+  int towersSeen = 0;
+  for (const Tower* tower : world().FindObjectsOfType<Tower>()) {
+    ++towersSeen;
+    EXPECT_EQ(AnyDrawn(tower->gameObject()), tower->teamID < c.teamsInPlay) << "tower of team " << tower->teamID;
+  }
+  EXPECT_GT(towersSeen, 0);
+
+  int barriersDrawn = 0, barriersBlocking = 0;
+  for (const engine::BoxCollider* box : world().FindObjectsOfType<engine::BoxCollider>()) {
+    if (box->gameObject().name() != "Gandalf") continue;
+    barriersBlocking += box->isActiveAndEnabled() && !box->isTrigger() ? 1 : 0;
+    barriersDrawn += AnyDrawn(box->gameObject()) ? 1 : 0;
+  }
+  EXPECT_EQ(barriersDrawn, bridgeFloors * c.teamsInPlay);
+  EXPECT_EQ(barriersBlocking, bridgeFloors * 4) << "every lane's barrier still blocks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AbsentLanesTest,
+                         ::testing::Values(AbsentLanesCase{"PlayerAlone", 1, 1}, AbsentLanesCase{"OneRival", 2, 2},
+                                           AbsentLanesCase{"EveryTeam", 3, 4}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "platform/tween/tween_system.h"
+#include "match/level_manager.h"
 #include "presentation/confetti_manager.h"
 #include "presentation/feedback_manager.h"
 #include "presentation/lighting_manager.h"
@@ -49,6 +50,47 @@ TEST_F(EffectsTest, AStickerPopsInHoldsPopsOutAndIsGoneAfterOnePointZeroFiveSeco
   Wait(FeedbackManager::kPopSeconds + 2 * kFrame);
   EXPECT_FALSE(sticker) << "gone once popped out";
 }
+
+struct StickerOutcomeCase {
+  const char* name;
+  int winner;         // wonTeamID at the outcome; -1 for no outcome
+  bool outcomeFirst;  // the outcome comes before the sticker, not while it shows
+  bool shown;         // still on screen, at full size, halfway through its show
+};
+
+class StickerOutcomeTest : public EffectsTest, public ::testing::WithParamInterface<StickerOutcomeCase> {};
+
+// The bridge cheers when it rolls over; a lost match shows its failed panel 1 s later,
+// and a cheer under it reads as a fault.
+TEST_P(StickerOutcomeTest, ACheerShowsUnlessTheMatchIsLost) {
+  const StickerOutcomeCase& c = GetParam();
+  LevelManager* match = world().CreateObject("LevelManager").AddComponent<LevelManager>();
+  Frame(kFrame);
+  const auto outcome = [&] {
+    if (c.winner < 0) return;
+    match->wonTeamID = c.winner;
+    if (c.winner == 0)
+      match->WinGame();
+    else
+      match->LoseGame();
+  };
+  if (c.outcomeFirst) outcome();
+  engine::Handle<engine::GameObject> sticker = &Sticker(2);
+  Wait(FeedbackManager::kPopSeconds);
+  if (!c.outcomeFirst) outcome();
+  Frame(kFrame);
+  EXPECT_EQ(static_cast<bool>(sticker), c.shown);
+  if (sticker) {
+    EXPECT_FLOAT_EQ(sticker->transform().localScale().x, 2.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, StickerOutcomeTest,
+                         ::testing::Values(StickerOutcomeCase{"MatchGoesOn", -1, false, true},
+                                           StickerOutcomeCase{"LostBeforeTheCheer", 2, true, false},
+                                           StickerOutcomeCase{"LostDuringTheCheer", 1, false, false},
+                                           StickerOutcomeCase{"WonDuringTheCheer", 0, false, true}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(EffectsTest, AStickerShowsEachOfItsPicturesAboutAsOften) {
   std::map<std::string, int> shown;

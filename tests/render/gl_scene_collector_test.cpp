@@ -183,6 +183,42 @@ TEST_F(SceneCollectorTest, RenderersSwitchedOffAndOnAreDrawnOnceEach) {
   EXPECT_EQ(drawn, 2u) << "boxes 0 and 3 are on";
 }
 
+struct ShadowScaleCase {
+  const char* name;
+  Vector3 scale;
+  float diameter;  // 0: no shadow at all
+};
+
+class SceneCollectorShadowScaleTest : public SceneCollectorTest,
+                                      public ::testing::WithParamInterface<ShadowScaleCase> {};
+
+// A human shrinking away before it is removed lies on the ground for seconds at scale 0:
+// its shadow must go with its body.
+TEST_P(SceneCollectorShadowScaleTest, TheShadowFollowsTheObjectsSizeAcrossTheGround) {
+  GameObject& human = world().CreateObject("Human");
+  auto* renderer = human.AddComponent<SkinnedMeshRenderer>();
+  renderer->SetModel(Figure());
+  renderer->SetSharedMaterial(Toon({1, 1, 1, 1}));
+  renderer->blobShadow = true;
+  renderer->blobShadowRadius = 0.5f;
+  human.transform().SetLocalScale(GetParam().scale);
+  Collect();
+  if (GetParam().diameter == 0) {
+    EXPECT_EQ(BatchesOf(ShaderKind::Shadow), 0);
+    return;
+  }
+  const InstanceData& shadow = OnlyInstanceOf(ShaderKind::Shadow);
+  EXPECT_FLOAT_EQ(shadow.model[0], GetParam().diameter);
+  EXPECT_FLOAT_EQ(shadow.model[10], GetParam().diameter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SceneCollectorShadowScaleTest,
+                         ::testing::Values(ShadowScaleCase{"Designed", {1, 1, 1}, 1},
+                                           ShadowScaleCase{"HalfShrunk", {0.5f, 0.5f, 0.5f}, 0.5f},
+                                           ShadowScaleCase{"ShrunkAway", {0, 0, 0}, 0},
+                                           ShadowScaleCase{"Flattened", {1, 0.05f, 1}, 1}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(SceneCollectorTest, AnObjectShrunkToNothingIsNotDrawnButKeepsItsShadow) {
   MeshRenderer& renderer = AddBox({0, 0, 0}, Toon({1, 1, 1, 1}));
   renderer.transform().SetLocalScale({1, 0, 1});

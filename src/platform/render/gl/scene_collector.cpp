@@ -138,10 +138,17 @@ Vector3 GroundPointOf(const Renderer& renderer, const MeshSphere& bounds) {
   return {origin.x, lowest, origin.z};
 }
 
+// The shadow shrinks with its object across the ground (a human shrinking away takes
+// its shadow with it); a flattened object keeps its full shadow.
+float GroundScaleOf(const Renderer& renderer) {
+  const Vector3 scale = renderer.transform().lossyScale();
+  return std::max(std::abs(scale.x), std::abs(scale.z));
+}
+
 void AddBlobShadow(const CameraView& view, const Renderer& renderer, Vector3 feet, DrawBatcher& out) {
   static const std::shared_ptr<const Mesh> plane = Mesh::Primitive("plane");
-  const float diameter = renderer.blobShadowRadius * 2;
-  if (!SphereInView(view, feet, diameter)) return;
+  const float diameter = renderer.blobShadowRadius * 2 * GroundScaleOf(renderer);
+  if (diameter <= 0 || !SphereInView(view, feet, diameter)) return;
   InstanceData instance;
   CopyMatrix(Matrix4x4::TRS(feet + Vector3{0, kShadowLift, 0}, Quaternion::Identity(), {diameter, 1, diameter}),
              instance);
