@@ -11,6 +11,7 @@
 #include "input_camera/input_manager.h"
 #include "match/game_settings.h"
 #include "match/level_manager.h"
+#include "match/race_layers.h"
 #include "match/settings.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math/mathf.h"
@@ -33,7 +34,6 @@ constexpr float kTopStepForward = 1.2f;
 // body's width beyond it, on the walkway.
 constexpr float kTopLandingPastFoot = 0.5f;
 constexpr float kBottomStepBack = 0.5f;
-constexpr int kClimbingLayer = 12;
 }  // namespace
 
 bool Climber::canLatch() const { return engine::Time::time() - lastDeLatchTime > kRelatchDelay; }
@@ -56,7 +56,7 @@ void Climber::Activate(Tower& towerToClimb) {
   if (Leader* running = leader.Get()) running->floor.Reset();
   lastLatchTime = engine::Time::time();
   runningLayer_ = gameObject().layer();
-  if (ModelController* model = modelController.Get()) model->SetLayerTo(kClimbingLayer);
+  if (ModelController* model = modelController.Get()) model->SetLayerTo(RaceLayers::Get().climbing);
   engine::Rigidbody* body = rb.Get();
   if (!body) return;
   // A leader that ran in past the wall's foot climbs on the near side of it.

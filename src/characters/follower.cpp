@@ -5,7 +5,7 @@
 #include "characters/leader.h"
 #include "characters/model_controller.h"
 #include "characters/team.h"
-#include "platform/core/data/project_settings.h"
+#include "match/race_layers.h"
 #include "platform/core/math/mathf.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -23,7 +23,6 @@ namespace game {
 namespace {
 constexpr const char* kTowerAreaTag = "TowerArea";
 constexpr const char* kBridgeAreaTag = "BridgeArea";
-constexpr const char* kFollowerLayerPrefix = "Follower";
 constexpr engine::RigidbodyConstraints kFollowing =
     engine::RigidbodyConstraints::FreezeRotation | engine::RigidbodyConstraints::FreezePositionY;
 }  // namespace
@@ -43,9 +42,9 @@ void Follower::Awake() {
 void Follower::Activate() {
   if (engine::Rigidbody* body = rb.Get()) body->SetConstraints(kFollowing);
   if (ModelController* model = modelController.Get())
-    model->SetLayerTo(kOnFloorLayer);
+    model->SetLayerTo(RaceLayers::Get().onFloor);
   else
-    gameObject().SetLayer(kOnFloorLayer);
+    gameObject().SetLayer(RaceLayers::Get().onFloor);
   LeaveOwnLeaderUntouched();
   state = Status::Active;
 }
@@ -80,11 +79,9 @@ void Follower::FixedUpdate() {
   body->SetRotation(engine::Quaternion::Slerp(body->rotation(), head->transform().rotation(),
                                               engine::Mathf::Clamp01(step * rotationFollowSpeed)));
   if (engine::CapsuleCollider* capsule = capsuleCollider.Get()) {
-    if (followerLayer_ < 0) {
-      const Team* own = team.Get();
-      followerLayer_ = engine::ProjectSettings::Get().NameToLayer(kFollowerLayerPrefix + std::to_string(own ? own->id : 0));
-    }
-    if (followerLayer_ >= 0) capsule->gameObject().SetLayer(followerLayer_);
+    const Team* own = team.Get();
+    const int crowdLayer = RaceLayers::Get().Follower(own ? own->id : 0);
+    if (crowdLayer >= 0) capsule->gameObject().SetLayer(crowdLayer);
   }
 }
 
@@ -128,12 +125,12 @@ void Follower::OnTriggerEnter(engine::Collider& other) {
 
 void Follower::LeaveTheCrowd() {
   if (ModelController* model = modelController.Get())
-    model->SetLayerTo(kOnPlatformLayer);
+    model->SetLayerTo(RaceLayers::Get().onPlatform);
   else
-    gameObject().SetLayer(kOnPlatformLayer);
+    gameObject().SetLayer(RaceLayers::Get().onPlatform);
   // Its crowd capsule too: left on its team's crowd layer, the rows of pushers standing out
   // of a long bridge and the humans walking to a tower walled other leaders off.
-  if (engine::CapsuleCollider* crowd = capsuleCollider.Get()) crowd->gameObject().SetLayer(kOnPlatformLayer);
+  if (engine::CapsuleCollider* crowd = capsuleCollider.Get()) crowd->gameObject().SetLayer(RaceLayers::Get().onPlatform);
 }
 
 void Follower::MoveToTower(Tower& target) {

@@ -27,9 +27,6 @@ class Follower : public engine::Component {
   // Within this distance of its leader a follower settles.
   static constexpr float kSettleDistance = 2;
   static constexpr float kTurnToTowerSeconds = 0.4f;
-  // The layer of a human moving on a floor, and of one walking to a tower or a bridge.
-  static constexpr int kOnFloorLayer = 7;
-  static constexpr int kOnPlatformLayer = 6;
 
   Status state = Status::Inactive;
   engine::Handle<ModelController> modelController;
@@ -67,7 +64,6 @@ class Follower : public engine::Component {
   engine::Handle<Team> team;
   engine::Vector3 targetVelocity;
   engine::Handle<Tower> tower;
-  int followerLayer_ = -1;
 };
 
 }  // namespace game

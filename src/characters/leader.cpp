@@ -10,7 +10,7 @@
 #include "collectibles/collectible_manager.h"
 #include "input_camera/input_manager.h"
 #include "match/level_manager.h"
-#include "platform/core/data/project_settings.h"
+#include "match/race_layers.h"
 #include "platform/core/math/mathf.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -30,7 +30,6 @@ namespace {
 // How often an active leader's place and speed go to the trace.
 constexpr double kTraceInterval = 0.5;
 constexpr const char* kStageWallTag = "StageWall";
-constexpr const char* kHumanLayer = "Human";
 }  // namespace
 
 void Leader::Awake() {
@@ -172,7 +171,7 @@ void Leader::OnCollisionEnter(const engine::Collision& collision) {
   const Team* own = team.Get();
   if (!own || own->id != 0) return;
   engine::GameObject* other = collision.gameObject.Get();
-  if (!other || other->layer() != engine::ProjectSettings::Get().NameToLayer(kHumanLayer)) return;
+  if (!other || other->layer() != RaceLayers::Get().human) return;
   if (!other->GetComponent<engine::Rigidbody>()) return;
   if (Leader* bumped = other->GetComponent<Leader>()) bumped->currentMoveSpeed = 0;
 }

@@ -10,6 +10,7 @@
 #include "collectibles/collectible_manager.h"
 #include "match/game_settings.h"
 #include "match/level_manager.h"
+#include "match/race_layers.h"
 #include "match/settings.h"
 #include "platform/animation/animator.h"
 #include "platform/core/data/scene_loader.h"
@@ -63,7 +64,6 @@ constexpr float kPusherTurnSeconds = 0.5f;
 constexpr float kInactiveOutline = 1;
 constexpr float kActiveOutline = 6;
 constexpr float kActivateColorSeconds = 0.25f;
-constexpr int kOnPlatformLayer = 6;
 
 // Rows of three across the bridge: blockers in front of the push object, pushers behind.
 engine::Vector3 PlaceOffset(int index, float rowDirection) {
@@ -211,7 +211,7 @@ engine::Routine Bridge::CreateBlockerHumans() {
     engine::GameObject* clone = engine::Instantiate(Settings::s->runnerPrefab, nullptr, place, facingBack);
     if (!clone) co_return;
     if (ModelController* model = clone->GetComponent<ModelController>()) {
-      model->SetLayerTo(kOnPlatformLayer);
+      model->SetLayerTo(RaceLayers::Get().onPlatform);
       model->SetVisuals(Settings::s->inactivePusherColor, kInactiveOutline, 0);
       model->SetState(ModelController::State::Idle);
       bridge->idleHumans.emplace_back(*model);
@@ -220,7 +220,7 @@ engine::Routine Bridge::CreateBlockerHumans() {
       follower->SetEnabled(false);
       // Its crowd capsule too: a blocker is in nobody's crowd and must not shove the crowds
       // and leaders that pass it.
-      if (engine::CapsuleCollider* crowd = follower->capsuleCollider.Get()) crowd->gameObject().SetLayer(kOnPlatformLayer);
+      if (engine::CapsuleCollider* crowd = follower->capsuleCollider.Get()) crowd->gameObject().SetLayer(RaceLayers::Get().onPlatform);
     }
     // A blocker stands where the bridge puts it: its layer meets no ground to stand on.
     if (auto* body = clone->GetComponent<engine::Rigidbody>()) body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
@@ -286,7 +286,7 @@ void Bridge::MoveToBlockerPosition(ModelController& human, bool isAnsweringToPla
   engine::Transform* object = pushObject.Get();
   if (!object) return;
   const engine::Vector3 world = object->position() + BlockerPlace(blockerHumanCount());
-  human.SetLayerTo(kOnPlatformLayer);
+  human.SetLayerTo(RaceLayers::Get().onPlatform);
   if (engine::Animator* animation = human.animator.Get()) animation->SetBool("isRunning", true);
   if (Follower* follower = human.GetComponent<Follower>()) follower->SetEnabled(false);
   engine::Transform& body = human.transform();

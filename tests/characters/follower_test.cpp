@@ -1,5 +1,6 @@
 // A follower: chasing its leader, its layers, and leaving the crowd for its tower or bridge.
 #include "characters/crowd_fixture.h"
+#include "match/race_layers.h"
 
 namespace game {
 namespace {
@@ -61,8 +62,8 @@ TEST_F(FollowerTest, AFollowerRunsAfterItsLeaderOnItsTeamsCrowdLayerAndKeepsItsH
   player_->leader->transform().SetPosition({0, 0, 12});
   Steps(1);
   EXPECT_EQ(follower.capsuleCollider->gameObject().layer(), Layer("Follower0"));
-  EXPECT_EQ(follower.gameObject().layer(), Follower::kOnFloorLayer);
-  EXPECT_EQ(follower.modelController->movementCapsule->gameObject().layer(), Follower::kOnFloorLayer);
+  EXPECT_EQ(follower.gameObject().layer(), RaceLayers::Get().onFloor);
+  EXPECT_EQ(follower.modelController->movementCapsule->gameObject().layer(), RaceLayers::Get().onFloor);
   const float startY = follower.transform().position().y;
   Steps(150);
   EXPECT_LT(engine::Vector3::Distance(follower.transform().position(), player_->leader->transform().position()), 2.6f);
@@ -80,8 +81,8 @@ TEST_F(FollowerTest, ItsOwnTowerAreaSendsItToTheTowerAnotherTeamsDoesNothing) {
   follower.OnTriggerEnter(Volume("TowerArea", 0, false));
   EXPECT_EQ(follower.state, Follower::Status::Inactive);
   EXPECT_EQ(player_->noOfFollowers(), 0);
-  EXPECT_EQ(follower.gameObject().layer(), Follower::kOnPlatformLayer);
-  EXPECT_EQ(follower.capsuleCollider->gameObject().layer(), Follower::kOnPlatformLayer)
+  EXPECT_EQ(follower.gameObject().layer(), RaceLayers::Get().onPlatform);
+  EXPECT_EQ(follower.capsuleCollider->gameObject().layer(), RaceLayers::Get().onPlatform)
       << "on its team's crowd layer it would shove other leaders on its way";
   const engine::Vector3 toTower = tower.transform().position() - follower.transform().position();
   const engine::Vector3 velocity = follower.GetComponent<engine::Rigidbody>()->velocity();
@@ -118,9 +119,9 @@ TEST_F(FollowerTest, ItsOwnBridgeAreaTakesAnActiveFollowerAsAPusher) {
   EXPECT_EQ(Traced("follower_to_bridge").size(), 1u);
   // Pushers stand in rows behind the push object, out of a long bridge's deck into the
   // floor: on their team's crowd layer they walled other leaders off.
-  EXPECT_EQ(mine.gameObject().layer(), Follower::kOnPlatformLayer);
-  EXPECT_EQ(mine.modelController->movementCapsule->gameObject().layer(), Follower::kOnPlatformLayer);
-  EXPECT_EQ(mine.capsuleCollider->gameObject().layer(), Follower::kOnPlatformLayer);
+  EXPECT_EQ(mine.gameObject().layer(), RaceLayers::Get().onPlatform);
+  EXPECT_EQ(mine.modelController->movementCapsule->gameObject().layer(), RaceLayers::Get().onPlatform);
+  EXPECT_EQ(mine.capsuleCollider->gameObject().layer(), RaceLayers::Get().onPlatform);
 }
 
 TEST_F(FollowerTest, TheLeadersOwnFollowerComponentIgnoresEveryVolume) {

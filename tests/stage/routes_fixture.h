@@ -2,6 +2,7 @@
 // The shipped tower and bridge templates placed on a floor built in code, on the crowd's
 // stage: the smallest match in which humans stack, climb and push.
 #include "characters/crowd_fixture.h"
+#include "match/race_layers.h"
 #include "platform/core/data/scene_loader.h"
 #include "stage/bridge.h"
 #include "stage/tower.h"
@@ -9,8 +10,6 @@
 
 class RoutesTest : public CrowdTest {
  protected:
-  static constexpr int kOnPlatformLayer = 6;
-
   // A first floor at height 0 and the next a wall's height above it, far ahead; that one is
   // the final floor unless a third, final floor follows.
   game::FloorManager& TwoFloors(float riseOfWall = 4.2f, bool nextIsFinal = true) {
@@ -67,11 +66,11 @@ class RoutesTest : public CrowdTest {
     auto* model = human->GetComponent<game::ModelController>();
     model->team = &team;
     // Stopped, pinned and on the platform layer, as a follower hands itself over.
-    model->SetLayerTo(kOnPlatformLayer);
+    model->SetLayerTo(game::RaceLayers::Get().onPlatform);
     // Its crowd capsule too: the real follower ignores its own leader, this one has no team to
     // learn it from.
     if (auto* crowd = human->GetComponent<game::Follower>()->capsuleCollider.Get())
-      crowd->gameObject().SetLayer(kOnPlatformLayer);
+      crowd->gameObject().SetLayer(game::RaceLayers::Get().onPlatform);
     human->GetComponent<engine::Rigidbody>()->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     return *model;
   }

@@ -20,6 +20,11 @@ ProjectSettings& Current() {
   return settings;
 }
 
+uint32_t NextRevision() {
+  static uint32_t last = 0;
+  return ++last;
+}
+
 // Paths and messages for the settings file; no references can appear in it.
 class SettingsReader final : public FieldReader {
  public:
@@ -41,7 +46,10 @@ std::string MinimumStepText() {
 }  // namespace
 
 ProjectSettings::ProjectSettings()
-    : tags_{"Untagged"}, fixedTimestep_(kDefaultFixedTimestep), maxPixelRatio_(kDefaultMaxPixelRatio) {
+    : tags_{"Untagged"},
+      fixedTimestep_(kDefaultFixedTimestep),
+      maxPixelRatio_(kDefaultMaxPixelRatio),
+      revision_(NextRevision()) {
   layers_[0] = "Default";
   layers_[5] = "UI";
   collides_.fill(kAllLayers);

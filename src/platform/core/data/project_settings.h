@@ -3,6 +3,7 @@
 // step, the scene list, which layer pairs never collide and the most drawable pixels per
 // CSS pixel a browser page draws (higher device pixel ratios are drawn at this one).
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ class ProjectSettings {
   const std::vector<std::string>& tags() const { return tags_; }
   float fixedTimestep() const { return fixedTimestep_; }
   float maxPixelRatio() const { return maxPixelRatio_; }
+  // Differs between any two loads (and resets), so a reader can keep what it looked up
+  // from one until the settings are replaced.
+  uint32_t revision() const { return revision_; }
 
   // Unity-like defaults: layer 0 "Default", 5 "UI", tag "Untagged", 0.02 s step, all
   // collide; a pixel ratio of at most 2.
@@ -37,6 +41,7 @@ class ProjectSettings {
   std::vector<std::string> scenes_;
   float fixedTimestep_ = 0.02f;
   float maxPixelRatio_ = 2.0f;
+  uint32_t revision_;
   std::array<uint32_t, kLayerCount> collides_;  // bit b of row a: layers a and b collide
 };
 
