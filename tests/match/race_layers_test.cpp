@@ -1,13 +1,11 @@
 #include "match/race_layers.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/core/data/project_settings.h"
+#include "temp_folder.h"
 
 namespace game {
 namespace {
@@ -16,11 +14,9 @@ namespace {
 class RaceLayersTest : public ::testing::Test {
  protected:
   void LoadProject(const std::string& layers) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("race_layers_" + std::to_string(getpid()) + ".json");
-    std::ofstream(file) << R"({"layers": )" << layers << "}";
+    const TempFolder folder;
+    const auto file = folder.Write("project.json", R"({"layers": )" + layers + "}");
     ASSERT_EQ(engine::ProjectSettings::Load(file.string()), std::nullopt);
-    std::filesystem::remove(file);
   }
   void TearDown() override {
     ASSERT_EQ(engine::ProjectSettings::Load(std::string(RACE_DEFAULT_ASSETS_DIR) + "/settings/project.json"),
