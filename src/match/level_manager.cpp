@@ -23,16 +23,11 @@
 namespace game {
 
 namespace {
-// Pushers per bridge for the first three levels; one entry per bridge floor.
-// Each climbs the whole stage, three floors of gentle bridges: with one floor the first
-// match, played alone, was over in about ten seconds, and with two the second and third were
-// over in 30 to 40 s when their fastest bot drew a low need, while no pace that stretched
-// them kept the big drawn stages of level 4 on under two minutes. The first match's bridges
-// need five, not four, so that it lasts about 50 s at the pace that gives the bots of level 3
-// a fair race.
-const std::vector<int> kLevelOneCapacities{5, 5, 5};
-const std::vector<int> kLevelTwoCapacities{6, 6, 6};
-const std::vector<int> kLevelThreeCapacities{8, 8, 8};
+// Pushers per bridge for the first three levels; one entry per bridge floor. The first
+// match is short on purpose: the player alone, one bridge floor, to learn the game.
+const std::vector<int> kLevelOneCapacities{4};
+const std::vector<int> kLevelTwoCapacities{6, 6};
+const std::vector<int> kLevelThreeCapacities{8, 8};
 // From level 4 on: this many bridge floors (both ends drawn alike) ...
 constexpr int kFewestRandomBridgeFloors = 2;
 constexpr int kMostRandomBridgeFloors = 3;

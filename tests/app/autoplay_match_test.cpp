@@ -98,13 +98,21 @@ INSTANTIATE_TEST_SUITE_P(Routes, AutoplayMatchTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The camera shake in the shipped match: the player's leader, steered straight up its own
-// deck at level 1, runs into the closed bridge's drum again and again. Each bump raises the
-// stress signal; the camera shakes on the first and then at most once a second.
+// deck at level 1, runs into the closed bridge's drum, then backs off and runs at it again
+// every 0.6 s. Each bump raises the stress signal; the camera shakes on the first and then
+// at most once a second.
 // A drag held from just after "GO!" that aims the leader from its stand at its own deck
-// (its lane's bridge lies 1.5 units to the right of the stand, 21.5 units on).
+// (its lane's bridge lies 1.5 units to the right of the stand, 21.5 units on); from 10.5 s
+// it pulls back for 0.25 s out of every 0.6 s.
 constexpr const char* kDragOntoTheDeck = R"([
   {"t": 4.0, "pointer": "down", "x": 540, "y": 1600},
   {"t": 4.1, "pointer": "move", "x": 554, "y": 1400},
+  {"t": 10.5, "pointer": "move", "x": 554, "y": 1800}, {"t": 10.75, "pointer": "move", "x": 554, "y": 1400},
+  {"t": 11.1, "pointer": "move", "x": 554, "y": 1800}, {"t": 11.35, "pointer": "move", "x": 554, "y": 1400},
+  {"t": 11.7, "pointer": "move", "x": 554, "y": 1800}, {"t": 11.95, "pointer": "move", "x": 554, "y": 1400},
+  {"t": 12.3, "pointer": "move", "x": 554, "y": 1800}, {"t": 12.55, "pointer": "move", "x": 554, "y": 1400},
+  {"t": 12.9, "pointer": "move", "x": 554, "y": 1800}, {"t": 13.15, "pointer": "move", "x": 554, "y": 1400},
+  {"t": 13.5, "pointer": "move", "x": 554, "y": 1800}, {"t": 13.75, "pointer": "move", "x": 554, "y": 1400},
   {"t": 14.0, "pointer": "up", "x": 554, "y": 1400}
 ])";
 constexpr const char* kBumpRunSeconds = "15";
@@ -133,8 +141,7 @@ TEST_F(BridgeBumpTest, RunningIntoTheClosedDrumShakesTheCameraAtMostOnceASecond)
   EXPECT_EQ(shakes.front().value("frame", -1), stressFrames.front());
   for (size_t i = 1; i < shakes.size(); ++i)
     EXPECT_GT(shakes[i].value("t", 0.0) - shakes[i - 1].value("t", 0.0), kShakeIntervalSeconds);
-  // The leader keeps pressing on the drum, so some bumps fall inside the interval and are
-  // ignored.
+  // The leader bumps again within a second of a shake, and those bumps are ignored.
   EXPECT_LT(shakes.size(), stressFrames.size());
 }
 

@@ -60,9 +60,9 @@ TEST_P(FixedDifficultyTest, TheLevelGivesTheBridgeCapacities) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FixedDifficultyTest,
-                         ::testing::Values(FixedDifficultyCase{"LevelOne", 1, {5, 5, 5}},
-                                           FixedDifficultyCase{"LevelTwo", 2, {6, 6, 6}},
-                                           FixedDifficultyCase{"LevelThree", 3, {8, 8, 8}}),
+                         ::testing::Values(FixedDifficultyCase{"LevelOne", 1, {4}},
+                                           FixedDifficultyCase{"LevelTwo", 2, {6, 6}},
+                                           FixedDifficultyCase{"LevelThree", 3, {8, 8}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelManagerTest, OtherLevelsDrawTwoOrThreeBridgeFloorsWithEqualChance) {
@@ -197,7 +197,7 @@ TEST_F(LevelManagerTest, TheHubIsCreatedFirstAndItsHandlersRunBeforeOtherListene
     world().CreateObject("Hub").AddComponent<LevelManager>();
   }
   EXPECT_EQ(LevelManager::Find()->gameObject().name(), "Hub") << "the witness made a hub of its own";
-  EXPECT_EQ(OutcomeWitness::capacitiesAtCreation, (std::vector<int>{6, 6, 6}));
+  EXPECT_EQ(OutcomeWitness::capacitiesAtCreation, (std::vector<int>{6, 6}));
   for (auto raise : {&LevelManager::WinGame, &LevelManager::LoseGame, &LevelManager::DrawGame}) {
     LevelManager::Find()->isGameOver = false;
     (LevelManager::Find()->*raise)();
@@ -232,7 +232,7 @@ TEST_F(LevelManagerTest, ASecondHubDestroysItsOwnObject) {
 TEST_F(LevelManagerTest, InstanceMakesAHubWhenThereIsNone) {
   LevelManager& made = LevelManager::Instance();
   EXPECT_EQ(made.gameObject().name(), "LevelManager");
-  EXPECT_EQ(made.bridgeCapacities, (std::vector<int>{5, 5, 5}));
+  EXPECT_EQ(made.bridgeCapacities, std::vector<int>{4});
   EXPECT_EQ(&LevelManager::Instance(), &made);
 }
 

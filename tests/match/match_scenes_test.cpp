@@ -39,7 +39,7 @@ TEST_F(MatchScenesTest, TheFirstLaunchGoesFromBootStraightIntoACountedMatch) {
   LevelManager* match = LevelManager::Find();
   ASSERT_NE(match, nullptr);
   EXPECT_EQ(match->currentLevel, 1);
-  EXPECT_EQ(match->bridgeCapacities, (std::vector<int>{5, 5, 5}));
+  EXPECT_EQ(match->bridgeCapacities, std::vector<int>{4});
   ASSERT_TRUE(match->counter && match->counter->counterText) << "the match shows its countdown";
   ASSERT_TRUE(match->playerTeam);
   EXPECT_EQ(match->playerTeam->id, 0);

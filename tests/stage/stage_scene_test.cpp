@@ -73,7 +73,7 @@ TEST_F(StageSceneTest, EveryLevelsStageRisesByTheTowersAndLandsTheFinalFloorsLan
 TEST_F(StageSceneTest, ALeaderWalksUpTheRampThroughTheStageWallAndLeavesItsCrowdBehind) {
   Race(2);
   const FloorManager& stage = *Match().floorManager;
-  ASSERT_EQ(stage.floorCount(), 4) << "level 2 climbs three bridge floors to the final floor";
+  ASSERT_EQ(stage.floorCount(), 3) << "level 2 climbs two bridge floors to the final floor";
   const Floor& next = *stage.floors[1];
   Team& team = *Match().playerTeam;
   Leader& leader = *team.leader;
