@@ -45,7 +45,7 @@ START_Z = 2.5               # leaders' start line on the first floor
 APRON_DEPTH = 14.0          # ground shown behind the first floor's back wall
 MARKER_HEIGHT = 0.03        # the player's direction arrow, just over the floor
 # Designer tuning of the race, measured with tools/simulate (README, "Balance"): the pace
-# of the leaders, how often the bots re-plan and how fast a floor refills its free humans.
+# of the leaders and how often the bots re-plan.
 # The player runs a little faster than the bots: at 4.5 the pilot won only half the matches
 # of level 3, whose small bridges it reaches no sooner than the bots; the first match (the
 # player alone) still lasts 46 to 51 s.
@@ -54,10 +54,6 @@ BOT_TOP_SPEED = 4.75
 # Every timed plan draws a fresh free human anywhere on the floor: re-planned often, a bot
 # with a big, slow crowd turned to and fro and reached none of them.
 BOT_DECISION_INTERVAL = 8.0
-# The first floor is shared by every team from the start; refilled slowly it starved the
-# big bridges of the drawn levels (four teams waiting for one free human each).
-FIRST_FLOOR_TOP_UP_INTERVAL = 0.3
-FLOOR_TOP_UP_INTERVAL = 0.6         # upper floors, where teams arrive one by one
 HAS_ROUTES = os.path.exists(os.path.join(TEMPLATES, "Bridge.json")) and os.path.exists(
     os.path.join(TEMPLATES, "Tower.json"))
 
@@ -149,11 +145,11 @@ def spawn_points(xs, zs):
     return points
 
 
-def collectible_manager(xs, zs, top_up_interval):
+def collectible_manager(xs, zs):
     return {
         "name": "Collectibles",
         "components": [{"type": "CollectibleManager", "id": "collectibles", "fields": {
-            "spawnPositionsHolder": {"ref": "spawnPoints"}, "collectibleCountCheckInterval": top_up_interval}}],
+            "spawnPositionsHolder": {"ref": "spawnPoints"}}}],
         "children": [{"name": "SpawnPoints", "id": "spawnPoints", "children": spawn_points(xs, zs)}],
     }
 
@@ -224,7 +220,7 @@ def floor_template(kind):
         # towers' areas, so a bot after a free human does not walk its crowd into its tower.
         xs = [-14, -10.5, -7, -3.5, 0, 3.5, 7, 10.5, 14]
         zs = [5.5, 9.5, 13.5, 17] if first else [12, 14.5, 17]
-        children.append(collectible_manager(xs, zs, FIRST_FLOOR_TOP_UP_INTERVAL if first else FLOOR_TOP_UP_INTERVAL))
+        children.append(collectible_manager(xs, zs))
         fields["collectibleManager"] = {"ref": "collectibles"}
         towers, bridges, lane_children = lanes(0)
         children += lane_children

@@ -62,7 +62,7 @@ float CollectibleManager::timeSinceLastCollectibleCheck() const {
 }
 
 void CollectibleManager::Update() {
-  if (!initialized || timeSinceLastCollectibleCheck() <= collectibleCountCheckInterval) return;
+  if (!initialized || timeSinceLastCollectibleCheck() <= kTopUpInterval) return;
   if (!initializedTeams.empty()) StartRoutine(SpawnCollectibles(1, 0, false, kNoTeam));
   lastCollectibleCheck = engine::Time::time();
 }

@@ -20,10 +20,11 @@ class CollectibleManager : public engine::Component {
   // Seconds before the opening batch of the first floor.
   static constexpr float kOpeningDelay = 1.5f;
   static constexpr int kNoTeam = -1;
+  // Seconds between top-ups, the same on every floor: a rule of the race, not a stage value.
+  static constexpr float kTopUpInterval = 2;
 
   // Its direct children are the floor's spawn points.
   engine::Handle<engine::Transform> spawnPositionsHolder;
-  float collectibleCountCheckInterval = 2;
   std::vector<int> initializedTeams;
 
   // Spawns count collectibles spread over about a second after delay; teamIndex, unless
@@ -49,7 +50,7 @@ class CollectibleManager : public engine::Component {
   void Start() override;
   void Update() override;
 
-  ENGINE_FIELDS(spawnPositionsHolder, collectibleCountCheckInterval);
+  ENGINE_FIELDS(spawnPositionsHolder);
 
  private:
   void Register(int teamIndex);

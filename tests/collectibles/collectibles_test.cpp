@@ -12,8 +12,7 @@ namespace {
 class CollectiblesTest : public CrowdTest {
  protected:
   // A first floor at height y with `points` spawn points, and `teams` teams in the match.
-  // A long top-up interval leaves a batch on its own.
-  CollectibleManager& FirstFloor(int level, int points, float y = 0, float topUpEvery = 1000, int teams = 4) {
+  CollectibleManager& FirstFloor(int level, int points, float y = 0, int teams = 4) {
     SetLevel(level);
     BuildHub();
     SoundManager::Instance()->generate = Clip("generate");
@@ -25,7 +24,6 @@ class CollectiblesTest : public CrowdTest {
     for (int i = 0; i < points; ++i)
       world().CreateObject("Spawn", &holder.transform()).transform().SetPosition({2.0f * i, 0, 5});
     manager_->spawnPositionsHolder = &holder.transform();
-    manager_->collectibleCountCheckInterval = topUpEvery;
     for (int id = 0; id < teams; ++id) {
       auto* team = world().CreateObject("Team" + std::to_string(id)).AddComponent<Team>();
       team->id = id;
@@ -50,14 +48,26 @@ struct BatchCase {
 };
 class OpeningBatchTest : public CollectiblesTest, public ::testing::WithParamInterface<BatchCase> {};
 
-TEST_P(OpeningBatchTest, TheFirstFloorOpensToTheLevelsTeamsWithItsBatchAfterASecondAndAHalf) {
+TEST_P(OpeningBatchTest, TheFirstFloorOpensWithItsBatchFromASecondAndAHalfThenTopsUpOneEveryTwoSeconds) {
+  constexpr double kFrameSlack = 0.05;
   CollectibleManager& manager = FirstFloor(GetParam().level, 20);
-  Seconds(1.4);
+  std::vector<double> appeared;
+  for (double t = 0; t < 7; t += kStep) {
+    Frame(kStep);
+    while (Live().size() > appeared.size()) appeared.push_back(engine::Time::time());
+  }
   EXPECT_EQ(manager.initializedTeams, GetParam().teams);
-  EXPECT_TRUE(Live().empty()) << "nothing before 1.5 s";
-  Seconds(1.3);
-  EXPECT_EQ(static_cast<int>(Live().size()), GetParam().count) << "a whole batch within about a second";
-  EXPECT_EQ(manager.freeSpawnPointCount(), 20 - GetParam().count);
+  ASSERT_FALSE(appeared.empty());
+  EXPECT_NEAR(appeared.front(), 1.5, kFrameSlack) << "the batch starts 1.5 s after the floor";
+  // The top-up counts from the start of the opening batch, so its first falls at 2 s, inside
+  // the batch; then one every 2 s.
+  const auto byEnd = [&](double t) { return std::count_if(appeared.begin(), appeared.end(), [t](double a) { return a <= t; }); };
+  EXPECT_EQ(byEnd(2.6), GetParam().count + 1) << "the whole batch within about a second, and the top-up at 2 s";
+  const std::vector<double> later(appeared.begin() + GetParam().count + 1, appeared.end());
+  ASSERT_EQ(later.size(), 2u) << "one top-up every 2 s";
+  // Each top-up waits for the first frame past the interval, so each may come a frame late.
+  EXPECT_NEAR(later[0], 4, 2 * kFrameSlack);
+  EXPECT_NEAR(later[1] - later[0], 2, kFrameSlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, OpeningBatchTest,
@@ -81,7 +91,7 @@ TEST_F(CollectiblesTest, FreeHumansStandOnTheirFloorNotAtWorldHeightZero) {
 }
 
 TEST_F(CollectiblesTest, TheFloorTopsUpOneEveryIntervalWhileATeamIsRegisteredAndFreesTakenPoints) {
-  CollectibleManager& manager = FirstFloor(1, 10, 0, 2);
+  CollectibleManager& manager = FirstFloor(1, 10);
   // The interval counts from the start of the opening batch: one top-up falls at 2 s.
   Seconds(2.6);
   ASSERT_EQ(Live().size(), 4u);
@@ -144,10 +154,9 @@ TEST_F(CollectiblesTest, ATeamHoldingMoreThanOneIsServedAfterTeamsHoldingLess) {
   ASSERT_GE(manager.GetCollectibleCountForTeam(1), 2);
   for (Collectible* c : Live()) c->Destroy();
   Frame(kStep);
-  manager.collectibleCountCheckInterval = 0;
   for (int round = 0; round < 4; ++round) {
     const size_t before = Live().size();
-    Frames(2, kStep);
+    Seconds(CollectibleManager::kTopUpInterval + 0.05);
     ASSERT_GT(Live().size(), before);
   }
   EXPECT_GE(manager.GetCollectibleCountForTeam(0), 1);
@@ -155,8 +164,8 @@ TEST_F(CollectiblesTest, ATeamHoldingMoreThanOneIsServedAfterTeamsHoldingLess) {
 }
 
 TEST_F(CollectiblesTest, WithOneTeamRegisteredEveryFreeHumanIsThatTeams) {
-  FirstFloor(1, 20, 0, 0.5f);
-  Seconds(5);
+  FirstFloor(1, 20);
+  Seconds(7);
   ASSERT_GE(Live().size(), 6u);
   for (const Collectible* c : Live()) EXPECT_EQ(c->teamID, 0);
 }
@@ -165,7 +174,7 @@ TEST_F(CollectiblesTest, WithColourCodingOffAFreeHumanKeepsItsTemplateTeamAndAny
   tuning().colorCodedCollectibles = false;
   CollectibleManager& manager = FirstFloor(3, 20);
   Seconds(3);
-  ASSERT_EQ(Live().size(), 8u);
+  ASSERT_EQ(Live().size(), 9u) << "the batch of eight and the top-up at 2 s";
   for (const Collectible* c : Live()) EXPECT_EQ(c->teamID, 0);
   EXPECT_NE(manager.GetRandomCollectible(3), nullptr);
 }
