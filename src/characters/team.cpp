@@ -48,10 +48,11 @@ void Team::Awake() {
   }
 }
 
-bool Team::TakesPartInLevel(int level) const {
-  // Level 1 is the player's alone, level 2 adds one opponent, later levels bring everyone.
-  if (level == 1 && id != 0) return false;
-  if (level == 2 && id >= 2) return false;
+bool Team::TakesPartInLevel(int level) const { return TakesPart(level, id); }
+
+bool Team::TakesPart(int level, int teamId) {
+  if (level == 1 && teamId != 0) return false;
+  if (level == 2 && teamId >= 2) return false;
   return true;
 }
 

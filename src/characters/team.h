@@ -54,6 +54,9 @@ class Team : public engine::Component {
 
   void Awake() override;
 
+  // Level 1 is the player's alone, level 2 adds team 1, later levels bring every team.
+  static bool TakesPart(int level, int teamId);
+
   ENGINE_FIELDS(id, leader, stand);
 
  private:

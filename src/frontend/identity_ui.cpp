@@ -36,23 +36,32 @@ std::string IdentityUI::PickName(std::string_view names, int index) {
 
 int IdentityUI::ShownLevel(int playerLevel, int offset) { return std::max(playerLevel + offset, 1); }
 
-void IdentityUI::Start() {
+void IdentityUI::OnEnable() {
+  if (!madeUp_) MakeUp();
+}
+
+void IdentityUI::MakeUp() {
+  madeUp_ = true;
   engine::Random& random = engine::Random::Shared();
   const std::string names = engine::Assets::TextAsset(kNamesAsset).value_or("");
   // An asset shorter than the usual hundred lines still gives a name: draws stay on its lines.
   const int lineCount = std::min(kNameLines, static_cast<int>(SplitLines(names).size()));
-  myName = PickName(names, random.RangeExclusive(0, lineCount)) +
-           std::to_string(random.RangeInclusive(kSmallestNumber, kLargestNumber));
-  if (nameText) nameText->text = myName;
-
+  RivalIdentity drawn;
+  drawn.name = PickName(names, random.RangeExclusive(0, lineCount)) +
+               std::to_string(random.RangeInclusive(kSmallestNumber, kLargestNumber));
   const std::vector<engine::SpriteRef> flags = engine::Pictures::InFolder(kFlagsFolder);
-  engine::SpriteRef picked;
-  if (!flags.empty()) picked = flags[static_cast<size_t>(random.RangeExclusive(0, static_cast<int>(flags.size())))];
-  if (flag && picked) flag->sprite = picked;
+  if (!flags.empty()) drawn.flag = flags[static_cast<size_t>(random.RangeExclusive(0, static_cast<int>(flags.size())))];
+  drawn.level = ShownLevel(GameManager::Instance().currentLevel, random.RangeInclusive(-kLevelsBelow, kLevelsAbove));
 
-  const int level = ShownLevel(GameManager::Instance().currentLevel, random.RangeInclusive(-kLevelsBelow, kLevelsAbove));
-  if (lvlText) lvlText->text = kLevelPrefix + std::to_string(level);
-  engine::Trace::Event("name_chosen", {{"name", myName}, {"level", level}, {"flag", picked ? picked->name : ""}});
+  // A rival already found keeps its identity. The draws above are made all the same, so
+  // the run's random numbers go on as they would.
+  const RivalIdentity shown = rival > 0 ? GameManager::Instance().KeepRival(rival, drawn) : drawn;
+  myName = shown.name;
+  if (nameText) nameText->text = myName;
+  if (flag && shown.flag) flag->sprite = shown.flag;
+  if (lvlText) lvlText->text = kLevelPrefix + std::to_string(shown.level);
+  engine::Trace::Event("name_chosen",
+                       {{"name", myName}, {"level", shown.level}, {"flag", shown.flag ? shown.flag->name : ""}});
 }
 
 }  // namespace game

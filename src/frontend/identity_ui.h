@@ -15,7 +15,9 @@ class Text;
 namespace game {
 
 // An opponent's identity card: an invented name with a number, a flag and a level near
-// the player's, all made up on the device when the card starts.
+// the player's, all made up on the device the first time the card comes on, before it is
+// ever drawn. A card that stands for a rival team shows that rival as first found for the
+// coming match, so the name entry and the finding-players screen agree.
 class IdentityUI : public engine::Component {
  public:
   static constexpr const char* kNamesAsset = "botNames";
@@ -30,18 +32,24 @@ class IdentityUI : public engine::Component {
   static constexpr int kLevelsAbove = 1;
 
   std::string myName;
+  // The team id of the rival this card shows; 0 for a card of no team in particular.
+  int rival = 0;
   engine::Handle<engine::Text> nameText;
   engine::Handle<engine::Text> lvlText;
   engine::Handle<engine::Image> flag;
 
-  void Start() override;
+  void OnEnable() override;
 
   // A name line cut from the asset's text, its line ends removed; empty when the text
   // has no lines.
   static std::string PickName(std::string_view names, int index);
   static int ShownLevel(int playerLevel, int offset);
 
-  ENGINE_FIELDS(nameText, lvlText, flag);
+  ENGINE_FIELDS(rival, nameText, lvlText, flag);
+
+ private:
+  void MakeUp();
+  bool madeUp_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "frontend/menu_manager.h"
 
+#include "characters/team.h"
+#include "frontend/identity_ui.h"
 #include "frontend/player_name.h"
 #include "match/game_manager.h"
 #include "match/stored_level.h"
@@ -33,6 +35,7 @@ void MenuManager::Start() {
   if (!engine::StoredSettings::HasKey(kLevelKey)) engine::StoredSettings::SetInt(kLevelKey, kFirstLevel);
   activePlayers = 0;
   if (loadingText) waitingText_ = loadingText->text;
+  LeaveOutAbsentRivals();
   TracePanelShown("name_entry");
 }
 
@@ -106,6 +109,18 @@ void MenuManager::LoadScene() { engine::World::Current().LoadScene(GameManager::
 
 void MenuManager::UpdateTextWithError(const std::string& message) {
   if (loadingText) loadingText->text = message;
+}
+
+void MenuManager::LeaveOutAbsentRivals() {
+  if (!EnemyHolder) return;
+  const int level = GameManager::Instance().currentLevel;
+  for (int i = 0; i < EnemyHolder->childCount(); ++i) {
+    engine::GameObject& entry = EnemyHolder->child(i);
+    const IdentityUI* identity = entry.GetComponent<IdentityUI>();
+    // Still counted as they join, so the wait lasts as long; only rivals who race are seen.
+    if (identity && identity->rival > 0 && !Team::TakesPart(level, identity->rival))
+      engine::World::Current().Destroy(entry);
+  }
 }
 
 void MenuManager::Flip(engine::GameObject& object) { object.SetActive(!object.activeSelf()); }

@@ -51,6 +51,8 @@ class MenuManager : public engine::Component {
   void UpdateText();
   void UpdateTextForLoading();
   void ActivateNextPlayer();
+  // Entries of rivals the level leaves out go: the screen joins only those who race.
+  void LeaveOutAbsentRivals();
   static void Flip(engine::GameObject& object);
 
   std::string waitingText_;

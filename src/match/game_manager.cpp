@@ -44,7 +44,23 @@ void GameManager::SetLevel(int level) {
 
 void GameManager::LevelPassed() { SetLevel(SteppedLevel(currentLevel, 1)); }
 
-void GameManager::LoadFindingPlayersScene() { engine::World::Current().LoadScene(kFindingPlayersScene); }
+const RivalIdentity* GameManager::FoundRival(int teamId) const {
+  if (teamId < 0 || teamId >= static_cast<int>(rivals_.size()) || !rivals_[teamId]) return nullptr;
+  return &*rivals_[teamId];
+}
+
+RivalIdentity GameManager::KeepRival(int teamId, RivalIdentity drawn) {
+  if (const RivalIdentity* found = FoundRival(teamId)) return *found;
+  if (teamId < 0) return drawn;
+  if (teamId >= static_cast<int>(rivals_.size())) rivals_.resize(static_cast<size_t>(teamId) + 1);
+  rivals_[teamId] = drawn;
+  return drawn;
+}
+
+void GameManager::LoadFindingPlayersScene() {
+  rivals_.clear();
+  engine::World::Current().LoadScene(kFindingPlayersScene);
+}
 
 void GameManager::LoadGameScene() { engine::World::Current().LoadScene(kGameScene); }
 

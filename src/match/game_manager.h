@@ -1,4 +1,8 @@
 #pragma once
+#include <optional>
+#include <vector>
+
+#include "match/rival_identity.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 
@@ -26,6 +30,13 @@ class GameManager : public engine::Component {
   int GetLevel();
   void SetLevel(int level);
   void LevelPassed();
+  // The rivals found for the coming match, by team id: every screen that shows a rival
+  // before the match shows the same one. The first identity kept for a team stays until
+  // the next search begins (the finding-players scene loaded for a new match); later
+  // ones for it are answered with it. Null for a team none was kept for.
+  const RivalIdentity* FoundRival(int teamId) const;
+  RivalIdentity KeepRival(int teamId, RivalIdentity drawn);
+  // Starts a new search: the rivals found so far are forgotten.
   void LoadFindingPlayersScene();
   void LoadGameScene();
   // Game time stands still while the game is hidden.
@@ -36,6 +47,7 @@ class GameManager : public engine::Component {
 
  private:
   engine::Event search_;
+  std::vector<std::optional<RivalIdentity>> rivals_;
 };
 
 }  // namespace game

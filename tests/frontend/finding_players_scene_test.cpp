@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "frontend/loader_ui.h"
 #include "frontend/menu_manager.h"
@@ -137,6 +138,76 @@ TEST_F(FindingPlayersSceneTest, APlayerWithoutANameIsAskedForOneAndSeesItOnTheCa
   EXPECT_EQ(TextOf("PlayerCard"), "Grace");
   Tap("SearchButton");
   EXPECT_EQ(Traced("button", "button", "search").size(), 1u);
+}
+
+struct OneSearchCase {
+  const char* name;
+  int level;
+  std::vector<const char*> rivalCards;  // the finding-players cards of the rivals who race
+};
+
+class FindingPlayersOneSearchTest : public FindingPlayersSceneTest,
+                                    public ::testing::WithParamInterface<OneSearchCase> {
+ protected:
+  // Every card on screen shows a made-up rival, never the scene's stand-in name.
+  static void ExpectNoStandIn(const char* when) {
+    for (const char* card : {"RivalCard1", "RivalCard2", "RivalCard3", "Joined0", "Joined1", "Joined2"}) {
+      engine::GameObject* shown = world().Find(card);
+      if (!shown || !shown->activeInHierarchy()) continue;
+      const std::string name = NameOn(card);
+      EXPECT_TRUE(name != "Player" && !name.empty()) << card << " shows \"" << name << "\" " << when;
+    }
+  }
+
+  static std::string NameOn(const char* card) {
+    engine::GameObject* shown = world().Find(card);
+    if (!shown) return "<" + std::string(card) + " not shown>";
+    return shown->transform().Find("Name")->gameObject().GetComponent<engine::Text>()->text;
+  }
+};
+
+// The name entry shows rivals joining, then the finding-players screen finds rivals: the
+// two are one search, so they show the same rivals, and only those who race.
+TEST_P(FindingPlayersOneSearchTest, TheNameEntryAndTheSearchShowTheSameRivals) {
+  const OneSearchCase& c = GetParam();
+  Boot(c.level, "");
+  world().Find("NameField")->GetComponent<engine::InputField>()->SetText("Grace");
+  Tap("GoButton");
+  std::vector<std::string> joined(3);
+  for (int frame = 0; frame < static_cast<int>(7 / kFrame) && world().Find("NameEntry"); ++frame) {
+    Frame(kFrame);
+    ExpectNoStandIn("in the name entry");
+    for (size_t i = 0; i < joined.size(); ++i) {
+      const std::string entry = "Joined" + std::to_string(i);
+      if (world().Find(entry.c_str())) joined[i] = NameOn(entry.c_str());
+    }
+  }
+  ASSERT_EQ(world().Find("NameEntry"), nullptr) << "the finding-players scene opened again";
+  const auto seen = std::count_if(joined.begin(), joined.end(), [](const std::string& name) { return !name.empty(); });
+  EXPECT_EQ(seen, static_cast<long>(c.rivalCards.size())) << "only the rivals who race join";
+
+  Tap("SearchButton");
+  for (int frame = 0; frame < static_cast<int>(4.8 / kFrame); ++frame) {
+    Frame(kFrame);
+    ExpectNoStandIn("in the search");
+  }
+  for (size_t i = 0; i < c.rivalCards.size(); ++i) EXPECT_EQ(NameOn(c.rivalCards[i]), joined[i]) << c.rivalCards[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FindingPlayersOneSearchTest,
+                         ::testing::Values(OneSearchCase{"OneRival", 2, {"RivalCard1"}},
+                                           OneSearchCase{"EveryRival", 4, {"RivalCard1", "RivalCard2", "RivalCard3"}}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(FindingPlayersSceneTest, TheNextMatchIsSearchedForAnew) {
+  GameManager& run = GameManager::Instance();
+  Frame(kFrame);
+  EXPECT_EQ(run.KeepRival(2, {"Amara12", nullptr, 3}).name, "Amara12");
+  EXPECT_EQ(run.KeepRival(2, {"Kenji40", nullptr, 4}).name, "Amara12") << "found once for the match";
+  EXPECT_EQ(run.KeepRival(1, {"Kenji40", nullptr, 4}).name, "Kenji40");
+  run.LoadFindingPlayersScene();
+  EXPECT_EQ(run.FoundRival(2), nullptr);
+  EXPECT_EQ(run.FoundRival(1), nullptr);
 }
 
 TEST_F(FindingPlayersSceneTest, TappingTheOwnCardBringsTheNameEntryBack) {
