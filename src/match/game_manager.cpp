@@ -1,6 +1,7 @@
 #include "match/game_manager.h"
 
 #include "match/stored_level.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/app_events.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/game_object.h"
@@ -64,7 +65,12 @@ void GameManager::LoadFindingPlayersScene() {
 
 void GameManager::LoadGameScene() { engine::World::Current().LoadScene(kGameScene); }
 
-void GameManager::OnHideGame(bool isGameShown) { engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f); }
+// Sound keeps its own clock, so it is held with the game: music must not play on in a
+// hidden tab, and a clip resumes where it stood.
+void GameManager::OnHideGame(bool isGameShown) {
+  engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
+  engine::SetAudioPaused(!isGameShown);
+}
 
 }  // namespace game
 

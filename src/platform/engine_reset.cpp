@@ -30,6 +30,7 @@ void ResetEngine() {
   DebugActions::ClearForTests();
   Random::Shared().Seed(Random::kDefaultSeed);
   AudioClips::Clear();
+  SetAudioPaused(false);
   UseAudioDevice(std::make_unique<SilentAudioDevice>("silent"));
   ExecutionOrder::Clear();
   Trace::CaptureForTests(nullptr);

@@ -30,9 +30,12 @@ void SoundManager::SetSound(bool on) {
   StoreSoundSwitch(on);
   if (on) {
     ContinueAllSounds();
+    if (isLeaderRunning_) StartRunningLoop();
     return;
   }
-  lastClip = audioSource ? audioSource->clip : nullptr;
+  // Only music is worth resuming: a pop that happened to be last on the source would
+  // otherwise come back as an endless loop that holds the source for good.
+  lastClip = MusicPlaying() ? audioSource->clip : nullptr;
   Stop(audioSource.Get());
   Stop(background.Get());
 }
@@ -57,6 +60,12 @@ void SoundManager::Update() {
 void SoundManager::OnDestroy() { engine::Singleton<SoundManager>::Release(*this); }
 
 bool SoundManager::EffectsBusy() const { return audioSource && audioSource->isPlaying(); }
+
+bool SoundManager::MusicPlaying() const {
+  if (!EffectsBusy()) return false;
+  const Clip& playing = audioSource->clip;
+  return playing && (playing == winMusic || playing == loseMusic);
+}
 
 void SoundManager::StartOn(engine::AudioSource& source, const Clip& clip, bool looping, float volume, float pitch) {
   source.clip = clip;
@@ -104,16 +113,32 @@ void SoundManager::Push() { PlaySingleAudioShot(roll, kPushVolume); }
 void SoundManager::OpenGate() { PlaySingleAudioShot(openGate, kOpenGateVolume); }
 void SoundManager::Kill() { PlaySingleAudioShot(kill, kKillVolume); }
 
-void SoundManager::Run() { Play(run, true, background.Get(), kRunVolume, kNormalPitch); }
-void SoundManager::StopRunning() { Stop(background.Get()); }
+void SoundManager::Run() {
+  isLeaderRunning_ = true;
+  StartRunningLoop();
+}
+
+// Held back only by the end music: a pop on the effects source must not leave the
+// player's leader running silent.
+void SoundManager::StartRunningLoop() {
+  if (!IsSoundOn() || MusicPlaying() || !run || !background) return;
+  StartOn(*background, run, true, kRunVolume, kNormalPitch);
+}
+
+void SoundManager::StopRunning() {
+  isLeaderRunning_ = false;
+  Stop(background.Get());
+}
 
 void SoundManager::PlayWinMusic() {
+  isLeaderRunning_ = false;
   Stop(background.Get());
   Stop(audioSource.Get());
   Play(winMusic, false, audioSource.Get(), kMusicVolume, kNormalPitch);
 }
 
 void SoundManager::PlayLoseMusic() {
+  isLeaderRunning_ = false;
   Stop(background.Get());
   Stop(audioSource.Get());
   Play(loseMusic, false, audioSource.Get(), kMusicVolume, kNormalPitch);
@@ -132,9 +157,11 @@ void SoundManager::StopAllSounds() {
     if (source->isPlaying()) source->Stop();
 }
 
+// The end music plays once, as it did: looping it would hold the effects source for good.
 void SoundManager::ContinueAllSounds() {
   if (!lastClip || EffectsBusy()) return;
-  Play(lastClip, true, audioSource.Get(), kMusicVolume, kNormalPitch);
+  Play(lastClip, false, audioSource.Get(), kMusicVolume, kNormalPitch);
+  lastClip = nullptr;
 }
 
 void SoundManager::Stop(engine::AudioSource* source) {

@@ -53,7 +53,8 @@ class SoundManager : public engine::Component {
   Clip openGate;
   engine::Handle<engine::AudioSource> audioSource;
   engine::Handle<engine::AudioSource> background;
-  // What the effects source held when sound was switched off; resumed when it comes back.
+  // The music the effects source was playing when sound was switched off; it plays again
+  // when sound comes back. Null when no music was playing (a pop is not resumed).
   Clip lastClip;
   engine::Vector3 camPos;
   // Pitches of pops asked for and not yet played.
@@ -62,8 +63,8 @@ class SoundManager : public engine::Component {
   static bool IsSoundOn();
   // Stores the switch alone, for a button with no manager in its scene.
   static void StoreSoundSwitch(bool on);
-  // Stores the switch; off also silences both sources, on resumes what the effects
-  // source held.
+  // Stores the switch; off also silences both sources, on resumes the music that was
+  // playing and the running loop if the player's leader still runs.
   void SetSound(bool on);
 
   void Collect();
@@ -102,6 +103,12 @@ class SoundManager : public engine::Component {
   void PlaySingleAudioShot(const Clip& clip, float volume);
   static void StartOn(engine::AudioSource& source, const Clip& clip, bool looping, float volume, float pitch);
   bool EffectsBusy() const;
+  bool MusicPlaying() const;
+  void StartRunningLoop();
+
+  // The player's leader runs (between Run and StopRunning): the loop belongs on whenever
+  // sound allows it.
+  bool isLeaderRunning_ = false;
 };
 
 }  // namespace game

@@ -45,13 +45,18 @@ class RecordingDevice final : public engine::AudioDevice {
   }
   void Change(engine::VoiceId, bool, float, float) override {}
   void Stop(engine::VoiceId id) override { (*voices)[id - 1].stopped = true; }
+  void SetPaused(bool paused) override { pauses->push_back(paused); }
+  std::vector<bool>* pauses = nullptr;
 };
 
 class AudioSourceTest : public WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    engine::UseAudioDevice(std::make_unique<RecordingDevice>(&voices_));
+    auto device = std::make_unique<RecordingDevice>(&voices_);
+    device->pauses = &pauses_;
+    engine::UseAudioDevice(std::move(device));
+    pauses_.clear();
     engine::Trace::CaptureForTests(&trace_);
     source_ = world().CreateObject("Speaker").AddComponent<AudioSource>();
   }
@@ -63,14 +68,15 @@ class AudioSourceTest : public WorldTest {
   }
   // Frames until `seconds` of real time have passed.
   static void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
-  std::vector<nlohmann::json> SoundEvents() const {
+  std::vector<nlohmann::json> SoundEvents(const std::string& kind = "sound") const {
     std::vector<nlohmann::json> sounds;
     for (const auto& e : trace_)
-      if (e.value("kind", "") == "sound") sounds.push_back(e);
+      if (e.value("kind", "") == kind) sounds.push_back(e);
     return sounds;
   }
 
   std::vector<RecordingDevice::Voice> voices_;
+  std::vector<bool> pauses_;
   std::vector<nlohmann::json> trace_;
   AudioSource* source_ = nullptr;
 };
@@ -221,6 +227,60 @@ TEST_F(AudioSourceTest, OneShotInSlowMotionStillGoesAwayWhenItsClipEnds) {
   AudioSource::PlayClipAtPoint(ClipOf("pop", 0.5), {}, 1);
   Wait(0.6);
   EXPECT_EQ(world().Find("One shot audio"), nullptr);
+}
+
+TEST_F(AudioSourceTest, StoppingAPlayingSourceIsATraceEventAndStoppingASilentOneIsNot) {
+  source_->clip = ClipOf("run", 0.5);
+  source_->loop = true;
+  source_->Stop();
+  EXPECT_TRUE(SoundEvents("sound_stop").empty());
+  source_->Play();
+  source_->Stop();
+  const auto stops = SoundEvents("sound_stop");
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_EQ(stops[0]["clip"], "run");
+  EXPECT_EQ(stops[0]["source"], "Speaker");
+}
+
+// A hidden game holds its sound: a clip neither advances nor ends while paused, and one
+// started meanwhile waits for the resume.
+TEST_F(AudioSourceTest, PausedSoundStandsStillAndPlaysOnWhereItStoodWhenResumed) {
+  source_->clip = ClipOf("music", 1.0);
+  source_->Play();
+  Wait(0.5);
+  engine::SetAudioPaused(true);
+  auto* late = world().CreateObject("Late").AddComponent<AudioSource>();
+  late->clip = ClipOf("pop", 0.3);
+  late->Play();
+  Wait(3);
+  EXPECT_TRUE(source_->isPlaying());
+  EXPECT_NEAR(source_->time(), 0.5, 0.02);
+  EXPECT_TRUE(late->isPlaying());
+  EXPECT_NEAR(late->time(), 0, 1e-6);
+  EXPECT_EQ(pauses_, std::vector<bool>{true});
+
+  engine::SetAudioPaused(false);
+  EXPECT_EQ(pauses_, (std::vector<bool>{true, false}));
+  Wait(0.4);
+  EXPECT_TRUE(source_->isPlaying());
+  EXPECT_FALSE(late->isPlaying());
+  Wait(0.15);
+  EXPECT_FALSE(source_->isPlaying()) << "0.5 s before the pause and 0.5 s after end the clip";
+  EXPECT_EQ(SoundEvents("audio_paused").size(), 2u);
+}
+
+TEST_F(AudioSourceTest, PausingTwiceIsOnePauseAndANewDeviceStartsPaused) {
+  engine::SetAudioPaused(true);
+  engine::SetAudioPaused(true);
+  EXPECT_EQ(pauses_, std::vector<bool>{true});
+  std::vector<RecordingDevice::Voice> others;
+  std::vector<bool> otherPauses;
+  auto next = std::make_unique<RecordingDevice>(&others);
+  next->pauses = &otherPauses;
+  engine::UseAudioDevice(std::move(next));
+  EXPECT_EQ(otherPauses, std::vector<bool>{true});
+  engine::SetAudioPaused(false);
+  EXPECT_FALSE(engine::audioPaused());
 }
 
 TEST_F(AudioSourceTest, MissingClipMakesNoOneShot) {

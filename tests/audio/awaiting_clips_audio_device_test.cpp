@@ -42,6 +42,8 @@ class AwaitingRecordingDevice final : public engine::AudioDevice {
     voice.pitch = pitch;
   }
   void Stop(VoiceId id) override { voices_->at(id - 1).stopped = true; }
+  void SetPaused(bool paused) override { isPaused = paused; }
+  bool isPaused = false;
 
  private:
   std::vector<Voice>* voices_;
@@ -125,6 +127,20 @@ TEST(AwaitingClipsDeviceNotOpen, HoldsEveryVoiceUntilTheDeviceOpensThenStartsThe
   EXPECT_FLOAT_EQ(voices[0].volume, 0.6f);
   device.Stop(kept);
   EXPECT_TRUE(voices[0].stopped);
+}
+
+// A game hidden before the device opened (a browser tab sent away during start-up) is
+// still paused once it opens.
+TEST(AwaitingClipsDeviceNotOpen, APauseAskedForBeforeTheDeviceOpensReachesIt) {
+  std::vector<AwaitingRecordingDevice::Voice> voices;
+  engine::AwaitingClipsAudioDevice device(nullptr);
+  device.SetPaused(true);
+  auto beneath = std::make_unique<AwaitingRecordingDevice>(&voices);
+  AwaitingRecordingDevice& opened = *beneath;
+  device.Open(std::move(beneath));
+  EXPECT_TRUE(opened.isPaused);
+  device.SetPaused(false);
+  EXPECT_FALSE(opened.isPaused);
 }
 
 // Through the game's path: a source asks for a clip nobody made yet; it plays (by its

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/app_events.h"
 #include "platform/core/singleton.h"
 #include "platform/core/time.h"
@@ -127,12 +128,14 @@ TEST_F(GameManagerTest, SearchListenersEndWithTheirScene) {
   EXPECT_EQ(SearchListener::calls, 1);
 }
 
-TEST_F(GameManagerTest, HidingTheGameStopsGameTime) {
+TEST_F(GameManagerTest, HidingTheGameStopsGameTimeAndHoldsAllSound) {
   Launch();
   engine::AppEvents::SetVisible(false);
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_TRUE(engine::audioPaused());
   engine::AppEvents::SetVisible(true);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_FALSE(engine::audioPaused());
 }
 
 }  // namespace

@@ -89,8 +89,8 @@ TEST_F(SoundTest, SwitchIsOnWhenMissingOrOneAndOffForAnythingElse) {
   }
 }
 
-// The running loop is a guarded play: it is refused while sound is off, while the effects
-// source is busy and without its clip.
+// The running loop is refused while sound is off, while the end music plays and without
+// its clip; anything else on the effects source leaves it alone.
 TEST_F(SoundTest, RunStartsTheLoopOnTheBackgroundSource) {
   SoundManager& manager = MakeManager();
   manager.Run();
@@ -112,7 +112,7 @@ struct RefusedRunCase {
 
 class SoundRefusedRunTest : public SoundTest, public ::testing::WithParamInterface<RefusedRunCase> {};
 
-TEST_P(SoundRefusedRunTest, RunIsRefusedWhileSoundIsOffTheEffectsSourceIsBusyOrTheClipIsMissing) {
+TEST_P(SoundRefusedRunTest, RunIsRefusedWhileSoundIsOffTheEndMusicPlaysOrTheClipIsMissing) {
   SoundManager& manager = MakeManager();
   GetParam().arrange(manager);
   ClearTrace();
@@ -126,9 +126,60 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusedRunCase{"SoundOff", [](SoundManager&) { StoredSettings::SetInt(SoundManager::kSoundKey, 0); }},
         RefusedRunCase{"WinMusicPlaying", [](SoundManager& m) { m.PlayWinMusic(); }},
-        RefusedRunCase{"PopPlaying", [](SoundManager& m) { m.Pop(1.0f); }},
+        RefusedRunCase{"LoseMusicPlaying", [](SoundManager& m) { m.PlayLoseMusic(); }},
         RefusedRunCase{"NoClip", [](SoundManager& m) { m.run.reset(); }}),
     [](const ::testing::TestParamInfo<RefusedRunCase>& info) { return std::string(info.param.name); });
+
+// The player's leader setting off while its crowd stacks (a pop on the effects source)
+// used to run silent.
+TEST_F(SoundTest, RunStartsTheLoopWhileAPopPlays) {
+  SoundManager& manager = MakeManager();
+  manager.Pop(1.0f);
+  ASSERT_TRUE(manager.audioSource->isPlaying());
+  manager.Run();
+  EXPECT_TRUE(manager.background->isPlaying());
+  EXPECT_EQ(Traced("sound", "clip", "run").size(), 1u);
+}
+
+struct RunAfterSwitchCase {
+  const char* name;
+  bool stoppedBeforeSwitch;
+  bool loopAfter;
+};
+
+class SoundRunAfterSwitchTest : public SoundTest, public ::testing::WithParamInterface<RunAfterSwitchCase> {};
+
+// Switching sound off silences the running loop; switching it back on brings it back only
+// while the player's leader still runs.
+TEST_P(SoundRunAfterSwitchTest, SwitchingBackOnResumesTheLoopOnlyWhileTheLeaderRuns) {
+  SoundManager& manager = MakeManager();
+  manager.Run();
+  manager.SetSound(false);
+  EXPECT_FALSE(manager.background->isPlaying());
+  if (GetParam().stoppedBeforeSwitch) manager.StopRunning();
+  manager.SetSound(true);
+  EXPECT_EQ(manager.background->isPlaying(), GetParam().loopAfter);
+  if (GetParam().loopAfter) {
+    EXPECT_TRUE(manager.background->loop);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, SoundRunAfterSwitchTest,
+                         ::testing::Values(RunAfterSwitchCase{"StillRunning", false, true},
+                                           RunAfterSwitchCase{"StoppedMeanwhile", true, false}),
+                         [](const ::testing::TestParamInfo<RunAfterSwitchCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(SoundTest, TheEndMusicEndsTheRunningLoopForGood) {
+  SoundManager& manager = MakeManager();
+  manager.Run();
+  manager.PlayWinMusic();
+  Frames(4 * 60);  // the music is over
+  manager.SetSound(false);
+  manager.SetSound(true);
+  EXPECT_FALSE(manager.background->isPlaying());
+}
 
 TEST_F(SoundTest, RunWhileTheLoopPlaysStartsItAgain) {
   SoundManager& manager = MakeManager();
@@ -150,7 +201,7 @@ class SoundMusicTest : public SoundTest, public ::testing::WithParamInterface<Mu
 TEST_P(SoundMusicTest, MusicInterruptsBothSourcesAndStartsAtItsVolume) {
   SoundManager& manager = MakeManager();
   manager.Run();
-  // As a resumed clip does: it loops on the effects source until something stops it.
+  // Whatever loops on the effects source until something stops it.
   manager.audioSource->clip = manager.pop;
   manager.audioSource->loop = true;
   manager.audioSource->Play();
@@ -226,17 +277,25 @@ TEST_F(SoundTest, PopsInARowDoNotPlayTwiceNorCutEachOther) {
   EXPECT_NEAR(pops[2]["pitch"].get<float>(), 0.8f, kTolerance);
 }
 
-TEST_F(SoundTest, PopsWaitBehindAResumedLoopUntilMusicStopsIt) {
+// Switching off and on while pops play used to bring the pop back as an endless loop at
+// the music's volume, after which no pop and no running loop played again.
+TEST_F(SoundTest, SwitchingOffAndOnDuringPopsResumesNothingAndLaterPopsPlay) {
   SoundManager& manager = MakeManager();
-  manager.lastClip = manager.beep;
-  manager.ContinueAllSounds();
   manager.Pop(1.0f);
+  manager.SetSound(false);
+  manager.SetSound(true);
+  EXPECT_FALSE(manager.audioSource->isPlaying());
+  EXPECT_EQ(manager.lastClip, nullptr);
+  manager.Pop(1.1f);
+  manager.Run();
   Frames(60);
-  EXPECT_TRUE(Traced("sound", "clip", "pop").empty());
-
-  manager.PlayWinMusic();
-  Frames(4 * 60);
-  EXPECT_EQ(Traced("sound", "clip", "pop").size(), 1u);
+  const auto pops = Traced("sound", "clip", "pop");
+  ASSERT_EQ(pops.size(), 2u);
+  for (const auto& pop : pops) {
+    EXPECT_FALSE(pop["loop"].get<bool>());
+    EXPECT_NEAR(pop["volume"].get<float>(), SoundManager::kPopVolume, kTolerance);
+  }
+  EXPECT_TRUE(manager.background->isPlaying());
 }
 
 TEST_F(SoundTest, PopsAreDroppedWhileSoundIsOffOrTheClipIsMissing) {
@@ -272,19 +331,41 @@ TEST_F(SoundTest, PopsEndWithTheManager) {
   EXPECT_EQ(Traced("sound", "clip", "pop").size(), 1u);
 }
 
-TEST_F(SoundTest, SwitchingOffStoresZeroRemembersTheEffectsClipAndStopsBothSources) {
+struct RememberedCase {
+  const char* name;
+  std::function<void(SoundManager&)> arrange;
+  const char* remembered;  // null: nothing to resume
+};
+
+class SoundRememberedTest : public SoundTest, public ::testing::WithParamInterface<RememberedCase> {};
+
+TEST_P(SoundRememberedTest, SwitchingOffStoresZeroRemembersOnlyMusicThatPlaysAndStopsBothSources) {
   SoundManager& manager = MakeManager();
-  manager.PlayWinMusic();
-  manager.audioSource->Stop();
+  GetParam().arrange(manager);
   manager.Run();
   manager.SetSound(false);
   EXPECT_EQ(StoredSettings::GetInt(SoundManager::kSoundKey, -1), 0);
-  EXPECT_EQ(manager.lastClip, manager.winMusic);  // kept though it was no longer playing
+  const std::string remembered = manager.lastClip ? manager.lastClip->name() : "";
+  EXPECT_EQ(remembered, GetParam().remembered ? GetParam().remembered : "");
   EXPECT_FALSE(manager.audioSource->isPlaying());
   EXPECT_FALSE(manager.background->isPlaying());
 }
 
-TEST_F(SoundTest, SwitchingOnStoresOneAndResumesTheRememberedClipInALoop) {
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SoundRememberedTest,
+    ::testing::Values(RememberedCase{"WinMusicPlaying", [](SoundManager& m) { m.PlayWinMusic(); }, "winMusic"},
+                      RememberedCase{"LoseMusicPlaying", [](SoundManager& m) { m.PlayLoseMusic(); }, "loseMusic"},
+                      RememberedCase{"MusicOver",
+                                     [](SoundManager& m) {
+                                       m.PlayWinMusic();
+                                       m.audioSource->Stop();
+                                     },
+                                     nullptr},
+                      RememberedCase{"PopPlaying", [](SoundManager& m) { m.Pop(1.0f); }, nullptr},
+                      RememberedCase{"Silent", [](SoundManager&) {}, nullptr}),
+    [](const ::testing::TestParamInfo<RememberedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SoundTest, SwitchingOnStoresOneAndPlaysTheRememberedMusicOnceMore) {
   SoundManager& manager = MakeManager();
   manager.PlayLoseMusic();
   manager.SetSound(false);
@@ -293,9 +374,11 @@ TEST_F(SoundTest, SwitchingOnStoresOneAndResumesTheRememberedClipInALoop) {
   EXPECT_EQ(StoredSettings::GetInt(SoundManager::kSoundKey, -1), 1);
   ASSERT_TRUE(manager.audioSource->isPlaying());
   EXPECT_EQ(manager.audioSource->clip, manager.loseMusic);
-  EXPECT_TRUE(manager.audioSource->loop);
+  EXPECT_FALSE(manager.audioSource->loop);
   EXPECT_NEAR(manager.audioSource->volume(), SoundManager::kMusicVolume, kTolerance);
   EXPECT_EQ(PlayedClips(), std::vector<std::string>{"loseMusic"});
+  Frames(4 * 60);
+  EXPECT_FALSE(manager.audioSource->isPlaying()) << "the music ends as it would have";
 }
 
 TEST_F(SoundTest, SwitchingOnWithNothingRememberedPlaysNothing) {

@@ -22,6 +22,8 @@ class AudioDevice {
   virtual VoiceId Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume, float pitch) = 0;
   virtual void Change(VoiceId voice, bool loop, float volume, float pitch) = 0;
   virtual void Stop(VoiceId voice) = 0;
+  // Holds every voice where it is (and voices started meanwhile) until resumed.
+  virtual void SetPaused(bool) {}
   // Some clips' samples were made since the last call: a device holding voices for them
   // starts them now.
   virtual void SamplesMade() {}

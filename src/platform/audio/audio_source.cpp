@@ -24,7 +24,22 @@ std::unique_ptr<AudioDevice>& device() {
   return current;
 }
 
-double Now() { return Time::unscaledTime(); }
+struct AudioClock {
+  bool paused = false;
+  double pausedAt = 0;
+  double pausedFor = 0;  // unscaled seconds spent paused so far
+};
+
+AudioClock& Clock() {
+  static AudioClock clock;
+  return clock;
+}
+
+// The unscaled clock less the time spent paused.
+double Now() {
+  const AudioClock& clock = Clock();
+  return (clock.paused ? clock.pausedAt : Time::unscaledTime()) - clock.pausedFor;
+}
 
 void TraceSound(const AudioClip& clip, float volume, float pitch, bool loop, const std::string& source) {
   Trace::Event("sound", {{"clip", clip.name()}, {"volume", volume}, {"pitch", pitch}, {"loop", loop},
@@ -35,8 +50,24 @@ void TraceSound(const AudioClip& clip, float volume, float pitch, bool loop, con
 
 AudioDevice& CurrentAudioDevice() { return *device(); }
 void UseAudioDevice(std::unique_ptr<AudioDevice> next) {
-  if (next) device() = std::move(next);
+  if (!next) return;
+  device() = std::move(next);
+  device()->SetPaused(Clock().paused);
 }
+
+void SetAudioPaused(bool paused) {
+  AudioClock& clock = Clock();
+  if (clock.paused == paused) return;
+  if (paused)
+    clock.pausedAt = Time::unscaledTime();
+  else
+    clock.pausedFor += Time::unscaledTime() - clock.pausedAt;
+  clock.paused = paused;
+  CurrentAudioDevice().SetPaused(paused);
+  Trace::Event("audio_paused", {{"paused", paused}});
+}
+
+bool audioPaused() { return Clock().paused; }
 
 void AudioSource::SetVolume(float volume) {
   volume_ = std::clamp(volume, 0.f, 1.f);
@@ -70,6 +101,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+  if (isPlaying()) Trace::Event("sound_stop", {{"clip", clip->name()}, {"source", gameObject().name()}});
   StopVoices();
   playing_ = false;
 }
@@ -119,8 +151,15 @@ void AudioSource::Awake() {
   if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+// Not traced as stops: a one-shot's holder goes away as its clip ends.
+void AudioSource::OnDisable() {
+  StopVoices();
+  playing_ = false;
+}
+void AudioSource::OnDestroy() {
+  StopVoices();
+  playing_ = false;
+}
 
 void FieldCodec<std::shared_ptr<const AudioClip>>::Read(std::shared_ptr<const AudioClip>& out, const Json& in,
                                                        FieldReader& reader) {

@@ -16,7 +16,8 @@ class GameObject;
 // Plays a clip on its scene object. Play state follows the clip's length at the current
 // pitch on the unscaled clock (game time scale does not slow sounds down), so isPlaying
 // turns false on the frame the clip has ended, on every device. Every start of a sound
-// is a trace event {"kind": "sound", "clip", "volume", "pitch"}.
+// is a trace event {"kind": "sound", "clip", "volume", "pitch", "loop", "source"}, every
+// Stop of a playing one {"kind": "sound_stop", "clip", "source"}.
 class AudioSource : public Component {
  public:
   std::shared_ptr<const AudioClip> clip;
@@ -72,5 +73,11 @@ struct FieldCodec<std::shared_ptr<const AudioClip>> {
 // The device sources play on. The silent device until InstallAudio picks one.
 AudioDevice& CurrentAudioDevice();
 void UseAudioDevice(std::unique_ptr<AudioDevice> device);
+
+// Holds all sound, one-shots included, where it is: the sources' clock stands still (a
+// clip neither ends nor advances) and the device holds its voices, until resumed. Sounds
+// started meanwhile wait too. A trace event {"kind": "audio_paused", "paused"}.
+void SetAudioPaused(bool paused);
+bool audioPaused();
 
 }  // namespace engine

@@ -45,8 +45,14 @@ void AwaitingClipsAudioDevice::Stop(VoiceId voice) {
   std::erase_if(held_, [voice](const HeldVoice& h) { return h.id == voice; });
 }
 
+void AwaitingClipsAudioDevice::SetPaused(bool paused) {
+  paused_ = paused;
+  if (beneath_) beneath_->SetPaused(paused);
+}
+
 void AwaitingClipsAudioDevice::Open(std::unique_ptr<AudioDevice> beneath) {
   beneath_ = std::move(beneath);
+  if (beneath_) beneath_->SetPaused(paused_);
   SamplesMade();
 }
 

@@ -25,6 +25,7 @@ class AwaitingClipsAudioDevice final : public AudioDevice {
   VoiceId Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume, float pitch) override;
   void Change(VoiceId voice, bool loop, float volume, float pitch) override;
   void Stop(VoiceId voice) override;
+  void SetPaused(bool paused) override;
   void SamplesMade() override;
 
  private:
@@ -40,6 +41,7 @@ class AwaitingClipsAudioDevice final : public AudioDevice {
   std::unique_ptr<AudioDevice> beneath_;
   std::vector<HeldVoice> held_;
   VoiceId nextHeld_ = 0;
+  bool paused_ = false;  // handed to the device once it opens
 
   HeldVoice* Find(VoiceId voice);
 };

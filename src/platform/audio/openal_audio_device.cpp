@@ -27,6 +27,7 @@ using LPALSOURCEI = decltype(&alSourcei);
 using LPALSOURCEF = decltype(&alSourcef);
 using LPALSOURCEPLAY = decltype(&alSourcePlay);
 using LPALSOURCESTOP = decltype(&alSourceStop);
+using LPALSOURCEPAUSE = decltype(&alSourcePause);
 using LPALGETSOURCEI = decltype(&alGetSourcei);
 using LPALGETERROR = decltype(&alGetError);
 #elif __has_include(<AL/al.h>) && __has_include(<dlfcn.h>)
@@ -60,6 +61,7 @@ struct Al {
   LPALSOURCEF alSourcef;
   LPALSOURCEPLAY alSourcePlay;
   LPALSOURCESTOP alSourceStop;
+  LPALSOURCEPAUSE alSourcePause;
   LPALGETSOURCEI alGetSourcei;
   LPALGETERROR alGetError;
 };
@@ -68,7 +70,7 @@ struct Al {
 bool LoadAl(Al& al, std::string&) {
   al = {alcOpenDevice, alcCloseDevice, alcCreateContext, alcDestroyContext, alcMakeContextCurrent,
         alGenSources, alDeleteSources, alGenBuffers, alDeleteBuffers, alBufferData, alSourcei,
-        alSourcef, alSourcePlay, alSourceStop, alGetSourcei, alGetError};
+        alSourcef, alSourcePlay, alSourceStop, alSourcePause, alGetSourcei, alGetError};
   return true;
 }
 
@@ -114,6 +116,7 @@ bool LoadAl(Al& al, std::string& whyNot) {
          Resolve(library, "alSourcef", al.alSourcef, whyNot) &&
          Resolve(library, "alSourcePlay", al.alSourcePlay, whyNot) &&
          Resolve(library, "alSourceStop", al.alSourceStop, whyNot) &&
+         Resolve(library, "alSourcePause", al.alSourcePause, whyNot) &&
          Resolve(library, "alGetSourcei", al.alGetSourcei, whyNot) &&
          Resolve(library, "alGetError", al.alGetError, whyNot);
 }
@@ -153,7 +156,8 @@ class OpenAlDevice final : public AudioDevice {
     voice.startOrder = voice.id;
     voice.looping = loop;
     Apply(voice, loop, volume, pitch);
-    al_.alSourcePlay(voice.source);
+    voice.held = paused_;
+    if (!paused_) al_.alSourcePlay(voice.source);
     return voice.id;
   }
 
@@ -168,6 +172,24 @@ class OpenAlDevice final : public AudioDevice {
     if (Voice* voice = Find(id)) {
       al_.alSourceStop(voice->source);
       voice->id = 0;
+      voice->held = false;
+    }
+  }
+
+  void SetPaused(bool paused) override {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    for (Voice& v : voices_) {
+      if (!v.id) continue;
+      if (paused) {
+        ALint state = AL_STOPPED;
+        al_.alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        v.held = state == AL_PLAYING;
+        if (v.held) al_.alSourcePause(v.source);
+      } else if (v.held) {
+        v.held = false;
+        al_.alSourcePlay(v.source);
+      }
     }
   }
 
@@ -177,6 +199,7 @@ class OpenAlDevice final : public AudioDevice {
     VoiceId id = 0;
     VoiceId startOrder = 0;
     bool looping = false;
+    bool held = false;  // paused, to play on when sound resumes
   };
 
   Al al_;
@@ -185,6 +208,7 @@ class OpenAlDevice final : public AudioDevice {
   std::vector<Voice> voices_;
   std::vector<std::pair<std::shared_ptr<const AudioClip>, ALuint>> buffers_;
   VoiceId nextId_ = 0;
+  bool paused_ = false;
 
   void Apply(Voice& voice, bool loop, float volume, float pitch) {
     al_.alSourcei(voice.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
@@ -200,11 +224,12 @@ class OpenAlDevice final : public AudioDevice {
   }
 
   // A stopped voice if there is one, else the oldest one-shot, else the oldest of all.
+  // A held voice is not free: it plays on when sound resumes.
   Voice& FreeVoice() {
     for (Voice& v : voices_) {
       ALint state = AL_STOPPED;
       al_.alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-      if (state != AL_PLAYING) return v;
+      if (state != AL_PLAYING && !v.held) return v;
     }
     Voice* oldest = &voices_[0];
     for (Voice& v : voices_) {

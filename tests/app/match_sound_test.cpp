@@ -1,0 +1,164 @@
+// The sound of whole headless matches on the shipped assets, read through the trace: the
+// sound switch flipped while the player's crowd stacks, and the running loop heard while
+// the player's leader runs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Runs the game binary headless and hands back its trace, up to the match outcome.
+class MatchSoundTraceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "race_sound_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    binary_ = fs::read_symlink("/proc/self/exe").parent_path() / "race";
+    ASSERT_TRUE(fs::exists(binary_)) << binary_ << " is not built";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::vector<json> PlayMatch(const std::string& flags, const std::string& script = "") const {
+    std::string command = binary_.string() + " --headless " + flags + " --prefs " + (root_ / "prefs.json").string() +
+                          " --trace " + (root_ / "trace.jsonl").string();
+    if (!script.empty()) {
+      std::ofstream(root_ / "script.json") << script;
+      command += " --script " + (root_ / "script.json").string();
+    }
+    command += " >" + (root_ / "out.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::vector<json> events;
+    std::ifstream in(root_ / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      events.push_back(json::parse(line));
+      if (events.back().value("kind", "") == "match_outcome") break;
+    }
+    return events;
+  }
+
+  static bool IsSound(const json& event, const char* clip) {
+    return event.value("kind", "") == "sound" && event.value("clip", "") == clip;
+  }
+
+  fs::path root_;
+  fs::path binary_;
+};
+
+// Taps on the sound button: off, and on again 0.3 s later, once a second through the
+// match, so some taps land while the player's crowd stacks onto its wall.
+std::string SwitchSoundOffAndOnEverySecond() {
+  json steps = json::array();
+  for (int second = 10; second <= 90; ++second) {
+    steps.push_back({{"t", second}, {"action", "tap:SoundButton"}});
+    steps.push_back({{"t", second + 0.3}, {"action", "tap:SoundButton"}});
+  }
+  return steps.dump();
+}
+
+// A pop cut short by the switch used to come back as an endless loop at the music's
+// volume, holding the effects source: no pop played again.
+TEST_F(MatchSoundTraceTest, SwitchingSoundOffAndOnWhilePopsPlayLeavesLaterPopsAndNoStrayLoop) {
+  const std::vector<json> events =
+      PlayMatch("--level 1 --autoplay=tower --seed 1 --seconds 125", SwitchSoundOffAndOnEverySecond());
+  double firstCutPop = -1;
+  int popsAfterTheCut = 0;
+  for (const json& event : events) {
+    const std::string kind = event.value("kind", "");
+    if (kind == "sound_stop" && event.value("clip", "") == "pop" && firstCutPop < 0) firstCutPop = event["t"];
+    if (IsSound(event, "pop") && firstCutPop >= 0) {
+      ++popsAfterTheCut;
+      EXPECT_FALSE(event.value("loop", true)) << event.dump();
+    }
+    if (kind == "sound" && event.value("loop", false)) {
+      const std::string clip = event.value("clip", "");
+      EXPECT_TRUE(clip == "run" || clip == "backgroundMusic") << "a stray loop: " << event.dump();
+    }
+  }
+  ASSERT_GE(firstCutPop, 0) << "no tap of the switch landed while a pop played";
+  EXPECT_GT(popsAfterTheCut, 0) << "no pop played after the switch cut one at " << firstCutPop << " s";
+}
+
+struct RunningMatchCase {
+  const char* name;
+  int level;
+  const char* route;
+  int seed;
+};
+
+class RunningLoopTraceTest : public MatchSoundTraceTest, public ::testing::WithParamInterface<RunningMatchCase> {};
+
+// Silence longer than this while the leader runs is a running loop that was dropped; a
+// shorter one is the leader standing for a moment (a bump) before it sets off again.
+constexpr double kLongestRunningSilence = 0.3;
+// A leader trace line says the leader runs when it wants to and has moved since the last.
+constexpr float kRunningSpeed = 1;
+constexpr double kMovedSinceLastLine = 0.5;
+
+// The loop used to be refused when the leader set off while a pop played (level 5, seed
+// 2 by the tower): the leader then ran silent up to its wall.
+TEST_P(RunningLoopTraceTest, TheRunningLoopPlaysWheneverThePlayersLeaderRuns) {
+  const RunningMatchCase& c = GetParam();
+  const std::vector<json> events = PlayMatch("--level " + std::to_string(c.level) + " --autoplay=" + c.route +
+                                             " --seed " + std::to_string(c.seed) + " --seconds 200");
+  bool playing = false, climbing = false, loopOn = false, silentWhileRunning = false;
+  double silentSince = 0;
+  std::vector<float> lastPosition;
+  int runningLines = 0;
+  const auto silenceEnds = [&](double t) {
+    EXPECT_FALSE(silentWhileRunning && t - silentSince > kLongestRunningSilence)
+        << "the leader ran without its loop from " << silentSince << " s to " << t << " s";
+    silentWhileRunning = false;
+  };
+  for (const json& event : events) {
+    const std::string kind = event.value("kind", "");
+    const double t = event.value("t", 0.0);
+    const bool player = event.value("team", -1) == 0;
+    if (kind == "match_state") playing = event.value("state", "") == "Playing";
+    if (IsSound(event, "run")) {
+      silenceEnds(t);
+      loopOn = true;
+    }
+    if (kind == "sound_stop" && event.value("clip", "") == "run") {
+      loopOn = false;
+      silentSince = t;
+    }
+    if (kind == "climb_started" && player) {
+      silenceEnds(t);
+      climbing = true;
+    }
+    if (kind == "climb_ended" && player) climbing = false;
+    if (kind == "leader" && player) {
+      const std::vector<float> at = event["position"].get<std::vector<float>>();
+      const bool moved = !lastPosition.empty() &&
+                         std::hypot(at[0] - lastPosition[0], at[2] - lastPosition[2]) >= kMovedSinceLastLine;
+      lastPosition = at;
+      if (!playing || climbing || !moved || event.value("speed", 0.0f) < kRunningSpeed) continue;
+      ++runningLines;
+      if (!loopOn) silentWhileRunning = true;
+    }
+  }
+  EXPECT_GT(runningLines, 0) << "the player's leader never ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Matches, RunningLoopTraceTest,
+                         ::testing::Values(RunningMatchCase{"Level1Tower", 1, "tower", 1},
+                                           RunningMatchCase{"Level3Bridge", 3, "bridge", 7},
+                                           RunningMatchCase{"Level5TowerSeed2", 5, "tower", 2},
+                                           RunningMatchCase{"Level8Tower", 8, "tower", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
