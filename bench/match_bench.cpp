@@ -19,14 +19,18 @@
 // (input, the GUI pass and the end of frame included), without drawing. With --draw,
 // drawing (scene, screen interface, waiting for the GPU) and its draw calls as well; the
 // interface's draw list is then built inside the frame, as in the game's window.
+// Heap allocations are counted for each frame too (the whole frame, drawing included):
+// a settled match should make none.
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -50,6 +54,43 @@
 
 namespace {
 
+// Every heap allocation of the process goes through here, so a frame's count is exact.
+std::size_t allocationCount = 0;
+
+void* CountedAllocation(std::size_t size) {
+  ++allocationCount;
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+
+void* CountedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
+  ++allocationCount;
+  const std::size_t align = static_cast<std::size_t>(alignment);
+  if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) return memory;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) { return CountedAllocation(size); }
+[[gnu::noinline]] void* operator new[](std::size_t size) { return CountedAllocation(size); }
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t alignment) {
+  return CountedAlignedAllocation(size, alignment);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t alignment) {
+  return CountedAlignedAllocation(size, alignment);
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete[](void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
+
+namespace {
+
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrameSeconds = 1.0 / 60;
@@ -64,10 +105,21 @@ constexpr int kSettleFrames = 120;
 constexpr int kMeasuredFrames = 1200;
 constexpr std::uint64_t kSeed = 20261224;
 
-enum Part { kGameStep, kPhysics, kPerFrame, kTweens, kAfterUpdate, kWhole, kDrawing, kDrawCalls, kPartCount };
+enum Part {
+  kGameStep,
+  kPhysics,
+  kPerFrame,
+  kTweens,
+  kAfterUpdate,
+  kWhole,
+  kAllocations,
+  kDrawing,
+  kDrawCalls,
+  kPartCount
+};
 constexpr const char* kPartNames[kPartCount] = {"game physics-step", "physics", "per-frame + routines",
                                                 "tweens", "after-update (animators)", "whole frame but drawing",
-                                                "drawing", "draw calls"};
+                                                "allocations", "drawing", "draw calls"};
 
 // Set when drawing: the context and the renderer of the whole run.
 struct Drawing {
@@ -115,6 +167,7 @@ void InstallEverything(engine::World& world, engine::FrontEnd& frontEnd, const s
 
 struct Result {
   std::vector<double> parts[kPartCount];
+  std::size_t allocations = 0;
   int followers = 0;
 };
 
@@ -149,6 +202,7 @@ Result Measure(int teams, int followersEach) {
   Result result;
   for (int frame = 0; frame < kMeasuredFrames; ++frame) {
     timer = Timer{};
+    const std::size_t allocationsBefore = allocationCount;
     const Clock::time_point start = Clock::now();
     timer.mark = start;
     world.Tick(kFrameSeconds);
@@ -164,6 +218,9 @@ Result Measure(int teams, int followersEach) {
       result.parts[kDrawing].push_back(std::chrono::duration<double, std::micro>(Clock::now() - drawStart).count());
       result.parts[kDrawCalls].push_back(drawing->renderer.stats().drawCalls);
     }
+    const std::size_t allocations = allocationCount - allocationsBefore;
+    result.parts[kAllocations].push_back(static_cast<double>(allocations));
+    result.allocations += allocations;
   }
   for (game::Team* team : world.FindObjectsOfType<game::Team>()) result.followers += team->noOfFollowers();
   return result;
@@ -175,6 +232,7 @@ void Print(int teams, int followersEach, const Result& result) {
     if (!result.parts[part].empty())
       std::printf("  %s %.0f/%.0f", kPartNames[part], Percentile(result.parts[part], 0.5),
                 Percentile(result.parts[part], 0.9));
+  std::printf("  allocations a frame on average %.2f", static_cast<double>(result.allocations) / kMeasuredFrames);
   std::printf("  peak RSS %ld MB\n", PeakResidentKb() / 1024);
   std::fflush(stdout);
 }
@@ -211,7 +269,7 @@ int main(int argc, char** argv) {
   InstallEverything(engine::World::Current(), *frontEnd, assets);
   engine::Screen::SetSize(kWidth, kHeight);
 
-  std::printf("per frame, median/90th percentile in microseconds, %d frames after %d to settle\n", kMeasuredFrames,
+  std::printf("per frame, median/90th percentile in microseconds (allocations and draw calls: counts), %d frames after %d to settle\n", kMeasuredFrames,
               kSettleFrames);
   if (argc == 3) {
     const int teams = std::atoi(argv[1]), followers = std::atoi(argv[2]);

@@ -6,14 +6,19 @@
 //   build/physics-release/bench_physics
 //
 // Ours/<n> and Bullet/<n> give the time per step for n bodies (items are bodies, so a flat
-// items-per-second figure across n means linear scaling); OursVsBullet/400 steps both in
-// every iteration and reports the ratio of the two times.
+// items-per-second figure across n means linear scaling) and the heap allocations of our
+// step; OursVsBullet/<n> steps both in every iteration and reports the ratio of the two
+// times beside each crowd's mean speed: the ratio compares like work only while both
+// crowds move alike.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -33,6 +38,21 @@
 
 namespace {
 
+// Every heap allocation of the process goes through here, so a step's count is exact.
+std::size_t allocationCount = 0;
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  ++allocationCount;
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
 constexpr float kStep = 0.02f;
 constexpr int kStaticBoxes = 40;
 constexpr int kTriggers = 20;
@@ -41,6 +61,8 @@ constexpr float kRadius = 0.4f;
 constexpr float kHeight = 1.8f;
 constexpr float kSpeed = 3.0f;
 constexpr float kFriction = 0.6f;
+// Bullet gives a pair the product of its two frictions; ours gives every pair kFriction.
+const float kBulletFriction = std::sqrt(kFriction);
 // Steps before timing starts, so bodies have landed and contacts are warm.
 constexpr int kSettleSteps = 50;
 
@@ -143,14 +165,14 @@ class OurCrowd {
   }
   // The crowd's mean height and speed: both engines must show humans walking on the floor
   // for their times to compare.
-  void Report(benchmark::State& state) const {
+  void Report(benchmark::State& state, const std::string& prefix = "") const {
     double height = 0, speed = 0;
     for (const engine::Rigidbody* body : bodies_) {
       height += body->position().y;
       speed += body->velocity().magnitude();
     }
-    state.counters["mean_height"] = height / bodies_.size();
-    state.counters["mean_speed"] = speed / bodies_.size();
+    state.counters[prefix + "mean_height"] = height / bodies_.size();
+    state.counters[prefix + "mean_speed"] = speed / bodies_.size();
   }
 
  private:
@@ -171,7 +193,10 @@ void Ours(benchmark::State& state) {
   const int bodies = static_cast<int>(state.range(0));
   const CrowdScene scene(bodies);
   OurCrowd crowd(scene, bodies);
+  const std::size_t allocationsBefore = allocationCount;
   for (auto _ : state) crowd.Step();
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocationCount - allocationsBefore) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * bodies);
   crowd.Report(state);
 }
@@ -198,7 +223,7 @@ class BulletCrowd {
       btVector3 inertia(0, 0, 0);
       capsuleShape_->calculateLocalInertia(1, inertia);
       btRigidBody::btRigidBodyConstructionInfo info(1, state.get(), capsuleShape_.get(), inertia);
-      info.m_friction = kFriction;
+      info.m_friction = kBulletFriction;
       auto& body = bodies_.emplace_back(std::make_unique<btRigidBody>(info));
       body->setAngularFactor(0);  // rotation frozen, as on our humans
       body->setActivationState(DISABLE_DEACTIVATION);
@@ -227,14 +252,14 @@ class BulletCrowd {
     benchmark::DoNotOptimize(touching);
     ++step_;
   }
-  void Report(benchmark::State& state) const {
+  void Report(benchmark::State& state, const std::string& prefix = "") const {
     double height = 0, speed = 0;
     for (const auto& body : bodies_) {
       height += body->getWorldTransform().getOrigin().y();
       speed += body->getLinearVelocity().length();
     }
-    state.counters["mean_height"] = height / bodies_.size();
-    state.counters["mean_speed"] = speed / bodies_.size();
+    state.counters[prefix + "mean_height"] = height / bodies_.size();
+    state.counters[prefix + "mean_speed"] = speed / bodies_.size();
   }
 
  private:
@@ -247,7 +272,7 @@ class BulletCrowd {
     auto& object = statics_.emplace_back(std::make_unique<btCollisionObject>());
     object->setCollisionShape(shape.get());
     object->setWorldTransform(pose);
-    object->setFriction(kFriction);
+    object->setFriction(kBulletFriction);
     if (trigger) object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     world_.addCollisionObject(object.get());
   }
@@ -296,8 +321,10 @@ void OursVsBullet(benchmark::State& state) {
   state.counters["ours_us"] = oursSeconds / steps * 1e6;
   state.counters["bullet_us"] = bulletSeconds / steps * 1e6;
   state.counters["ours_to_bullet"] = bulletSeconds > 0 ? oursSeconds / bulletSeconds : 0;
+  ours.Report(state, "ours_");
+  bullet.Report(state, "bullet_");
 }
-BENCHMARK(OursVsBullet)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OursVsBullet)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 #endif
 

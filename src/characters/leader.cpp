@@ -101,7 +101,7 @@ void Leader::Update() {
       lastTraceTime_ = engine::Time::time();
       const engine::Vector3 at = transform().position();
       engine::Trace::Event("leader", {{"team", own ? own->id : -1},
-                                      {"position", {at.x, at.y, at.z}},
+                                      {"position", at},
                                       {"speed", currentMoveSpeed},
                                       {"topSpeed", maximumMovementSpeed},
                                       {"followers", own ? own->noOfFollowers() : 0},

@@ -139,7 +139,7 @@ void ModelController::OnTriggerEnter(engine::Collider& other) {
                                              {"collectibleTeam", collectible->teamID},
                                              {"multiplier", multiplier},
                                              {"floor", floor ? floor->id : -1},
-                                             {"position", {at.x, at.y, at.z}}});
+                                             {"position", at}});
   collectible->Destroy();
   if (own) StartRoutine(own->SpawnFollowers(multiplier));
 }

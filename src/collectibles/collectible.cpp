@@ -44,7 +44,7 @@ void Collectible::Start() {
   engine::Trace::Event("collectible_spawned", {{"team", teamID},
                                                {"multiplier", multiplier},
                                                {"floor", floor ? floor->id : -1},
-                                               {"position", {at.x, at.y, at.z}}});
+                                               {"position", at}});
 }
 
 void Collectible::CodeColour() {

@@ -70,6 +70,60 @@ TEST_F(TraceTest, FieldsCannotOverrideTimeFrameOrKind) {
     EXPECT_EQ(events[1]["value"], 3);
 }
 
+// A field refers to what its call site holds and is written when the event is: each kind
+// of value must come out as the JSON library writes the same value.
+TEST_F(TraceTest, EachKindOfFieldIsWrittenAsTheJsonOfItsValue) {
+    std::vector<nlohmann::json> events;
+    Trace::CaptureForTests(&events);
+    const std::vector<int> capacities{1, 3};
+    const nlohmann::json nested{{"decision", "Collect"}, {"need", 4}};
+    const std::string name = "a player name longer than a short string";
+    const struct {
+        const char* what;
+        TraceValue value;
+        nlohmann::json expected;
+    } cases[] = {
+        {"nothing", nullptr, nullptr},
+        {"a flag", true, true},
+        {"a negative integer", -3, -3},
+        {"a large count", std::size_t{1} << 40, std::size_t{1} << 40},
+        {"a float, widened as the library widens it", 0.1f, 0.1f},
+        {"a double", 0.1, 0.1},
+        {"a literal", "light", "light"},
+        {"a string", name, name},
+        {"a point", Vector3{1.5f, -2, 0.25f}, nlohmann::json{1.5f, -2.0f, 0.25f}},
+        {"a list", capacities, capacities},
+        {"a JSON value", nested, nested},
+    };
+    for (const auto& c : cases) {
+        Trace::Event("field", {{"value", c.value}});
+        ASSERT_FALSE(events.empty()) << c.what;
+        EXPECT_EQ(events.back()["value"].dump(), c.expected.dump()) << c.what;
+    }
+}
+
+TEST_F(TraceTest, FieldsComeInTheOrderOfTheirNamesAndANameGivenTwiceKeepsItsFirstValue) {
+    ASSERT_TRUE(Trace::Open(file_));
+    Trace::Event("leader", {{"team", 2}, {"speed", 1.5}, {"floor", 0}, {"team", 9}});
+    const std::vector<std::string> lines = ReadLines(file_);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], R"({"t":0.0,"frame":0,"kind":"leader","floor":0,"speed":1.5,"team":2})");
+}
+
+TEST_F(TraceTest, RecordingOnlyWhileAFileOrACaptureTakesTheEvents) {
+    EXPECT_FALSE(Trace::IsRecording());
+    ASSERT_TRUE(Trace::Open(file_));
+    EXPECT_TRUE(Trace::IsRecording());
+    Trace::Close();
+    EXPECT_FALSE(Trace::IsRecording());
+    std::vector<nlohmann::json> events;
+    Trace::CaptureForTests(&events);
+    EXPECT_TRUE(Trace::IsRecording());
+    Trace::CaptureForTests(nullptr);
+    Trace::Event("unseen", {{"team", 1}});
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(TraceTest, OpenFailureReturnsFalseAndLogsTheFile) {
     const fs::path unwritable = folder_ / "no_such_folder" / "t.jsonl";
     Debug::ScopedLogCapture log;

@@ -233,3 +233,35 @@ TEST(BroadPhaseTest, WhichPairsTheFilterRulesOut) {
 }
 
 }  // namespace
+
+// Bodies roaming over many cells empty some cells and fill others on every call, so the
+// kept table of cells takes cells out and puts them back, grows, and reuses the room of
+// emptied ones: whatever it holds, it must pair as a new broad phase does.
+TEST(BroadPhaseTest, BodiesRoamingOverManyCellsPairAsInANewBroadPhase) {
+  constexpr int kBodies = 300;
+  constexpr int kCalls = 80;
+  uint32_t seed = 7;
+  const auto next = [&seed](float below) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * below;
+  };
+  std::vector<Aabb> boxes;
+  std::vector<PairFilter> filters;
+  for (int i = 0; i < kBodies; ++i) {
+    const Vector3 at{next(40), 0, next(40)};
+    boxes.push_back({at, at + Vector3{0.8f, 1.8f, 0.8f}});
+    filters.push_back({0, ~0u, true});
+  }
+  BroadPhase kept;
+  for (int call = 0; call < kCalls; ++call) {
+    // Half the crowd jumps to anywhere on a wider floor; the rest stand.
+    for (int i = call % 2; i < kBodies; i += 2) {
+      const Vector3 at{next(40 + call), 0, next(40 + call)};
+      boxes[i] = {at, at + Vector3{0.8f, 1.8f, 0.8f}};
+    }
+    Pairs fromKept, fromNew;
+    kept.FindPairs(boxes, filters, fromKept);
+    BroadPhase().FindPairs(boxes, filters, fromNew);
+    ASSERT_EQ(fromKept, fromNew) << "call " << call;
+  }
+}

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/debug_log.h"
 
 namespace engine {
@@ -61,11 +63,29 @@ void Trace::SetClock(Clock clock) { State().clock = std::move(clock); }
 
 void Trace::CaptureForTests(std::vector<nlohmann::json>* sink) { State().testSink = sink; }
 
-void Trace::Event(std::string_view kind, nlohmann::json fields) {
-    TraceState& state = State();
-    if (state.file == nullptr && state.testSink == nullptr) {
-        return;
+bool Trace::IsRecording() {
+    const TraceState& state = State();
+    return state.file != nullptr || state.testSink != nullptr;
+}
+
+void TraceValue::WriteTo(nlohmann::json& out) const {
+    switch (kind_) {
+        case Kind::Null: out = nullptr; return;
+        case Kind::Bool: out = number_.boolean; return;
+        case Kind::Integer: out = number_.integer; return;
+        case Kind::Unsigned: out = number_.whole; return;
+        case Kind::Real: out = number_.real; return;
+        case Kind::Text: out = std::string(text_); return;
+        case Kind::Point: out = {point_.x, point_.y, point_.z}; return;
+        case Kind::IntegerList: out = *list_; return;
+        case Kind::Json: out = *json_; return;
     }
+}
+
+namespace {
+
+void Write(std::string_view kind, const nlohmann::json& fields) {
+    TraceState& state = State();
     const auto [time, frame] = state.clock ? state.clock() : std::pair<double, long long>{0.0, 0};
 
     // Ordered so a line reads t, frame, kind first whatever the fields are called.
@@ -74,13 +94,13 @@ void Trace::Event(std::string_view kind, nlohmann::json fields) {
     line["frame"] = frame;
     line["kind"] = std::string(kind);
     if (fields.is_object()) {
-        for (auto& [key, value] : fields.items()) {
+        for (const auto& [key, value] : fields.items()) {
             if (key != "t" && key != "frame" && key != "kind") {
-                line[key] = std::move(value);
+                line[key] = value;
             }
         }
     } else if (!fields.is_null()) {
-        line["value"] = std::move(fields);
+        line["value"] = fields;
     }
 
     // Log lines may carry bytes that are not UTF-8 (paths, player names); replacing them
@@ -101,6 +121,31 @@ void Trace::Event(std::string_view kind, nlohmann::json fields) {
                             std::strerror(error));
         }
     }
+}
+
+}  // namespace
+
+void Trace::Event(std::string_view kind, std::initializer_list<TraceField> fields) {
+    if (!IsRecording()) {
+        return;
+    }
+    // A JSON object keeps its names in order, as the line lists them.
+    nlohmann::json object = nlohmann::json::object();
+    for (const TraceField& field : fields) {
+        const std::string key(field.key);
+        if (object.contains(key)) {
+            continue;
+        }
+        field.value.WriteTo(object[key]);
+    }
+    Write(kind, object);
+}
+
+void Trace::Event(std::string_view kind, const nlohmann::json& fields) {
+    if (!IsRecording()) {
+        return;
+    }
+    Write(kind, fields);
 }
 
 }  // namespace engine

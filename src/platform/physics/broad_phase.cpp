@@ -19,6 +19,10 @@ constexpr int kCellBits = 21;
 constexpr int64_t kCellOffset = int64_t{1} << (kCellBits - 1);
 constexpr int64_t kCellLimit = (int64_t{1} << kCellBits) - 1;
 
+// A cell holds a few humans of a crowd or two at a time: about a dozen boxes.
+constexpr size_t kBoxesPerCellReserved = 16;
+constexpr size_t kGroupsPerCellReserved = 4;
+
 enum GridOf : uint8_t { kNoGrid = 0, kSmallGrid = 1, kLargeGrid = 2 };
 enum UseOf : uint8_t { kUnused = 0, kStatic = 1, kWithBody = 2 };
 // Few enough cells for the grids, for the large grid only, or too many for either.
@@ -142,18 +146,83 @@ void BroadPhase::Regrid() {
   }
 }
 
+uint32_t BroadPhase::MovingCellPlaces::Home(uint64_t cell) const {
+  return static_cast<uint32_t>((cell * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
+uint32_t* BroadPhase::MovingCellPlaces::Find(uint64_t cell) {
+  if (slots.empty()) return nullptr;
+  const uint32_t mask = static_cast<uint32_t>(slots.size() - 1);
+  for (uint32_t slot = Home(cell);; slot = (slot + 1) & mask) {
+    if (slots[slot].cell == cell) return &slots[slot].place;
+    if (slots[slot].cell == kFree) return nullptr;
+  }
+}
+
+std::pair<uint32_t*, bool> BroadPhase::MovingCellPlaces::Insert(uint64_t cell, uint32_t place) {
+  if (2 * (used + 1) > slots.size()) Grow();
+  const uint32_t mask = static_cast<uint32_t>(slots.size() - 1);
+  uint32_t slot = Home(cell);
+  for (; slots[slot].cell != kFree; slot = (slot + 1) & mask)
+    if (slots[slot].cell == cell) return {&slots[slot].place, false};
+  slots[slot] = {cell, place};
+  ++used;
+  return {&slots[slot].place, true};
+}
+
+void BroadPhase::MovingCellPlaces::Erase(uint64_t cell) {
+  const uint32_t mask = static_cast<uint32_t>(slots.size() - 1);
+  uint32_t hole = Home(cell);
+  while (slots[hole].cell != cell) hole = (hole + 1) & mask;
+  slots[hole].cell = kFree;
+  --used;
+  // Later cells of the same probe run move back into the hole, so no search stops early.
+  for (uint32_t next = (hole + 1) & mask; slots[next].cell != kFree; next = (next + 1) & mask) {
+    const uint32_t home = Home(slots[next].cell);
+    const bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+    if (homeAfterHole) continue;
+    slots[hole] = slots[next];
+    slots[next].cell = kFree;
+    hole = next;
+  }
+}
+
+void BroadPhase::MovingCellPlaces::Grow() {
+  std::vector<Slot> old = std::move(slots);
+  const size_t size = std::max<size_t>(64, 2 * old.size());
+  slots.assign(size, Slot{});
+  shift = 64 - std::countr_zero(size);
+  used = 0;
+  for (const Slot& slot : old)
+    if (slot.cell != kFree) Insert(slot.cell, slot.place);
+}
+
 void BroadPhase::AddMoving(uint32_t box, const CellRange& r, uint64_t group) {
   movingGroup_[box] = group;
   for (int64_t x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int64_t y = r.lo[1]; y <= r.hi[1]; ++y)
       for (int64_t z = r.lo[2]; z <= r.hi[2]; ++z) {
         const uint64_t cell = Key(x, y, z);
-        const auto [at, added] = movingCellAt_.try_emplace(cell, static_cast<uint32_t>(movingCells_.size()));
+        const auto [at, added] = movingCellAt_.Insert(cell, static_cast<uint32_t>(movingCells_.size()));
         if (added) {
-          movingCells_.emplace_back();
+          if (spareCells_.empty()) {
+            // Room for a crowd's worth of a cell at once, so a cell that fills up again
+            // later rarely has to grow.
+            MovingCell& fresh = movingCells_.emplace_back();
+            fresh.boxes.reserve(kBoxesPerCellReserved);
+            fresh.groupEnds.reserve(kGroupsPerCellReserved);
+          } else {
+            movingCells_.push_back(std::move(spareCells_.back()));
+            spareCells_.pop_back();
+            MovingCell& reused = movingCells_.back();
+            reused.boxes.clear();
+            reused.groupEnds.clear();
+            reused.smallFirst = reused.smallCount = reused.largeFirst = reused.largeCount = 0;
+            reused.staticVersion = 0;
+          }
           movingCells_.back().cell = cell;
         }
-        MovingCell& moving = movingCells_[at->second];
+        MovingCell& moving = movingCells_[*at];
         const auto place = std::upper_bound(moving.boxes.begin(), moving.boxes.end(), group,
                                             [&](uint64_t g, uint32_t other) { return g < movingGroup_[other]; });
         moving.boxes.insert(place, box);
@@ -168,20 +237,21 @@ void BroadPhase::RemoveMoving(uint32_t box) {
   for (int64_t x = r.lo[0]; x <= r.hi[0]; ++x)
     for (int64_t y = r.lo[1]; y <= r.hi[1]; ++y)
       for (int64_t z = r.lo[2]; z <= r.hi[2]; ++z) {
-        const auto at = movingCellAt_.find(Key(x, y, z));
-        const uint32_t place = at->second;
+        const uint64_t cell = Key(x, y, z);
+        const uint32_t place = *movingCellAt_.Find(cell);
         std::vector<uint32_t>& inCell = movingCells_[place].boxes;
         inCell.erase(std::find(inCell.begin(), inCell.end(), box));
         if (!inCell.empty()) {
           FindGroupEnds(inCell, movingGroup_, movingCells_[place].groupEnds);
           continue;
         }
-        // The last cell takes the emptied one's place.
-        movingCellAt_.erase(at);
+        // The last cell takes the emptied one's place; the emptied one is kept for later.
+        movingCellAt_.Erase(cell);
         if (place + 1 != movingCells_.size()) {
-          movingCells_[place] = std::move(movingCells_.back());
-          movingCellAt_[movingCells_[place].cell] = place;
+          std::swap(movingCells_[place], movingCells_.back());
+          *movingCellAt_.Find(movingCells_[place].cell) = place;
         }
+        spareCells_.push_back(std::move(movingCells_.back()));
         movingCells_.pop_back();
       }
   isMoving_[box] = 0;

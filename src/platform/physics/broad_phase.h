@@ -6,7 +6,6 @@
 // grid is kept from step to step and only the boxes that changed cells are put back: the
 // static stage seldom moves, and a body crosses into another cell every few dozen steps.
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -97,6 +96,27 @@ class BroadPhase {
     void Build(const Grid& grid);
   };
 
+  // Where each cell holding moving boxes sits in movingCells_: open addressing with linear
+  // probing, so filing a box under a new cell and emptying one allocate nothing once the
+  // table is as large as the busiest step has needed.
+  struct MovingCellPlaces {
+    static constexpr uint64_t kFree = ~uint64_t{0};  // no cell key has all 64 bits set
+    struct Slot {
+      uint64_t cell = kFree;
+      uint32_t place = 0;
+    };
+    std::vector<Slot> slots;
+    size_t used = 0;
+    int shift = 64;
+    uint32_t Home(uint64_t cell) const;
+    // The place of the cell, or nullptr.
+    uint32_t* Find(uint64_t cell);
+    // The cell's place, and whether it was added with `place` (otherwise it was there).
+    std::pair<uint32_t*, bool> Insert(uint64_t cell, uint32_t place);
+    void Erase(uint64_t cell);
+    void Grow();
+  };
+
   // Takes the changed boxes out of the grids that held them and puts them into the grids
   // that want them.
   void Regrid();
@@ -110,7 +130,9 @@ class BroadPhase {
   // Boxes with a body, and static ones on the move, by cell; a box stays filed under the
   // cells of movingRange_ until its range changes.
   std::vector<MovingCell> movingCells_;
-  std::unordered_map<uint64_t, uint32_t> movingCellAt_;  // cell -> its place in movingCells_
+  // Cells emptied of moving boxes, kept with their lists' room for the next cell filled.
+  std::vector<MovingCell> spareCells_;
+  MovingCellPlaces movingCellAt_;
   std::vector<uint8_t> isMoving_;       // for each box index: filed in movingCells_
   std::vector<CellRange> movingRange_;  // the cells it is filed under
   std::vector<uint64_t> movingGroup_;   // and the group it is filed in

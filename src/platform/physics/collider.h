@@ -1,6 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <string>
-#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -62,6 +63,27 @@ struct ContactPoint {
   float separation = 0;
 };
 
+// The points of one contact, held in place: a pair of shapes meets at its deepest point,
+// so a collision carries one, and telling of it allocates nothing.
+class ContactPoints {
+ public:
+  static constexpr std::size_t kMaxPoints = 1;
+  // Refused (left out) beyond kMaxPoints.
+  void push_back(const ContactPoint& point) {
+    if (count_ < kMaxPoints) points_[count_++] = point;
+  }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const ContactPoint& operator[](std::size_t i) const { return points_[i]; }
+  const ContactPoint& front() const { return points_[0]; }
+  const ContactPoint* begin() const { return points_.data(); }
+  const ContactPoint* end() const { return points_.data() + count_; }
+
+ private:
+  std::array<ContactPoint, kMaxPoints> points_{};
+  std::size_t count_ = 0;
+};
+
 // What a collision-enter call receives: the other side of the contact.
 struct Collision {
   Handle<Collider> collider;
@@ -71,7 +93,7 @@ struct Collision {
   Handle<GameObject> gameObject;
   // Velocity of the other side relative to the receiver when they met.
   Vector3 relativeVelocity;
-  std::vector<ContactPoint> contacts;
+  ContactPoints contacts;
 
   Transform* transform() const;
 };

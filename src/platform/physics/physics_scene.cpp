@@ -394,7 +394,8 @@ void PhysicsScene::CorrectPositions() {
 }
 
 void PhysicsScene::WriteBack() {
-  std::vector<uint8_t> moved(bodies_.size(), 0);
+  std::vector<uint8_t>& moved = movedBodies_;
+  moved.assign(bodies_.size(), 0);
   for (size_t i = 0; i < bodies_.size(); ++i) {
     BodyState& state = states_[i];
     if (!state.valid || !state.dynamic) continue;
@@ -502,12 +503,14 @@ void PhysicsScene::Step(float dt) {
     }
   }
 
-  std::vector<Pair> triggers;
+  std::vector<Pair>& triggers = touchingTriggers_;
+  triggers.clear();
   for (const auto& [ia, ib] : triggerCandidates_) {
     const auto found = ContactBetween(colliders_[ia].shape, colliders_[ib].shape, 0);
     if (found && found->separation < 0) triggers.push_back(MakePair(colliders_[ia], colliders_[ib]));
   }
-  std::vector<Pair> collisions;
+  std::vector<Pair>& collisions = touchingCollisions_;
+  collisions.clear();
   for (const Contact& c : contacts_) {
     if (c.separation > kContactOffset && c.normalImpulse <= 0) continue;
     Pair pair = MakePair(colliders_[c.slotA], colliders_[c.slotB]);
@@ -518,10 +521,12 @@ void PhysicsScene::Step(float dt) {
   }
   WriteBack();
 
-  std::vector<Pair> triggerEnters, triggerExits, collisionEnters;
-  UpdatePairs(triggers, triggerPairs_, triggerEnters, &triggerExits);
-  UpdatePairs(collisions, collisionPairs_, collisionEnters, nullptr);
-  Deliver(triggerExits, triggerEnters, collisionEnters);
+  triggerEnters_.clear();
+  triggerExits_.clear();
+  collisionEnters_.clear();
+  UpdatePairs(triggers, triggerPairs_, triggerEnters_, &triggerExits_);
+  UpdatePairs(collisions, collisionPairs_, collisionEnters_, nullptr);
+  Deliver(triggerExits_, triggerEnters_, collisionEnters_);
 }
 
 void PhysicsScene::UpdatePairs(std::vector<Pair>& current, std::vector<Pair>& previous, std::vector<Pair>& entered,
@@ -530,7 +535,8 @@ void PhysicsScene::UpdatePairs(std::vector<Pair>& current, std::vector<Pair>& pr
   std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(), std::back_inserter(entered));
   if (exited)
     std::set_difference(previous.begin(), previous.end(), current.begin(), current.end(), std::back_inserter(*exited));
-  previous = std::move(current);
+  // Swapped rather than moved, so both lists keep their room for the next step.
+  previous.swap(current);
 }
 
 // Events ---------------------------------------------------------------------------------
@@ -538,23 +544,25 @@ void PhysicsScene::UpdatePairs(std::vector<Pair>& current, std::vector<Pair>& pr
 namespace {
 
 // The objects told about a contact of `self`: its own object, then its body's object.
-std::vector<Handle<Component>> RecipientsOf(const Collider& self, Rigidbody* body) {
-  std::vector<Handle<Component>> recipients;
+void RecipientsOf(const Collider& self, Rigidbody* body, std::vector<Handle<Component>>& recipients) {
+  recipients.clear();
   auto addFrom = [&](const GameObject& o) {
     for (const auto& c : o.components()) recipients.emplace_back(c.get());
   };
   addFrom(self.gameObject());
   if (body && &body->gameObject() != &self.gameObject()) addFrom(body->gameObject());
-  return recipients;
 }
 
 // A callback may switch off or destroy either collider of a pair: from then on the pair
 // says nothing more, to anyone.
+// `recipients` is room for the list, reused call after call; nothing a callback does
+// reaches it.
 template <class StillPaired, class Call>
 void DeliverTo(const Handle<Collider>& self, const Handle<Rigidbody>& body, const Handle<Collider>& other,
-               StillPaired&& stillPaired, Call&& call) {
+               std::vector<Handle<Component>>& recipients, StillPaired&& stillPaired, Call&& call) {
   if (!stillPaired()) return;
-  for (const Handle<Component>& h : RecipientsOf(*self.Get(), body.Get())) {
+  RecipientsOf(*self.Get(), body.Get(), recipients);
+  for (const Handle<Component>& h : recipients) {
     if (!stillPaired()) return;
     if (Component* c = h.Get()) call(*c, *other.Get());
   }
@@ -572,13 +580,13 @@ void PhysicsScene::Deliver(const std::vector<Pair>& triggerExits, const std::vec
   // A pair that exits has both colliders still switched on; otherwise it was dropped.
   for (const Pair& p : triggerExits) {
     const auto live = [&] { return IsRegistered(p.a, p.lo) && IsRegistered(p.b, p.hi); };
-    DeliverTo(p.a, p.bodyA, p.b, live, [](Component& c, Collider& other) { c.OnTriggerExit(other); });
-    DeliverTo(p.b, p.bodyB, p.a, live, [](Component& c, Collider& other) { c.OnTriggerExit(other); });
+    DeliverTo(p.a, p.bodyA, p.b, recipients_, live, [](Component& c, Collider& other) { c.OnTriggerExit(other); });
+    DeliverTo(p.b, p.bodyB, p.a, recipients_, live, [](Component& c, Collider& other) { c.OnTriggerExit(other); });
   }
   for (const Pair& p : triggerEnters) {
     const auto live = [&] { return IsRegistered(p.a, p.lo) && IsRegistered(p.b, p.hi); };
-    DeliverTo(p.a, p.bodyA, p.b, live, [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
-    DeliverTo(p.b, p.bodyB, p.a, live, [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
+    DeliverTo(p.a, p.bodyA, p.b, recipients_, live, [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
+    DeliverTo(p.b, p.bodyB, p.a, recipients_, live, [](Component& c, Collider& other) { c.OnTriggerEnter(other); });
   }
   auto collisionFor = [](const Handle<Collider>& other, const Handle<Rigidbody>& otherBody, Vector3 normal,
                          const Pair& p, Vector3 relativeVelocity) {
@@ -594,9 +602,9 @@ void PhysicsScene::Deliver(const std::vector<Pair>& triggerExits, const std::vec
   for (const Pair& p : collisionEnters) {
     const auto live = [&] { return IsRegistered(p.a, p.lo) && IsRegistered(p.b, p.hi); };
     const Collision forA = collisionFor(p.b, p.bodyB, -p.contact.normal, p, p.relativeVelocity);
-    DeliverTo(p.a, p.bodyA, p.b, live, [&](Component& c, Collider&) { c.OnCollisionEnter(forA); });
+    DeliverTo(p.a, p.bodyA, p.b, recipients_, live, [&](Component& c, Collider&) { c.OnCollisionEnter(forA); });
     const Collision forB = collisionFor(p.a, p.bodyA, p.contact.normal, p, -p.relativeVelocity);
-    DeliverTo(p.b, p.bodyB, p.a, live, [&](Component& c, Collider&) { c.OnCollisionEnter(forB); });
+    DeliverTo(p.b, p.bodyB, p.a, recipients_, live, [&](Component& c, Collider&) { c.OnCollisionEnter(forB); });
   }
 }
 

@@ -126,6 +126,16 @@ class PhysicsScene {
   BroadPhase broadPhase_;
   std::vector<Pair> triggerPairs_;
   std::vector<Pair> collisionPairs_;
+  // Room reused step after step, so a step allocates nothing once the busiest has been
+  // seen: the pairs touching now, those that began or ended, who hears of them, and the
+  // bodies moved.
+  std::vector<Pair> touchingTriggers_;
+  std::vector<Pair> touchingCollisions_;
+  std::vector<Pair> triggerEnters_;
+  std::vector<Pair> triggerExits_;
+  std::vector<Pair> collisionEnters_;
+  std::vector<Handle<Component>> recipients_;
+  std::vector<uint8_t> movedBodies_;
   uint64_t nextSerial_ = 1;
   uint32_t layerMatrix_[Physics::kLayerCount];
   std::set<std::pair<uint64_t, uint64_t>> ignored_;
