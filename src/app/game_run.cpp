@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/distinct_files.h"
 #include "app/scenes.h"
 #include "app/subsystems.h"
 #include "pilot/screen_pilot.h"
@@ -106,7 +107,10 @@ class GameRun {
       return kExitFailed;
     }
 
-    InstallSubsystems(world, *frontEnd_, assets);
+    if (auto error = InstallSubsystems(world, *frontEnd_, assets)) {
+      engine::Debug::LogError(*error);
+      return kExitFailed;
+    }
     frontEnd_->SetPointerFunction(DeliverPointer);
     world.AddPhaseHook(engine::FramePhase::Input, [this] { PlayScript(); });
     if (options_.autoplay) {
@@ -157,6 +161,9 @@ class GameRun {
       engine::StoredSettings::Save();
       // A tool reading a trace cut short by a full disk would judge the wrong run.
       if (!engine::Trace::Close() && exitCode_ == kExitOk) exitCode_ = kExitFailed;
+      // An error logged on the way (a missing text asset, a broken object) is a run that
+      // did not do all it should have, however it ended.
+      if (engine::Debug::ErrorCount() > errorsBefore_ && exitCode_ == kExitOk) exitCode_ = kExitFailed;
       std::cout.flush();
     }
     return exitCode_;
@@ -205,6 +212,7 @@ class GameRun {
   std::optional<game::AutoPilot> matchPilot_;
   bool finished_ = false;
   int exitCode_ = kExitOk;
+  std::size_t errorsBefore_ = engine::Debug::ErrorCount();
 };
 
 void UseSettings(const Options& options, const Platform& platform) {
@@ -255,6 +263,7 @@ int Main(int argc, char** argv, const Platform& platform) {
   if (options.screenshot && !options.frames) {
     return UsageError("--screenshot: needs --frames N (the frame to save)");
   }
+  if (const auto shared = SharedFile(options)) return UsageError(*shared);
 
   const std::uint64_t seed = options.seed.value_or(FreshSeed());
   engine::Random::Shared().Seed(seed);

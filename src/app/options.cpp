@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "match/stored_level.h"
+
 namespace app {
 
 namespace {
@@ -74,6 +76,18 @@ auto Path(std::optional<std::filesystem::path> Options::*field) {
     };
 }
 
+// A file the run reads or writes: a name ending in '/' names a folder, and a save there
+// would make a folder of that name and never write the file.
+auto FilePath(std::optional<std::filesystem::path> Options::*field) {
+    return [=](Options& options, std::string_view text) -> std::optional<std::string> {
+        if (text.empty() || text.back() == '/') {
+            return std::string("a file path (not ending in '/')");
+        }
+        options.*field = std::filesystem::path(text);
+        return std::nullopt;
+    };
+}
+
 auto Switch(bool Options::*field) {
     return [=](Options& options, std::string_view) -> std::optional<std::string> {
         options.*field = true;
@@ -86,7 +100,8 @@ const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
         {"--help", "", "print this help and exit", Switch(&Options::help)},
         {"--headless", "", "run without a window or audio device", Switch(&Options::headless)},
-        {"--level", "N", "start at level N (N >= 1); stored as the current level", IntAtLeast(1, kMaxInt, &Options::level)},
+        {"--level", "N", "start at level N (1 to 999999); stored as the current level",
+         IntAtLeast(game::kFirstLevel, game::kLastLevel, &Options::level)},
         {"--seed", "N", "seed the random numbers (0 to 2^64-1)",
          [](Options& options, std::string_view text) -> std::optional<std::string> {
              const auto value = ParseInteger<std::uint64_t>(text);
@@ -106,11 +121,11 @@ const std::vector<Flag>& Flags() {
              options.seconds = *value;
              return std::nullopt;
          }},
-        {"--prefs", "FILE", "keep stored settings in FILE", Path(&Options::prefs)},
+        {"--prefs", "FILE", "keep stored settings in FILE", FilePath(&Options::prefs)},
         {"--assets", "DIR", "load assets from DIR instead of the built-in folder", Path(&Options::assets)},
-        {"--trace", "FILE", "write the trace (JSON lines) to FILE", Path(&Options::trace)},
-        {"--script", "FILE", "play pointer input and actions from FILE", Path(&Options::script)},
-        {"--screenshot", "FILE", "save the last frame (see --frames) to FILE as PNG", Path(&Options::screenshot)},
+        {"--trace", "FILE", "write the trace (JSON lines) to FILE", FilePath(&Options::trace)},
+        {"--script", "FILE", "play pointer input and actions from FILE", FilePath(&Options::script)},
+        {"--screenshot", "FILE", "save the last frame (see --frames) to FILE as PNG", FilePath(&Options::screenshot)},
         {"--scene", "N|NAME", "start in this scene instead of scene 0 (tools, showcases)",
          [](Options& options, std::string_view text) -> std::optional<std::string> {
              if (text.empty()) {

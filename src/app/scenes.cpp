@@ -27,6 +27,10 @@ std::optional<std::string> InstallScenes(const std::filesystem::path& assetsDir)
     return broken;
   }
   const engine::ProjectSettings& project = engine::ProjectSettings::Get();
+  if (project.scenes().empty()) {
+    return (assetsDir / kProjectSettingsFile).string() + ": scenes: expected the scene files in build order, " +
+           "the first one started, got none";
+  }
   engine::Time::SetFixedDeltaTime(project.fixedTimestep());
   engine::World::Current().SetSceneLoader(engine::SceneLoaderFor(assetsDir.string()),
                                           static_cast<int>(project.scenes().size()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/game_manager.h"
+#include "match/stored_level.h"
 #include "platform/core/data/assets.h"
 #include "platform/core/math/random.h"
 #include "platform/core/trace.h"
@@ -34,7 +35,9 @@ std::string IdentityUI::PickName(std::string_view names, int index) {
   return name;
 }
 
-int IdentityUI::ShownLevel(int playerLevel, int offset) { return std::max(playerLevel + offset, 1); }
+int IdentityUI::ShownLevel(int playerLevel, int offset) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(playerLevel) + offset, kFirstLevel, kLastLevel));
+}
 
 void IdentityUI::OnEnable() {
   if (!madeUp_) MakeUp();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +34,15 @@ int ReadStoredLevel() {
   const int stored = engine::StoredSettings::GetInt(kLevelKey, kFirstLevel - 1);
   // Two defaults tell an int from a value of the other type.
   const bool storedAsInt = stored == engine::StoredSettings::GetInt(kLevelKey, kFirstLevel);
-  if (storedAsInt && stored >= kFirstLevel) return stored;
+  if (storedAsInt && stored >= kFirstLevel && stored <= kLastLevel) return stored;
   const std::string text = engine::StoredSettings::GetString(kLevelKey);
   const std::optional<int> level = storedAsInt ? std::optional<int>(stored) : LevelFromText(text);
+  if (level && *level > kLastLevel) {
+    engine::Debug::LogWarning(std::string("stored settings: ") + kLevelKey + " " + std::to_string(*level) +
+                              " is past the last level; playing level " + std::to_string(kLastLevel));
+    StoreLevel(kLastLevel);
+    return kLastLevel;
+  }
   if (level && *level >= kFirstLevel) {
     StoreLevel(*level);
     return *level;
@@ -50,8 +55,9 @@ int ReadStoredLevel() {
 }
 
 void StoreLevel(int level) {
-  if (level < kFirstLevel) {
-    engine::Debug::LogError("stored level " + std::to_string(level) + " refused: levels start at 1");
+  if (level < kFirstLevel || level > kLastLevel) {
+    engine::Debug::LogError("stored level " + std::to_string(level) + " refused: levels go from " +
+                            std::to_string(kFirstLevel) + " to " + std::to_string(kLastLevel));
     return;
   }
   engine::StoredSettings::SetInt(kLevelKey, level);
@@ -59,7 +65,7 @@ void StoreLevel(int level) {
 
 int SteppedLevel(int level, int step) {
   const long long stepped = static_cast<long long>(level) + step;
-  return static_cast<int>(std::clamp<long long>(stepped, kFirstLevel, std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<long long>(stepped, kFirstLevel, kLastLevel));
 }
 
 }  // namespace game

@@ -60,6 +60,8 @@ class GameRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteFile(assets() / "settings/project.json", kProject);
+    // A run started past the first scene publishes the tuning asset itself.
+    WriteFile(assets() / "settings/GameSettings.json", R"({"type": "GameSettings"})");
     WriteFile(assets() / "scenes/first.json", kEmptyScene);
     WriteFile(assets() / "scenes/second.json", kEmptyScene);
     fs::create_directories(assets() / "sounds");

@@ -134,7 +134,7 @@ TEST_F(DataLoaderErrorsTest, ABrokenFileFailsWholeWithOneMessageAndChangesNothin
 }
 
 TEST_F(DataLoaderErrorsTest, AMissingSceneFileIsAnError) {
-  EXPECT_EQ(engine::LoadSceneFile(Path("scenes/none.json")), Path("scenes/none.json") + ": cannot be read");
+  EXPECT_EQ(engine::LoadSceneFile(Path("scenes/none.json")), Path("scenes/none.json") + ": does not exist");
 }
 
 TEST_F(DataLoaderErrorsTest, InstantiatingABrokenTemplateLogsAndReturnsNothing) {

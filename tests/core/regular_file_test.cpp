@@ -37,15 +37,17 @@ TEST_F(RegularFileTest, ReadsARegularFileAndOneBehindASymlink) {
 
 // Every byte as it is, NULs and all, past any buffer's size; an empty file is empty text,
 // a missing one no text at all.
-TEST_F(RegularFileTest, ReadWholeFileGivesEveryByteOrNothing) {
+TEST_F(RegularFileTest, ReadDataFileGivesEveryByteOrSaysWhyNot) {
     std::string bytes(200 * 1024, 'x');
     bytes[7] = '\0';
     bytes.back() = '\n';
     std::ofstream(folder_ / "big.json", std::ios::binary) << bytes;
     std::ofstream(folder_ / "empty.json");
-    EXPECT_EQ(ReadWholeFile(folder_ / "big.json"), bytes);
-    EXPECT_EQ(ReadWholeFile(folder_ / "empty.json"), std::string());
-    EXPECT_EQ(ReadWholeFile(folder_ / "missing.json"), std::nullopt);
+    EXPECT_EQ(ReadDataFile(folder_ / "big.json").text, bytes);
+    const RegularFileRead empty = ReadDataFile(folder_ / "empty.json");
+    EXPECT_EQ(empty.error, std::nullopt);
+    EXPECT_EQ(empty.text, std::string());
+    EXPECT_EQ(ReadDataFile(folder_ / "missing.json").problem, RegularFileRead::Problem::Missing);
 }
 
 struct Refusal {

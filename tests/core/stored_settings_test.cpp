@@ -394,6 +394,65 @@ TEST_F(StoredSettingsFileTest, TextThatIsNotUtf8StillSaves) {
     EXPECT_EQ(OnDisk().at("levelCount"), SettingsValue(4));
 }
 
+// Bytes that are not UTF-8, or the escape of half a surrogate pair, make the JSON reader
+// refuse the whole file: the name keeps its readable part, the level stays, and the
+// damaged bytes are kept in a copy.
+struct BrokenName {
+    const char* name;
+    std::string stored;  // the JSON text of the name, between its quotes
+    std::string kept;
+};
+
+class StoredSettingsBrokenNameTest : public StoredSettingsFileTest,
+                                     public ::testing::WithParamInterface<BrokenName> {};
+
+TEST_P(StoredSettingsBrokenNameTest, KeepsTheValidPartOfTheName) {
+    const std::string contents = "{\"levelCount\": 7, \"playerName\": \"" + GetParam().stored + "\"}";
+    WriteFile(file_, contents);
+    ScopedLogCapture log;
+    UseFile();
+    EXPECT_EQ(StoredSettings::GetString("playerName"), GetParam().kept);
+    EXPECT_EQ(StoredSettings::GetInt("levelCount"), 7);
+    EXPECT_EQ(log.Count(Level::Warning), 1u);
+    EXPECT_EQ(ReadFile(folder_ / "prefs.json.corrupt"), contents);
+    ScopedLogCapture nextStart;
+    EXPECT_EQ(OnDisk(), (SettingsMap{{"levelCount", 7}, {"playerName", GetParam().kept}}));
+    EXPECT_TRUE(nextStart.Lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, StoredSettingsBrokenNameTest,
+    ::testing::Values(BrokenName{"StrayByte", "An\xffn", "Ann"},
+                      BrokenName{"CutSequence", "Zo\xc3", "Zo"},
+                      BrokenName{"Overlong", "A\xc0\xaf" "B", "AB"},
+                      BrokenName{"EncodedSurrogate", "X\xed\xa0\x80Y", "XY"},
+                      BrokenName{"LoneHighSurrogate", "Eve\\ud83d", "Eve"},
+                      BrokenName{"LoneLowSurrogate", "\\ude00Ida", "Ida"},
+                      BrokenName{"HighThenLetter", "\\ud83dA", "A"},
+                      BrokenName{"GoodPairNextToABadByte", "\\ud83d\\ude00\xfe!", "\xf0\x9f\x98\x80!"},
+                      BrokenName{"EscapedQuoteAndUtf8Kept", "\\\"\xc3\xa9\\\"\xff", "\"\xc3\xa9\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A run killed between writing its temp file and renaming it leaves the temp file: the
+// next start removes those of processes that are gone, never a live writer's.
+TEST_F(StoredSettingsFileTest, AStartRemovesTheTempFilesOfDeadWritersOnly) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);  // reaped: its pid is free
+    const std::string dead = "prefs.json.tmp-" + std::to_string(child) + "-0-123";
+    const std::string live = "prefs.json.tmp-" + std::to_string(getppid()) + "-3-456";
+    for (const std::string& name :
+         {dead, live, std::string("prefs.json.tmp-notapid"), std::string("other.json.tmp-") + std::to_string(child) + "-0-1"})
+        WriteFile(folder_ / name, "{}");
+    WriteFile(file_, R"({"levelCount": 3})");
+    UseFile();
+    EXPECT_EQ(StoredSettings::GetInt("levelCount"), 3);
+    EXPECT_EQ(SettingsEntries(), (std::set<std::string>{"prefs.json", live, "prefs.json.tmp-notapid"}));
+    EXPECT_TRUE(fs::exists(folder_ / ("other.json.tmp-" + std::to_string(child) + "-0-1")));
+}
+
 TEST(StoredSettingsTest, ReadingAKeyAsTheOtherTypeGivesTheDefault) {
     StoredSettings::UseBackend(std::make_unique<MemorySettingsBackend>(
         SettingsMap{{"playerName", std::string("Ann")}, {"levelCount", 3}}));

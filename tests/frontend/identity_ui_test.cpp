@@ -1,10 +1,12 @@
 #include "frontend/identity_ui.h"
 
+#include <limits>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "match/game_manager.h"
+#include "match/stored_level.h"
 #include "platform/core/data/assets.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -34,6 +36,13 @@ TEST(IdentityUIRules, TheShownLevelIsNearThePlayersAndNeverBelowOne) {
   }
   EXPECT_EQ(atOne, (std::set<int>{1, 2}));
   EXPECT_EQ(atTen, (std::set<int>{8, 9, 10, 11}));
+  // At the top a rival is never shown past the last level, nor wrapped round to "LVL 1".
+  for (const int player : {kLastLevel, std::numeric_limits<int>::max()})
+    for (int offset = -IdentityUI::kLevelsBelow; offset <= IdentityUI::kLevelsAbove; ++offset) {
+      const int shown = IdentityUI::ShownLevel(player, offset);
+      EXPECT_LE(shown, kLastLevel) << player << " " << offset;
+      EXPECT_GE(shown, kLastLevel - IdentityUI::kLevelsBelow) << player << " " << offset;
+    }
 }
 
 class IdentityUITest : public GameAssetsTest {};

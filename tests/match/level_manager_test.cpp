@@ -1,12 +1,12 @@
 #include "match/level_manager.h"
 
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "match/match_debug_controls.h"
+#include "match/stored_level.h"
 #include "match_fixture.h"
 #include "platform/core/math/random.h"
 #include "platform/core/singleton.h"
@@ -335,8 +335,8 @@ TEST_F(LevelManagerTest, LevelJumpsReloadTheMatchNeverBelowTheFirstLevel) {
   }
 }
 
-TEST_F(LevelManagerTest, NextLevelAtTheLargestLevelStaysThere) {
-  StoredSettings::SetInt("levelCount", std::numeric_limits<int>::max());
+TEST_F(LevelManagerTest, NextLevelAtTheLastLevelStaysThere) {
+  StoredSettings::SetInt("levelCount", kLastLevel);
   SetScene(GameManager::kGameScene, [] {
     BuildMatch();
     engine::World::LifecycleBatch batch(world());
@@ -346,7 +346,7 @@ TEST_F(LevelManagerTest, NextLevelAtTheLargestLevelStaysThere) {
   Frame();
   ASSERT_TRUE(engine::DebugActions::Run("next_level"));
   Frame();
-  EXPECT_EQ(StoredSettings::GetInt("levelCount"), std::numeric_limits<int>::max());
+  EXPECT_EQ(StoredSettings::GetInt("levelCount"), kLastLevel);
 }
 
 }  // namespace

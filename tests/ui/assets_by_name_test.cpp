@@ -60,11 +60,12 @@ TEST_F(AssetsByNameTest, WholeTextAssetIsKeptByteForByte) {
   EXPECT_EQ(Assets::TextAsset("botNames"), stored);
 }
 
-TEST_F(AssetsByNameTest, MissingTextAssetIsEmptyAndNamesTheFile) {
+// Reported once however many screens ask for it.
+TEST_F(AssetsByNameTest, MissingTextAssetIsEmptyAndNamesTheFileOnce) {
   engine::Debug::ScopedLogCapture log;
   EXPECT_FALSE(Assets::TextAsset("nobody").has_value());
   EXPECT_TRUE(Assets::Text("nobody").empty());
-  ASSERT_EQ(log.Count(engine::Debug::Level::Error), 2u);
+  ASSERT_EQ(log.Count(engine::Debug::Level::Error), 1u);
   EXPECT_NE(log.Lines()[0].text.find("text/nobody.txt"), std::string::npos) << log.Lines()[0].text;
 }
 

@@ -28,11 +28,14 @@ std::vector<std::string> AudioClips::LoadFolder(const std::filesystem::path& fol
   if (ec) return {folder.string() + ": cannot list the sound recipes: " + ec.message()};
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    const std::string source = file.filename().string();
-    // A recipe that cannot be read reads as empty, which the parser reports.
-    const std::string text = ReadWholeFile(file).value_or(std::string());
+    const std::string source = file.string();
+    const RegularFileRead read = ReadDataFile(file);
+    if (read.error) {
+      errors.push_back(source + ": " + *read.error);
+      continue;
+    }
     nlohmann::json recipe;
-    if (const auto error = ParseJson(text, recipe)) {
+    if (const auto error = ParseJson(read.text, recipe)) {
       errors.push_back(source + ": " + error->Describe());
       continue;
     }

@@ -17,13 +17,13 @@ AwaitingClipsAudioDevice* UnopenedDevice() {
 
 }  // namespace
 
-void InstallAudio(World&, bool headless, const std::filesystem::path& soundsFolder) {
+std::vector<std::string> InstallAudio(World&, bool headless, const std::filesystem::path& soundsFolder) {
   if (headless) {
     UseAudioDevice(std::make_unique<SilentAudioDevice>("headless"));
   } else {
     UseAudioDevice(std::make_unique<AwaitingClipsAudioDevice>(nullptr));
   }
-  for (const std::string& error : AudioClips::LoadFolder(soundsFolder)) Debug::LogError(error);
+  return AudioClips::LoadFolder(soundsFolder);
 }
 
 void OpenAudioDevice() {

@@ -11,6 +11,11 @@ namespace engine::Debug {
 
 namespace {
 
+std::size_t& Errors() {
+    static std::size_t errors = 0;
+    return errors;
+}
+
 Sink& CurrentSink() {
     static Sink sink;
     return sink;
@@ -47,7 +52,12 @@ void Write(Level level, std::string_view line) {
 
 void Log(std::string_view line) { Write(Level::Info, line); }
 void LogWarning(std::string_view line) { Write(Level::Warning, line); }
-void LogError(std::string_view line) { Write(Level::Error, line); }
+void LogError(std::string_view line) {
+    ++Errors();
+    Write(Level::Error, line);
+}
+
+std::size_t ErrorCount() { return Errors(); }
 
 Sink SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }
 

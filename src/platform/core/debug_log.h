@@ -17,6 +17,10 @@ void Log(std::string_view line);
 void LogWarning(std::string_view line);
 void LogError(std::string_view line);
 
+// Errors logged since the program started: a run that logged one did not do its whole
+// job, whatever else it finished.
+std::size_t ErrorCount();
+
 // A sink replaces the console output (the trace still gets every line). An empty
 // function restores the console. Returns the sink that was set before.
 using Sink = std::function<void(Level, std::string_view)>;

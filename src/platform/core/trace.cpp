@@ -1,5 +1,9 @@
 #include "platform/core/trace.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,10 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/debug_log.h"
+#include "platform/core/files/regular_file.h"
 
 namespace engine {
 
 namespace {
+
+constexpr mode_t kTraceMode = 0666;  // as fopen makes it, less the umask
 
 struct TraceState {
     std::FILE* file = nullptr;
@@ -39,9 +46,20 @@ bool Trace::Open(const std::filesystem::path& file) {
     TraceState& state = State();
     CloseFile(state);
     state.failed = false;
-    state.file = std::fopen(file.c_str(), "w");
+    // Looked at first, and opened without waiting: a FIFO nobody reads would block the
+    // run for ever, and a folder or socket is no place for a trace. A character device
+    // (/dev/null) is a sink a tool may mean.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        Debug::LogError("trace: " + file.string() + " is " + DescribeFileType(info.st_mode) +
+                        ", expected a regular file");
+        return false;
+    }
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kTraceMode);
+    if (fd >= 0) state.file = ::fdopen(fd, "w");
     if (state.file == nullptr) {
         const int error = errno;
+        if (fd >= 0) ::close(fd);
         Debug::LogError("trace: cannot open " + file.string() + " for writing: " + std::strerror(error));
         return false;
     }

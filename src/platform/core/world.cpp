@@ -403,7 +403,9 @@ void World::SetSceneLoader(SceneLoader loader, int sceneCount) {
 
 void World::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCount_) {
-    Debug::LogError("no scene with build index " + std::to_string(buildIndex));
+    // The game cannot go where it was sent: the run stops instead of sitting in this scene.
+    fatalError_ = "no scene with build index " + std::to_string(buildIndex) + " in the project settings (it lists " +
+                  std::to_string(sceneCount_) + ")";
     return;
   }
   impl_->pendingScene = buildIndex;

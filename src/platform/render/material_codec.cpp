@@ -1,6 +1,6 @@
 #include "platform/render/material_codec.h"
 
-#include <fstream>
+#include <filesystem>
 #include <map>
 
 #include "platform/core/data/assets.h"
@@ -102,7 +102,8 @@ std::shared_ptr<Material> LoadSharedMaterial(const std::string& name, std::strin
   auto& loaded = TheSharedMaterials();
   std::string path = Assets::Root() + "/materials/" + name + ".json";
   if (auto found = loaded.byName.find(path); found != loaded.byName.end()) return found->second;
-  if (!std::ifstream(path)) {
+  std::error_code ignored;
+  if (!std::filesystem::exists(path, ignored)) {
     error = path + ": no such material";
     return nullptr;
   }

@@ -16,6 +16,8 @@
 #pragma GCC diagnostic pop
 #endif
 
+#include "platform/core/files/regular_file.h"
+
 namespace engine {
 
 std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgbaPixel) {
@@ -33,8 +35,14 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgbaPixe
 }
 
 std::shared_ptr<Texture> DecodePictureFile(const std::string& path, std::string& reason) {
+  const RegularFileRead read = ReadDataFile(path);
+  if (read.error) {
+    reason = *read.error;
+    return nullptr;
+  }
   int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(read.text.data()),
+                                          static_cast<int>(read.text.size()), &width, &height, &channels, 4);
   if (!pixels) {
     reason = stbi_failure_reason();
     return nullptr;

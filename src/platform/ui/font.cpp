@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "platform/core/data/assets.h"
 #include "platform/core/debug_log.h"
+#include "platform/core/files/regular_file.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -122,14 +121,18 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::FromFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const RegularFileRead read = ReadDataFile(path);
+  if (read.problem == RegularFileRead::Problem::Missing) {
     error = path + ": no such font file (the build copies it from fonts-dejavu-core)";
+    return nullptr;
+  }
+  if (read.error) {
+    error = path + ": " + *read.error;
     return nullptr;
   }
   std::unique_ptr<Font> font(new Font());
   Impl& impl = *font->impl_;
-  impl.file.assign(std::istreambuf_iterator<char>(in), {});
+  impl.file.assign(read.text.begin(), read.text.end());
   if (!stbtt_InitFont(&impl.info, impl.file.data(), stbtt_GetFontOffsetForIndex(impl.file.data(), 0))) {
     error = path + ": not a TrueType font";
     return nullptr;

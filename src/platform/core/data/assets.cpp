@@ -25,6 +25,9 @@ struct AssetStore {
   // Assets of an earlier root: fields may still point at them.
   std::vector<std::shared_ptr<void>> retired;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;
+  // Text assets as read, or nothing for one that could not be: each screen that asks
+  // again gets the same, and a broken one is reported once.
+  std::map<std::string, std::optional<std::string>, std::less<>> texts;
 };
 
 AssetStore& Store() {
@@ -54,10 +57,11 @@ class AssetReader final : public FieldReader {
   }
 };
 
-std::string ReadLines(const std::string& path, bool* ok) {
-  std::optional<std::string> text = ReadWholeFile(path);
-  *ok = text.has_value();
-  return std::move(text).value_or(std::string());
+// The file's text, or the one line that says why there is none.
+std::string ReadText(const std::string& path) {
+  RegularFileRead read = ReadDataFile(path);
+  if (read.error) throw LoadFailure{path + ": " + *read.error};
+  return std::move(read.text);
 }
 
 }  // namespace
@@ -66,7 +70,7 @@ namespace data_files {
 
 bool Exists(const std::string& path) {
   std::error_code ignored;
-  return std::filesystem::is_regular_file(path, ignored);
+  return std::filesystem::exists(path, ignored);
 }
 
 std::string Join(std::string_view path, std::string_view key) {
@@ -81,9 +85,7 @@ std::string Index(std::string_view path, size_t index) {
 }
 
 Json ReadJson(const std::string& path) {
-  bool ok = false;
-  const std::string text = ReadLines(path, &ok);
-  if (!ok) throw LoadFailure{path + ": cannot be read"};
+  const std::string text = ReadText(path);
   Json value;
   if (auto error = ParseJson(text, value)) throw LoadFailure{path + ": " + error->Describe()};
   return value;
@@ -162,19 +164,22 @@ void Assets::SetRoot(std::string directory) {
   for (auto& [name, asset] : store.assets) store.retired.push_back(std::move(asset.value));
   store.assets.clear();
   store.templates.clear();
+  store.texts.clear();
 }
 
 const std::string& Assets::Root() { return Store().root; }
 
 std::optional<std::string> Assets::TextAsset(std::string_view name) {
+  auto& texts = Store().texts;
+  if (const auto it = texts.find(name); it != texts.end()) return it->second;
   const std::string file = Store().root + "/text/" + std::string(name) + ".txt";
-  bool ok = false;
-  std::string text = ReadLines(file, &ok);
-  if (!ok) {
-    Debug::LogError(file + ": cannot be read");
-    return std::nullopt;
+  std::optional<std::string> text;
+  try {
+    text = ReadText(file);
+  } catch (const LoadFailure& failure) {
+    Debug::LogError(failure.message);
   }
-  return text;
+  return texts.emplace(std::string(name), std::move(text)).first->second;
 }
 
 std::vector<std::string> Assets::Text(std::string_view name) {

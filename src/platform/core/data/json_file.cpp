@@ -99,12 +99,16 @@ std::optional<JsonSyntaxError> ParseJson(std::string_view text, Json& out) {
 }
 
 bool ReadJsonFile(const std::string& path, Json& out, std::string& error) {
-  const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) {
+  const RegularFileRead read = ReadDataFile(path);
+  if (read.problem == RegularFileRead::Problem::Missing) {
     error = path + ": no such file";
     return false;
   }
-  if (auto failure = ParseJson(*text, out)) {
+  if (read.error) {
+    error = path + ": " + *read.error;
+    return false;
+  }
+  if (auto failure = ParseJson(read.text, out)) {
     error = path + ": " + failure->Describe();
     return false;
   }

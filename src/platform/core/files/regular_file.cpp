@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 namespace engine {
 
@@ -94,18 +92,6 @@ RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t m
     return read;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    std::string text;
-    if (size > 0) {
-        text.resize(static_cast<std::size_t>(size));
-        in.seekg(0);
-        in.read(text.data(), size);
-        text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    }
-    return text;
-}
+RegularFileRead ReadDataFile(const std::filesystem::path& file) { return ReadRegularFile(file, kMaxDataFileBytes); }
 
 }  // namespace engine

@@ -20,10 +20,14 @@ struct RegularFileRead {
 // run pointed at /dev/zero or a named pipe stops with a message instead of hanging.
 RegularFileRead ReadRegularFile(const std::filesystem::path& file, std::size_t maxBytes);
 
-// A whole file's bytes in one read, or nothing when it cannot be opened. Copying a file
-// through a stream buffer goes a character at a time, which costs the web build tens of
-// milliseconds over the data files read before the first frame.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+// The most any data file (a scene, template, recipe, clip, model, picture, text) may
+// hold: the largest shipped one has 112 KB. A file past it is a mistake, and reading and
+// building it would take the load minutes and gigabytes.
+inline constexpr std::size_t kMaxDataFileBytes = 16 * 1024 * 1024;
+
+// A data file read in one go, through the same refusal of folders, FIFOs and devices
+// (a folder read as a stream claims an absurd size; a FIFO blocks for ever).
+RegularFileRead ReadDataFile(const std::filesystem::path& file);
 
 // "a folder", "a FIFO", ... for a file type from stat(), for messages.
 std::string DescribeFileType(unsigned mode);

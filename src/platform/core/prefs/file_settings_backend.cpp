@@ -1,6 +1,7 @@
 #include "platform/core/prefs/file_settings_backend.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,88 @@ std::variant<ParsedSettings, std::string> ParseSettings(const std::string& text)
     return parsed;
 }
 
+// Bytes 0x80-0xBF continue a UTF-8 sequence.
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence at `at` (no overlong forms, no encoded
+// surrogates, nothing past U+10FFFF), or 0.
+std::size_t Utf8SequenceAt(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (!IsContinuation(byte(at + i))) return 0;
+    return length;
+}
+
+// The UTF-16 unit of a "\uXXXX" escape starting at `at` (the backslash), if it is one.
+std::optional<unsigned> EscapedUnitAt(const std::string& text, std::size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
+    unsigned unit = 0;
+    const auto [stop, error] = std::from_chars(text.data() + at + 2, text.data() + at + 6, unit, 16);
+    if (error != std::errc() || stop != text.data() + at + 6) return std::nullopt;
+    return unit;
+}
+
+bool IsHighSurrogate(unsigned unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(unsigned unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The text without the bytes that are not UTF-8 and the escapes of lone surrogates,
+// which make the JSON reader refuse the whole file; nothing when there are none. A name
+// typed on another device keeps its readable part instead of being lost with them.
+std::optional<std::string> WithoutBrokenText(const std::string& text) {
+    std::string kept;
+    kept.reserve(text.size());
+    bool changed = false;
+    bool inString = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceAt(text, at);
+        if (length == 0) {
+            changed = true;
+            ++at;
+            continue;
+        }
+        if (inString && text[at] == '\\') {
+            if (const auto unit = EscapedUnitAt(text, at); unit && (IsHighSurrogate(*unit) || IsLowSurrogate(*unit))) {
+                const auto next = EscapedUnitAt(text, at + 6);
+                if (IsHighSurrogate(*unit) && next && IsLowSurrogate(*next)) {
+                    kept.append(text, at, 12);
+                    at += 12;
+                } else {
+                    changed = true;
+                    at += 6;
+                }
+                continue;
+            }
+            // Any other escape: copied whole, so an escaped quote does not end the string.
+            kept.append(text, at, std::min<std::size_t>(2, text.size() - at));
+            at += 2;
+            continue;
+        }
+        if (text[at] == '"') inString = !inString;
+        kept.append(text, at, length);
+        at += length;
+    }
+    if (!changed) return std::nullopt;
+    return kept;
+}
+
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -185,6 +268,33 @@ std::filesystem::path TempName(const std::filesystem::path& target, int attempt)
                                   (attempt > 0 ? "-" + std::to_string(attempt) : ""));
 }
 
+// The process that wrote a temp file of ours ("<file>.tmp-PID-..."), if the name is one.
+std::optional<pid_t> WriterOfTemp(const std::string& name, const std::string& prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    pid_t pid = 0;
+    const char* begin = name.data() + prefix.size();
+    const char* end = name.data() + name.size();
+    const auto [stop, error] = std::from_chars(begin, end, pid);
+    if (error != std::errc() || stop == begin || stop == end || *stop != '-' || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+// A run killed between writing its temp file and the rename leaves the temp file behind;
+// each start removes those of processes that are gone. A live writer's (another copy of
+// the game saving right now) stays.
+void RemoveStaleTemps(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const std::string prefix = target.filename().string() + kTempSuffix;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const auto writer = WriterOfTemp(entry.path().filename().string(), prefix);
+        if (!writer || *writer == ::getpid()) continue;
+        if (::kill(*writer, 0) == 0 || errno != ESRCH) continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(entry.path().c_str());
+    }
+}
+
 std::size_t SkipSpace(const std::string& text, std::size_t at) {
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) ++at;
     return at;
@@ -246,6 +356,7 @@ SettingsMap FileSettingsBackend::LoadAll() {
         leaveAlone(*problem, "starting with defaults");
         return {};
     }
+    RemoveStaleTemps(*target);
     const RegularFileRead read = ReadRegularFile(*target, kMaxSettingsBytes);
     if (read.problem == RegularFileRead::Problem::Missing) {
         return {};
@@ -260,10 +371,21 @@ SettingsMap FileSettingsBackend::LoadAll() {
     std::string problem;
     {
         auto parsed = ParseSettings(read.text);
+        std::string brokenText;
+        if (std::holds_alternative<std::string>(parsed)) {
+            if (const auto cleaned = WithoutBrokenText(read.text)) {
+                auto reparsed = ParseSettings(*cleaned);
+                if (std::holds_alternative<ParsedSettings>(reparsed)) {
+                    parsed = std::move(reparsed);
+                    brokenText = "holds text that is not UTF-8 (its readable part is kept)";
+                }
+            }
+        }
         if (auto* settings = std::get_if<ParsedSettings>(&parsed)) {
-            if (settings->badValues.empty()) return std::move(settings->values);
+            if (settings->badValues.empty() && brokenText.empty()) return std::move(settings->values);
             for (const std::string& bad : settings->badValues) problem += (problem.empty() ? "" : ", ") + bad;
-            problem = "holds " + problem + " (expected 32-bit integers or strings)";
+            if (!problem.empty()) problem = "holds " + problem + " (expected 32-bit integers or strings)";
+            if (!brokenText.empty()) problem += (problem.empty() ? "" : "; ") + brokenText;
             values = std::move(settings->values);
         } else {
             problem = std::get<std::string>(parsed);
