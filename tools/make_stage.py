@@ -34,10 +34,15 @@ WALKWAY_INTO_FLOOR = 10.5   # how far a walkway reaches into the floor it leads 
 # Leaders walk straight on until this far into an upper floor: past its ramp and the
 # walkways over it, with room for a leader turning.
 ENTRANCE_DEPTH = WALKWAY_INTO_FLOOR + 1.0
-# A bot lines up on its bridge's line this far in front of the deck: in front of the towers'
-# areas (from 5 in front of the decks), so its crowd, trailing in line behind it, is not led
-# into its tower on the way to its bridge.
-BRIDGE_APPROACH_DEPTH = 5.5
+# A bot lines up on its bridge's line this far in front of the deck: well in front of the
+# towers' areas (from 5.2 in front of the decks), so its crowd, trailing and spread behind it,
+# is not led into its tower on the way to its bridge (at 5.5 bots led a third of their humans
+# into towers they never climb; tools/simulate).
+BRIDGE_APPROACH_DEPTH = 7.5
+# Rows of spawn points (local z): all in front of the approach line (24 - 7.5), with room
+# for a free human's width.
+FIRST_FLOOR_SPAWN_ROWS = [5.5, 9.5, 13.5, 15.5]
+FLOOR_SPAWN_ROWS = [12.0, 13.75, 15.5]
 DECK_RAIL = 0.3             # the width of a bridge deck's side rail (the Bridge template)
 STAGE_WALL_HEIGHT = 1.6     # well under the walkway that runs RISE above the ramp's foot
 STAGE_WALL_DEPTH = 2.0      # along z, from just before the ramp's foot
@@ -217,9 +222,12 @@ def floor_template(kind):
         children += far_wall(width)
         # Enough places that the free humans left behind by teams gone ahead, or never
         # taken by an idle player, do not starve the teams still here; all short of the
-        # towers' areas, so a bot after a free human does not walk its crowd into its tower.
+        # towers' areas, so a bot after a free human does not walk its crowd into its tower,
+        # and short of the line the leaders line up on before their bridges: a free human of
+        # another colour standing on a lane's line stops a leader walking in, which then
+        # slides along it past its lane.
         xs = [-14, -10.5, -7, -3.5, 0, 3.5, 7, 10.5, 14]
-        zs = [5.5, 9.5, 13.5, 17] if first else [12, 14.5, 17]
+        zs = FIRST_FLOOR_SPAWN_ROWS if first else FLOOR_SPAWN_ROWS
         children.append(collectible_manager(xs, zs))
         fields["collectibleManager"] = {"ref": "collectibles"}
         towers, bridges, lane_children = lanes(0)

@@ -134,12 +134,16 @@ void Follower::LeaveTheCrowd() {
 }
 
 void Follower::MoveToTower(Tower& target) {
+  // The area takes a human in any state, so one already on its way is taken again.
+  const bool fromCrowd = state == Status::Active;
   Deactivate();
   LeaveTheCrowd();
   tower = &target;
   engine::Tweens::Rotate(transform(), target.transform().rotation(), kTurnToTowerSeconds);
   if (engine::Rigidbody* body = rb.Get()) body->SetVelocity(target.transform().position() - body->position());
-  engine::Trace::Event("follower_to_tower", {{"team", team ? team->id : -1}});
+  const Floor* at = target.GetComponentInParent<Floor>();
+  engine::Trace::Event("follower_to_tower",
+                       {{"team", team ? team->id : -1}, {"floor", at ? at->id : -1}, {"fromCrowd", fromCrowd}});
 }
 
 void Follower::MoveToFloor(Floor& onto) {

@@ -18,6 +18,7 @@
 #include "stage/bridge.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
+#include "stage/tower.h"
 
 namespace game {
 
@@ -234,18 +235,35 @@ void LeaderAI::Steer() {
         // for its landing on the next floor.
         const engine::Vector3 bridgeAt = bridge->transform().position();
         const engine::Transform* landing = bridge->nextFloorDropArea.Get();
+        const float aside = SideAwayFromOwnTower(*bridge) * kClearOfTowerShift;
+        const engine::Vector3 lane = bridgeAt + engine::Vector3{aside, 0, 0};
         if (at.z >= bridgeAt.z && landing) {
           HeadFor(landing->position());
-        } else if (std::abs(at.x - bridgeAt.x) > kLinedUpDistance) {
+        } else if (std::abs(at.x - lane.x) > kLinedUpDistance) {
           // From the side the line to the bridge runs along the push object, which can
-          // stand out of the deck, and the followers miss the intake.
-          HeadOverTheFloor(bridge->approachPoint());
+          // stand out of the deck, and the followers miss the intake. The approach point
+          // lies in front of the towers' areas: a leader nearer the back of the floor first
+          // goes straight back to its line, so the crowd trailing it never crosses its tower's
+          // area (which would take it) on the way along.
+          const engine::Vector3 approach = bridge->approachPoint() + engine::Vector3{aside, 0, 0};
+          if (at.z > approach.z + kProgressDistance)
+            HeadOverTheFloor({at.x, at.y, approach.z});
+          else
+            HeadOverTheFloor(approach);
         } else {
-          HeadOverTheFloor(bridgeAt);
+          HeadOverTheFloor(lane);
         }
       }
       return;
   }
+}
+
+float LeaderAI::SideAwayFromOwnTower(const Bridge& bridge) const {
+  const Floor* floor = CurrentFloor();
+  const Team* own = team.Get();
+  const Tower* tower = floor && own ? floor->GetTowerWithTeamID(own->id) : nullptr;
+  if (!tower) return 0;
+  return tower->transform().position().x < bridge.transform().position().x ? 1.0f : -1.0f;
 }
 
 void LeaderAI::HeadOverTheFloor(const engine::Vector3& aim) {

@@ -49,6 +49,10 @@ class LeaderAI : public engine::Component {
   static constexpr float kAtBridgeDistance = 4.0f;
   // Sideways from the bridge's line within which a leader walks straight at the bridge.
   static constexpr float kLinedUpDistance = 0.75f;
+  // A leader walks at its bridge this far to the side away from its tower: its crowd,
+  // spread around it and behind, then passes clear of the tower's area, which would take it.
+  // The intake is wide enough for the crowd either way.
+  static constexpr float kClearOfTowerShift = 1.0f;
   // Half the width of a lane's deck, rails included.
   static constexpr float kLaneHalfWidth = 1.8f;
 
@@ -96,6 +100,8 @@ class LeaderAI : public engine::Component {
   void ReplanWhenStalled();
   // Whether the bridge cannot open with the humans at it and those the leader brings.
   bool IsShortHanded(const Bridge& bridge, int gathered) const;
+  // +1 when the own tower of the floor stands left of the bridge (-x), -1 when right, 0 without.
+  float SideAwayFromOwnTower(const Bridge& bridge) const;
   void HeadFor(const engine::Vector3& aim);
   // HeadFor by the ways the floor can be walked: straight on out of its entrance, and
   // straight back out of the own lane before turning towards another.

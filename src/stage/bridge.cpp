@@ -79,6 +79,7 @@ bool TakesPart(int level, int team) { return !((level == 1 && team != 0) || (lev
 
 float Bridge::previousFloorZ() const { return previousFloorDropArea ? previousFloorDropArea->position().z : 0.0f; }
 float Bridge::nextFloorZ() const { return nextFloorDropArea ? nextFloorDropArea->position().z : 0.0f; }
+int Bridge::floorId() const { return previousFloor ? previousFloor->id : -1; }
 float Bridge::timeSinceLastPop() const { return static_cast<float>(engine::Time::time() - lastPopTime); }
 
 void Bridge::Awake() {
@@ -252,7 +253,7 @@ void Bridge::AddPusher(Follower& follower) {
     if (Bridge* bridge = self.Get()) bridge->OnPusherArrived(arriving);
   });
   UpdateRemainingText();
-  engine::Trace::Event("pusher_added", {{"team", teamID}, {"count", humanCount()}});
+  engine::Trace::Event("pusher_added", {{"team", teamID}, {"floor", floorId()}, {"count", humanCount()}});
   if (blockerHumanCount() < humanCount()) PopSinglePusher(true);
   if (!isOpen && idleHumanCount() == 0 && humanCount() >= blockerHumanCount()) shouldOpen = true;
 }
@@ -261,7 +262,8 @@ void Bridge::OnPusherArrived(engine::Handle<ModelController> human) {
   ModelController* model = human.Get();
   if (!model) return;
   if (Pusher* pushing = model->GetComponent<Pusher>()) pushing->Activate();
-  engine::Trace::Event("pusher_arrived", {{"team", teamID}, {"open", isOpen}, {"opens", !isOpen && shouldOpen}});
+  engine::Trace::Event("pusher_arrived",
+                       {{"team", teamID}, {"floor", floorId()}, {"open", isOpen}, {"opens", !isOpen && shouldOpen}});
   if (isOpen) return;
   if (shouldOpen)
     Open();
@@ -301,13 +303,16 @@ void Bridge::MoveToBlockerPosition(ModelController& human, bool isAnsweringToPla
         if (!model || !bridge) return;
         model->SetState(ModelController::State::Pushing);
         if (engine::Animator* animation = model->animator.Get()) animation->SetBool("isPushing", true);
-        engine::Trace::Event("blocker_arrived", {{"team", bridge->teamID}, {"answer", isAnsweringToPlayer}});
+        engine::Trace::Event("blocker_arrived",
+                             {{"team", bridge->teamID}, {"floor", bridge->floorId()}, {"answer", isAnsweringToPlayer}});
         if (!isAnsweringToPlayer) bridge->RollOnce(false);
       });
   blockerHumans.emplace_back(human);
   human.SetVisuals(Settings::s->activatedPusherColor, kActiveOutline, kActivateColorSeconds);
-  engine::Trace::Event("blocker_sent",
-                       {{"team", teamID}, {"answer", isAnsweringToPlayer}, {"waiting", idleHumanCount()}});
+  engine::Trace::Event("blocker_sent", {{"team", teamID},
+                                       {"floor", floorId()},
+                                       {"answer", isAnsweringToPlayer},
+                                       {"waiting", idleHumanCount()}});
 }
 
 void Bridge::RollOnce(bool forward) {
@@ -321,6 +326,7 @@ void Bridge::RollOnce(bool forward) {
   }
   const float direction = forward ? 1.0f : -1.0f;
   engine::Trace::Event("roll_step", {{"team", teamID},
+                                     {"floor", floorId()},
                                      {"direction", forward ? "forward" : "back"},
                                      {"queuedForward", shouldRollForwardCount},
                                      {"queuedBack", shouldRollBackCount}});
@@ -352,7 +358,10 @@ void Bridge::Open() {
   engine::Transform* object = pushObject.Get();
   for (const auto& pusher : pusherHumans)
     if (ModelController* model = pusher.Get(); model && object) model->transform().SetParent(object, true);
-  engine::Trace::Event("bridge_opened", {{"team", teamID}, {"pushers", humanCount()}, {"blockers", blockerHumanCount()}});
+  engine::Trace::Event("bridge_opened", {{"team", teamID},
+                                        {"floor", floorId()},
+                                        {"pushers", humanCount()},
+                                        {"blockers", blockerHumanCount()}});
   RollPushObjectOver();
   for (int i = 0; i < blockerHumanCount(); ++i) {
     if (ModelController* blocker = blockerHumans[i].Get()) {

@@ -79,6 +79,9 @@ class Bridge : public engine::Component {
   float previousFloorZ() const;
   float nextFloorZ() const;
   float timeSinceLastPop() const;
+  // The id of the floor the bridge starts from, -1 without one: a team has a bridge on
+  // every floor, and the trace tells them apart by it.
+  int floorId() const;
 
   // The routine that creates `capacity` waiting blockers at the far end; the floor that
   // initializes the bridge runs it.

@@ -16,6 +16,7 @@
 #include "stage/bridge.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
+#include "stage/tower.h"
 
 namespace game {
 namespace {
@@ -187,21 +188,38 @@ TEST_F(LeaderAITest, AdvancingLinesUpInFrontOfTheBridgeThenHeadsForItThenForItsL
   FinishSetUp();
   GiveFollowers(20);
   const engine::Vector3 landing = bridge_->nextFloorDropArea->position();
+  const engine::Vector3 approach = bridge_->approachPoint();
+  // Beside its tower (on the left, as on the stage) the leader keeps this far further from
+  // it, so its crowd passes clear of the tower's area.
+  const engine::Vector3 aside{LeaderAI::kClearOfTowerShift, 0, 0};
   struct Case {
     const char* where;
+    bool besideItsTower;
     engine::Vector3 at;
     engine::Vector3 aim;
   };
   // From the side the straight line would run along the push object, which can stand out
-  // of the deck; on the bridge's line it walks straight on.
+  // of the deck; from nearer the back of the floor the leader first goes straight back to
+  // the line the approach point lies on; on the bridge's line it walks straight on.
   const Case cases[] = {
-      {"off to the side", {0, 0, 5}, bridge_->approachPoint()},
-      {"beside the deck's mouth", {kBridgeAt.x - 2, 0, kBridgeAt.z - 0.5f}, bridge_->approachPoint()},
-      {"on the bridge's line", {kBridgeAt.x + 0.5f, 0, 10}, kBridgeAt},
-      {"level with the bridge", {kBridgeAt.x, 0, kBridgeAt.z}, landing},
+      {"off to the side", false, {0, 0, 5}, approach},
+      {"beside the deck's mouth", false, {kBridgeAt.x - 2, 0, kBridgeAt.z - 0.5f}, {kBridgeAt.x - 2, 0, approach.z}},
+      {"on the bridge's line", false, {kBridgeAt.x + 0.5f, 0, 10}, kBridgeAt},
+      {"level with the bridge", false, {kBridgeAt.x, 0, kBridgeAt.z}, landing},
+      {"off to the side", true, {0, 0, 5}, approach + aside},
+      {"on the bridge's own line", true, {kBridgeAt.x, 0, 10}, approach + aside},
+      {"on the line aside", true, kBridgeAt + aside + engine::Vector3{0.5f, 0, -10}, kBridgeAt + aside},
+      {"level with the bridge", true, {kBridgeAt.x, 0, kBridgeAt.z}, landing},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.where);
+    SCOPED_TRACE(testing::Message() << c.where << (c.besideItsTower ? ", beside its tower" : ""));
+    if (c.besideItsTower && first_->towers.empty()) {
+      engine::GameObject& towerObject = world().CreateObject("Tower", &first_->transform());
+      towerObject.transform().SetPosition(kBridgeAt + engine::Vector3{-3.75f, 0, -1});
+      Tower* tower = towerObject.AddComponent<Tower>();
+      tower->teamID = kBotTeam;
+      first_->towers = {tower};
+    }
     leader_->transform().SetPosition(c.at);
     brain_->MakeDecision();
     Frame(kAiFrame);

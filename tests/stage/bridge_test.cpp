@@ -114,6 +114,9 @@ TEST_F(BridgeTest, TheTimerSendsBlockersOutAndEveryNewPusherIsAnsweredAtOnce) {
   ASSERT_GE(sent.size(), 2u);
   EXPECT_FALSE(sent[0].value("answer", true));
   EXPECT_TRUE(sent[1].value("answer", false));
+  // Each names the floor its bridge starts from: a team has a bridge on every floor.
+  for (const char* kind : {"blocker_sent", "blocker_arrived", "pusher_added", "pusher_arrived", "roll_step"})
+    for (const auto& event : Traced(kind)) EXPECT_EQ(event.value("floor", -1), 0) << kind;
   // The blocker sent by the timer rolled the object back; the answer did not.
   const auto backs = Traced("roll_step", "direction", "back");
   const auto arrivals = Traced("blocker_arrived");
