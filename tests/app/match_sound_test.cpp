@@ -58,27 +58,35 @@ class MatchSoundTraceTest : public ::testing::Test {
   fs::path binary_;
 };
 
-// Taps on the sound button: off, and on again 0.3 s later, once a second through the
-// match, so some taps land while the player's crowd stacks onto its wall.
-std::string SwitchSoundOffAndOnEverySecond() {
+// Taps on the sound button: off, and on again 0.2 s later, every half second through the
+// match, so some taps land while the player's crowd stacks onto its wall (a burst of
+// pops lasts about a second).
+std::string SwitchSoundOffAndOnEveryHalfSecond() {
+  constexpr double kFirstTap = 5, kLastTap = 120, kPeriod = 0.5, kOffFor = 0.2;
   json steps = json::array();
-  for (int second = 10; second <= 90; ++second) {
-    steps.push_back({{"t", second}, {"action", "tap:SoundButton"}});
-    steps.push_back({{"t", second + 0.3}, {"action", "tap:SoundButton"}});
+  for (double t = kFirstTap; t <= kLastTap; t += kPeriod) {
+    steps.push_back({{"t", t}, {"action", "tap:SoundButton"}});
+    steps.push_back({{"t", t + kOffFor}, {"action", "tap:SoundButton"}});
   }
   return steps.dump();
 }
 
 // A pop cut short by the switch used to come back as an endless loop at the music's
-// volume, holding the effects source: no pop played again.
+// volume, holding the effects source: no pop played again until the end music.
 TEST_F(MatchSoundTraceTest, SwitchingSoundOffAndOnWhilePopsPlayLeavesLaterPopsAndNoStrayLoop) {
+  // Long enough after a cut for the switch to be back on and a new pop asked for.
+  constexpr double kLaterStackAfterCut = 1;
   const std::vector<json> events =
-      PlayMatch("--level 1 --autoplay=tower --seed 1 --seconds 125", SwitchSoundOffAndOnEverySecond());
+      PlayMatch("--level 5 --autoplay=tower --seed 7 --seconds 200", SwitchSoundOffAndOnEveryHalfSecond());
   double firstCutPop = -1;
+  bool stackedLater = false;
   int popsAfterTheCut = 0;
   for (const json& event : events) {
     const std::string kind = event.value("kind", "");
-    if (kind == "sound_stop" && event.value("clip", "") == "pop" && firstCutPop < 0) firstCutPop = event["t"];
+    const double t = event.value("t", 0.0);
+    if (kind == "sound_stop" && event.value("clip", "") == "pop" && firstCutPop < 0) firstCutPop = t;
+    if (kind == "stacked" && event.value("team", -1) == 0 && firstCutPop >= 0 && t > firstCutPop + kLaterStackAfterCut)
+      stackedLater = true;
     if (IsSound(event, "pop") && firstCutPop >= 0) {
       ++popsAfterTheCut;
       EXPECT_FALSE(event.value("loop", true)) << event.dump();
@@ -89,7 +97,10 @@ TEST_F(MatchSoundTraceTest, SwitchingSoundOffAndOnWhilePopsPlayLeavesLaterPopsAn
     }
   }
   ASSERT_GE(firstCutPop, 0) << "no tap of the switch landed while a pop played";
-  EXPECT_GT(popsAfterTheCut, 0) << "no pop played after the switch cut one at " << firstCutPop << " s";
+  if (stackedLater) {
+    EXPECT_GT(popsAfterTheCut, 0) << "the crowd stacked on after the switch cut a pop at " << firstCutPop
+                                  << " s, silently";
+  }
 }
 
 struct RunningMatchCase {
