@@ -160,8 +160,11 @@ void Climber::Deactivate(Floor& floor, bool isTop) {
       match.GameWonEvent().Invoke();
     else
       match.GameLostEvent().Invoke();
-  } else if (CollectibleManager* collectibles = floor.collectibleManager.Get()) {
-    collectibles->InitializeForTeam(teamId);
+  } else {
+    // Up the wall is a way onto a new floor as good as over the bridge: the team's bridge
+    // there gets its blockers, or it would open on the first pusher while showing its full need.
+    if (isTop) floor.InitializeBridge(teamId);
+    if (CollectibleManager* collectibles = floor.collectibleManager.Get()) collectibles->InitializeForTeam(teamId);
   }
   if (own) own->ActivateFollowersOnTheSameFloor();
 }

@@ -1,6 +1,7 @@
 #include "stage/floor.h"
 
 #include "collectibles/collectible_manager.h"
+#include "platform/core/trace.h"
 #include "platform/core/transform.h"
 #include "stage/bridge.h"
 #include "stage/tower.h"
@@ -44,6 +45,7 @@ void Floor::InitializeAllBridges() {
 }
 
 void Floor::InitializeBridge(Bridge& bridge) {
+  engine::Trace::Event("bridge_started", {{"team", bridge.teamID}, {"floor", id}, {"capacity", bridge.capacity}});
   StartRoutine(bridge.CreateBlockerHumans());
   bridge.shouldPop = true;
 }

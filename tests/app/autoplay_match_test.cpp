@@ -1,6 +1,8 @@
 // The game binary run headless on the shipped assets, read through its trace: whole level-1
 // matches played by the built-in pilot, by each route (who won and how the player got
-// there), and a scripted run into the player's closed bridge (the camera shake).
+// there), arrivals on the floors between the first and the final one (the bridges they
+// start), and a scripted run into the
+// player's closed bridge (the camera shake).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +97,78 @@ INSTANTIATE_TEST_SUITE_P(Routes, AutoplayMatchTest,
                                            RouteCase{"TowerSeed7", "tower", "climb_started", 7},
                                            RouteCase{"BridgeSeed1", "bridge", "bridge_opened", 1},
                                            RouteCase{"BridgeSeed7", "bridge", "bridge_opened", 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The events of the first match of a run only: after it the pilot goes on to the next level.
+std::vector<json> FirstMatch(const std::vector<json>& events) {
+  std::vector<json> first;
+  for (const json& event : events) {
+    first.push_back(event);
+    if (event.value("kind", "") == "match_outcome") break;
+  }
+  return first;
+}
+
+// The number of floors the match was cut to: its bridge floors and the final floor.
+int FloorCount(const std::vector<json>& events) {
+  for (const json& event : events)
+    if (event.value("kind", "") == "match_level") return static_cast<int>(event["bridgeCapacities"].size()) + 1;
+  return 0;
+}
+
+bool Has(const std::vector<json>& events, const std::string& kind, int frame, int team, int floor) {
+  for (const json& event : events)
+    if (event.value("kind", "") == kind && event.value("frame", -1) == frame && event.value("team", -2) == team &&
+        event.value("floor", -2) == floor)
+      return true;
+  return false;
+}
+
+struct ArrivalCase {
+  const char* name;
+  int level;
+  const char* route;
+  unsigned seed;
+};
+
+class ArrivalMatchTest : public HeadlessMatchTest, public ::testing::WithParamInterface<ArrivalCase> {
+ protected:
+  std::vector<json> PlayFirstMatch() const {
+    const ArrivalCase& c = GetParam();
+    return FirstMatch(HeadlessMatchTest::Play("--level " + std::to_string(c.level) + " --autoplay=" + c.route +
+                                              " --seed " + std::to_string(c.seed) + " --seconds 125"));
+  }
+};
+
+// Whoever arrives on a floor short of the final one, by whichever route, starts its team's
+// bridge there at once: a bridge never started has no blockers and opens on its first pusher.
+TEST_P(ArrivalMatchTest, EveryLeaderArrivingOnAFloorBelowTheFinalStartsItsBridgeThere) {
+  const std::vector<json> events = PlayFirstMatch();
+  const int floors = FloorCount(events);
+  ASSERT_GT(floors, 2) << "a floor between the first and the final one";
+  int arrivals = 0;
+  bool playerArrivedByItsRoute = false;
+  for (const json& event : events) {
+    const std::string kind = event.value("kind", "");
+    const bool climbed = kind == "leader_floor";
+    if (!climbed && kind != "floor_changed") continue;
+    const int floor = event.value("floor", -1);
+    const int team = event.value("team", -1);
+    if (team == 0 && (climbed == (std::string(GetParam().route) == "tower"))) playerArrivedByItsRoute = true;
+    if (floor + 1 == floors) continue;
+    ++arrivals;
+    EXPECT_TRUE(Has(events, "bridge_started", event.value("frame", -1), team, floor))
+        << "team " << team << (climbed ? " climbed" : " walked") << " onto floor " << floor << " at "
+        << event.value("t", 0.0) << " s without starting its bridge";
+  }
+  EXPECT_GT(arrivals, 0);
+  EXPECT_TRUE(playerArrivedByItsRoute) << "the player never arrived by the " << GetParam().route;
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ArrivalMatchTest,
+                         ::testing::Values(ArrivalCase{"LevelTwoTower", 2, "tower", 2},
+                                           ArrivalCase{"LevelThreeTower", 3, "tower", 7},
+                                           ArrivalCase{"LevelThreeBridge", 3, "bridge", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The camera shake in the shipped match: the player's leader, steered straight up its own

@@ -114,6 +114,35 @@ TEST_F(ClimberTest, TheTopPutsTheLeaderOnTheFloorAboveAStepPastTheWallRunningAga
   EXPECT_EQ(Traced("climb_ended")[0].value("how", ""), "top");
 }
 
+// Up the wall or over the bridge, a leader arriving on a floor starts its team's bridge
+// there; climbing back down to the floor it came from starts nothing again.
+TEST_F(ClimberTest, ClimbingOntoAFloorStartsThatFloorsBridgeOfTheTeamAsWalkingOntoItDoes) {
+  SetUpWall(false, 0.6f, false);
+  Bridge& own = PlaceBridge(*stage_, 1, 0, {0, 0, 30});
+  Bridge& rivals = PlaceBridge(*stage_, 1, 1, {6, 0, 30});
+  Frame(kStep);
+  const size_t startedBefore = Traced("bridge_started").size();
+  Latch();
+  Stick(0, -1);
+  for (int i = 0; i < 100 && climber().state == Climber::Status::Active; ++i) Frame(kStep);
+  ASSERT_EQ(leader().floor, stage_->floors[0]);
+  EXPECT_EQ(Traced("bridge_started").size(), startedBefore) << "back down onto its own floor";
+
+  StackHumans(kClimbTowerCapacity);
+  Latch();
+  Stick(0, 1);
+  for (int i = 0; i < 200 && climber().state == Climber::Status::Active; ++i) Frame(kStep);
+  ASSERT_EQ(leader().floor, stage_->floors[1]);
+  EXPECT_TRUE(own.shouldPop);
+  EXPECT_FALSE(rivals.shouldPop) << "only the arriving team's bridge";
+  const std::vector<nlohmann::json> started = Traced("bridge_started");
+  ASSERT_EQ(started.size(), startedBefore + 1);
+  EXPECT_EQ(started.back().value("floor", -1), 1);
+  EXPECT_EQ(started.back().value("team", -1), 0);
+  for (int i = 0; i < 20; ++i) Frame(kStep);
+  EXPECT_EQ(own.idleHumanCount() + own.blockerHumanCount(), own.capacity) << "its blockers are made";
+}
+
 TEST_F(ClimberTest, ALeaderPushedBackOffTheWallWhileClimbingStillTopsOutPastTheWalkwaysEndRail) {
   SetUpWall(false, 2.0f, false);
   StackHumans(kClimbTowerCapacity);
