@@ -151,6 +151,9 @@ void Follower::MoveToFloor(Floor& onto) {
   Stop();
   tower.Reset();
   floor = &onto;
+  // It left its crowd for the wall; thrown over it, it rejoins the crowd on the floor above,
+  // where its leader's climb wakes it. Unlisted, it would stand there for the rest of the match.
+  if (Team* own = team.Get()) own->WaitOnFloor(*this);
 }
 }  // namespace game
 

@@ -40,7 +40,8 @@ class Follower : public engine::Component {
 
   void Activate();
   void Deactivate();
-  // The human stays where a full tower threw it, on that floor, and never follows again.
+  // The human waits where a full tower threw it, on that floor, one of its team's crowd
+  // again, until its leader climbs onto that floor and wakes it.
   void MoveToFloor(Floor& onto);
 
   // The velocity a follower at `offset` from its leader aims at.

@@ -101,6 +101,28 @@ void Team::RemoveFollower(Follower& follower) {
   engine::Trace::Event("follower_removed", {{"team", id}, {"count", noOfFollowers()}});
 }
 
+bool Team::CrowdIsFull() const {
+  return Settings::s && Settings::s->crowdLimit > 0 && noOfFollowers() >= Settings::s->crowdLimit;
+}
+
+void Team::WaitOnFloor(Follower& follower) {
+  if (std::find(followers.begin(), followers.end(), &follower) != followers.end()) return;
+  const Floor* onto = follower.floor.Get();
+  if (CrowdIsFull()) {
+    engine::Trace::Event("follower_dropped", {{"team", id}, {"floor", onto ? onto->id : -1}});
+    if (ModelController* model = follower.modelController.Get()) model->DestroyModel();
+    return;
+  }
+  followers.emplace_back(follower);
+  // Its leader may be up there already: then there is nobody to wait for.
+  const bool following = OnLeadersFloor(follower);
+  if (following) follower.Activate();
+  engine::Trace::Event("follower_waiting", {{"team", id},
+                                            {"floor", onto ? onto->id : -1},
+                                            {"count", noOfFollowers()},
+                                            {"following", following}});
+}
+
 bool Team::OnLeadersFloor(const Follower& follower) const {
   const Leader* head = leader.Get();
   const Floor* leaderFloor = head ? head->floor.Get() : nullptr;
@@ -118,8 +140,15 @@ int Team::GetFollowerCountInCurrentFloor() const {
 void Team::ActivateFollowersOnTheSameFloor() {
   // Activating never changes the list, but a copy keeps the walk safe whatever it does.
   const std::vector<engine::Handle<Follower>> listed = followers;
-  for (const auto& follower : listed)
-    if (follower && OnLeadersFloor(*follower)) follower->Activate();
+  int woken = 0;
+  for (const auto& follower : listed) {
+    if (!follower || !OnLeadersFloor(*follower)) continue;
+    follower->Activate();
+    ++woken;
+  }
+  const Leader* head = leader.Get();
+  const Floor* at = head ? head->floor.Get() : nullptr;
+  if (woken > 0) engine::Trace::Event("followers_woken", {{"team", id}, {"floor", at ? at->id : -1}, {"count", woken}});
 }
 
 void Team::DestroyAllFollowers() {

@@ -17,9 +17,10 @@ class Follower;
 class Leader;
 
 // One competitor of the race, the player's being id 0: its leader (a child of the team's
-// object) and the followers the leader has gathered. It turns collected humans into
-// followers behind the leader, and drops them when the leader changes floor or the match
-// ends.
+// object) and the followers the leader has gathered, those running after it and those
+// thrown up a full wall to wait on the floor above. It turns collected humans into
+// followers behind the leader, wakes the ones waiting where the leader climbs to, and
+// drops them all when the leader walks onto a floor or the match ends.
 class Team : public engine::Component {
  public:
   static constexpr int kPlayerId = 0;
@@ -48,6 +49,9 @@ class Team : public engine::Component {
   // Spawns one follower every three frame times; the caller starts it on itself.
   engine::Routine SpawnFollowers(int multiplier);
   void RemoveFollower(Follower& follower);
+  // Lists a human thrown onto the floor above to wait there for its leader, or to follow at
+  // once when the leader is there already; with the crowd at its limit it shrinks away.
+  void WaitOnFloor(Follower& follower);
   void ActivateFollowersOnTheSameFloor();
   int GetFollowerCountInCurrentFloor() const;
   void DestroyAllFollowers();
@@ -61,6 +65,7 @@ class Team : public engine::Component {
 
  private:
   bool OnLeadersFloor(const Follower& follower) const;
+  bool CrowdIsFull() const;
   bool TakesPartInLevel(int level) const;
 };
 

@@ -1,7 +1,7 @@
 // The game binary run headless on the shipped assets, read through its trace: whole level-1
 // matches played by the built-in pilot, by each route (who won and how the player got
 // there), arrivals on the floors between the first and the final one (the bridges they
-// start), and a scripted run into the
+// start, the humans thrown up a wall that wait there), and a scripted run into the
 // player's closed bridge (the camera shake).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -163,6 +163,34 @@ TEST_P(ArrivalMatchTest, EveryLeaderArrivingOnAFloorBelowTheFinalStartsItsBridge
   }
   EXPECT_GT(arrivals, 0);
   EXPECT_TRUE(playerArrivedByItsRoute) << "the player never arrived by the " << GetParam().route;
+}
+
+// Humans thrown up the player's full wall wait on the floor above in its crowd; the
+// leader's climb onto that floor wakes every one of them.
+TEST_P(ArrivalMatchTest, HumansThrownUpAFullWallWaitAboveAndFollowTheLeaderThatClimbsThere) {
+  if (std::string(GetParam().route) != "tower") GTEST_SKIP() << "the bridge route fills no wall";
+  const std::vector<json> events = PlayFirstMatch();
+  const int floors = FloorCount(events);
+  int thrownBeforeTheClimb = 0;
+  std::optional<json> woken;
+  bool climbed = false;
+  for (const json& event : events) {
+    const std::string kind = event.value("kind", "");
+    const int team = event.value("team", -1);
+    const int floor = event.value("floor", -1);
+    if (kind == "thrown_up") {
+      EXPECT_TRUE(Has(events, "follower_waiting", event.value("frame", -1), team, floor) ||
+                  Has(events, "follower_dropped", event.value("frame", -1), team, floor))
+          << "a human of team " << team << " thrown onto floor " << floor << " is in no crowd";
+      if (team == 0 && floor == 1 && !climbed) ++thrownBeforeTheClimb;
+    }
+    if (kind == "leader_floor" && team == 0 && floor == 1) climbed = true;
+    if (kind == "followers_woken" && team == 0 && floor == 1 && !woken) woken = event;
+  }
+  ASSERT_TRUE(climbed) << "the player never climbed onto floor 1 of " << floors;
+  ASSERT_GT(thrownBeforeTheClimb, 0) << "the player's wall threw nobody up before the climb";
+  ASSERT_TRUE(woken) << "the climb woke nobody";
+  EXPECT_EQ(woken->value("count", 0), thrownBeforeTheClimb);
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ArrivalMatchTest,

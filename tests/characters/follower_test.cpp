@@ -132,17 +132,63 @@ TEST_F(FollowerTest, TheLeadersOwnFollowerComponentIgnoresEveryVolume) {
   EXPECT_EQ(onLeader->state, Follower::Status::Active);
 }
 
-TEST_F(FollowerTest, AHumanThrownOntoTheTopFloorStaysThereAndNeverFollowsAgain) {
-  Follower& follower = Spawn(*player_);
+enum class Thrown { Waits, FollowsAtOnce, Dropped };
+struct ThrownCase {
+  const char* name;
+  int crowdLimit;  // 0: none
+  bool leaderUpThere;
+  Thrown outcome;
+};
+class ThrownUpTest : public FollowerTest, public ::testing::WithParamInterface<ThrownCase> {};
+
+// A human on its way into a full wall has left the crowd already; thrown over the wall it
+// rejoins it on the floor above, where its leader's climb wakes it (or it follows at once if
+// its leader is up there), unless the crowd has filled up again meanwhile.
+TEST_P(ThrownUpTest, AHumanThrownOntoTheTopFloorRejoinsItsCrowdThereAndFollowsItsLeaderOnThatFloor) {
+  const ThrownCase& c = GetParam();
+  tuning().crowdLimit = c.crowdLimit;
+  Follower& thrown = Spawn(*player_);
+  thrown.Deactivate();
+  Spawn(*player_);
   Floor& top = *stage_->floors[1];
-  follower.MoveToFloor(top);
-  EXPECT_EQ(follower.floor.Get(), &top);
-  EXPECT_EQ(follower.state, Follower::Status::Inactive);
-  EXPECT_EQ(player_->noOfFollowers(), 0);
-  player_->leader->floor = &top;
-  player_->ActivateFollowersOnTheSameFloor();
-  EXPECT_EQ(follower.state, Follower::Status::Inactive) << "it is no longer listed, so nothing wakes it";
+  if (c.leaderUpThere) player_->leader->floor = &top;
+  engine::Rigidbody& body = *thrown.GetComponent<engine::Rigidbody>();
+  body.SetPosition({8, 0, 0});
+  thrown.MoveToFloor(top);
+  EXPECT_EQ(thrown.floor.Get(), &top);
+  if (c.outcome == Thrown::Dropped) {
+    EXPECT_EQ(thrown.state, Follower::Status::Inactive);
+    EXPECT_EQ(player_->noOfFollowers(), c.crowdLimit) << "the limit holds";
+    EXPECT_EQ(Traced("follower_dropped").size(), 1u);
+    const engine::Handle<engine::GameObject> human(&thrown.gameObject());
+    Frames(static_cast<int>((ModelController::kShrinkSeconds + ModelController::kRemoveAfterShrinkSeconds) / kStep) + 5,
+           kStep);
+    EXPECT_FALSE(human) << "dropped, it shrinks away";
+    return;
+  }
+  EXPECT_EQ(player_->noOfFollowers(), 2);
+  if (c.outcome == Thrown::Waits) {
+    EXPECT_EQ(thrown.state, Follower::Status::Inactive);
+    EXPECT_EQ(player_->GetFollowerCountInCurrentFloor(), 1) << "it waits on a floor its leader is not on";
+    Frames(5, kStep);
+    EXPECT_EQ(body.velocity().magnitude(), 0) << "it stands still until its leader arrives";
+    player_->leader->floor = &top;
+    player_->ActivateFollowersOnTheSameFloor();
+    const std::vector<nlohmann::json> woken = Traced("followers_woken");
+    ASSERT_EQ(woken.size(), 1u);
+    EXPECT_EQ(woken[0].value("count", 0), 1) << "only the one on the leader's floor";
+  }
+  EXPECT_EQ(thrown.state, Follower::Status::Active);
+  Frames(5, kStep);
+  EXPECT_LT(body.velocity().x, -1) << "it runs after its leader";
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, ThrownUpTest,
+                         ::testing::Values(ThrownCase{"NoLimit", 0, false, Thrown::Waits},
+                                           ThrownCase{"RoomLeft", 5, false, Thrown::Waits},
+                                           ThrownCase{"LeaderUpThereAlready", 0, true, Thrown::FollowsAtOnce},
+                                           ThrownCase{"CrowdFull", 1, false, Thrown::Dropped}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game
