@@ -140,6 +140,43 @@ TEST_F(LifecycleTest, DeferredDestroyRunsAtEndOfFrameAndEmptiesHandles) {
   EXPECT_EQ(world().Find("a"), nullptr);
 }
 
+// What a component sees of the world while it is destroyed among the other destroys of
+// its frame, all of which the frame sweeps away together.
+struct DestroyWatcher : Component {
+  std::function<void()> onDestroy;
+  void OnDestroy() override {
+    if (onDestroy) onDestroy();
+  }
+};
+
+TEST_F(LifecycleTest, ObjectsDestroyedInOneFrameGoTogetherAndTheDyingAreNeverFound) {
+  auto& first = world().CreateObject("crowd");
+  auto& second = world().CreateObject("crowd");
+  auto& third = world().CreateObject("crowd");
+  auto& bystander = world().CreateObject("bystander");
+  auto& child = world().CreateObject("crowd", &bystander.transform());
+  std::vector<std::string> seen;
+  const auto look = [&](const char* who) {
+    const GameObject* found = world().Find("crowd");
+    seen.push_back(std::string(who) + ": " + (found == &second ? "second" : found == &child ? "child" : "other"));
+  };
+  first.AddComponent<DestroyWatcher>()->onDestroy = [&] { look("first"); };
+  // Destroying at once from inside the frame's destroys sweeps early; the rest go on.
+  third.AddComponent<DestroyWatcher>()->onDestroy = [&] {
+    look("third");
+    world().DestroyImmediate(bystander);
+  };
+  Frame(0.001);
+  world().Destroy(first);
+  world().Destroy(third);
+  Frame(0.001);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first: second", "third: second"}));
+  EXPECT_EQ(world().Find("crowd"), &second);
+  EXPECT_EQ(world().FindObjectsOfType<DestroyWatcher>().size(), 0u);
+  EXPECT_EQ(world().RootObjects(), (std::vector<GameObject*>{&second}));
+  EXPECT_EQ(world().objectCount(), 1u);
+}
+
 // Destroys, creates or switches off other objects from inside its Update.
 struct Mutator : Component {
   std::function<void()> action;

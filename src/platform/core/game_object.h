@@ -21,6 +21,8 @@ class GameObject : public Object {
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
+  // Rises with every object made: scene order, for lists that keep it.
+  uint64_t creationOrder() const { return sequence_; }
   void SetName(std::string name);
   // Counts the changes that can alter what a lookup by name finds (objects made, renamed,
   // switched on or off, destroyed), so such lookups can cache their answer.

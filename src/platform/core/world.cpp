@@ -194,6 +194,7 @@ void World::DestroyTreesNow(const std::vector<GameObject*>& roots) {
 bool World::RetireTree(GameObject& root) {
   if (root.instanceId().index == 0 || root.dying_) return false;
   GameObject::NoteFindChange();
+  // Locals, not shared room: an OnDestroy below may destroy another tree at once.
   std::vector<GameObject*> subtree;
   std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
@@ -203,6 +204,7 @@ bool World::RetireTree(GameObject& root) {
     o->dying_ = true;
     o->destroyPending_ = true;
     subtree.push_back(o);
+    if (o->listedByName_) impl_->namedDying.push_back(o);
     for (int i = o->transform_->childCount() - 1; i >= 0; --i) stack.push_back(&o->transform_->GetChild(i).gameObject());
   }
   for (GameObject* o : subtree)
@@ -233,8 +235,8 @@ bool World::RetireTree(GameObject& root) {
 void World::SweepDeadObjects() {
   std::erase_if(impl_->roots, [](Transform* root) { return root->gameObject().dying_; });
   // Each name's list is cleared of its dying objects once, however many of them go.
-  for (auto& o : impl_->objects) {
-    if (!o->dying_ || !o->listedByName_) continue;
+  for (GameObject* o : impl_->namedDying) {
+    if (!o->listedByName_) continue;
     const auto list = impl_->byName.find(o->name_);
     std::erase_if(list->second, [](GameObject* named) {
       if (!named->dying_) return false;
@@ -243,6 +245,7 @@ void World::SweepDeadObjects() {
     });
     if (list->second.empty()) impl_->byName.erase(list);
   }
+  impl_->namedDying.clear();
   std::erase_if(impl_->objects, [&](std::unique_ptr<GameObject>& o) {
     if (!o->dying_) return false;
     impl_->deadObjects.push_back(std::move(o));
@@ -375,16 +378,21 @@ void World::Tick(double realDeltaSeconds) {
   impl.routines.Step(true);
   impl.RunHooks(FramePhase::EndOfFrame);
 
-  std::vector<Impl::PendingDestroy> due;
+  std::vector<Impl::PendingDestroy>& due = impl.dueDestroys;
+  due.clear();
   std::erase_if(impl.destroyQueue, [&](Impl::PendingDestroy& d) {
     if (d.at > clock.time) return false;
     due.push_back(std::move(d));
     return true;
   });
+  // The object and root lists are swept once for all of the frame's destroys, not once
+  // for each: the dying are skipped by everything that walks them until then.
+  bool retired = false;
   for (auto& d : due) {
-    if (GameObject* o = d.object.Get()) DestroyImmediate(*o);
+    if (GameObject* o = d.object.Get()) retired = RetireTree(*o) || retired;
     if (Component* c = d.component.Get()) DestroyImmediate(*c);
   }
+  if (retired) SweepDeadObjects();
 
   if (impl.pendingScene) {
     const int index = *impl.pendingScene;

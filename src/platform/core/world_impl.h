@@ -40,6 +40,10 @@ struct World::Impl {
     double at = 0;
   };
   std::vector<PendingDestroy> destroyQueue;
+  // Room reused frame after frame for the destroys due this frame.
+  std::vector<PendingDestroy> dueDestroys;
+  // Objects listed by name that died since the last sweep, which takes them off their lists.
+  std::vector<GameObject*> namedDying;
   std::vector<std::unique_ptr<GameObject>> deadObjects;
   std::vector<std::unique_ptr<Component>> deadComponents;
 

@@ -4,8 +4,25 @@
 #include <cmath>
 
 #include "platform/input/screen.h"
+#include "platform/render/render_lists.h"
 
 namespace engine {
+namespace {
+
+EnabledList<Canvas>& EnabledCanvases() {
+  static EnabledList<Canvas> list;
+  return list;
+}
+
+}  // namespace
+
+const std::vector<Canvas*>& Canvas::Enabled() { return EnabledCanvases().items(); }
+
+void Canvas::OnEnable() { EnabledCanvases().Add(*this, enabledSlot_); }
+
+void Canvas::OnDisable() { EnabledCanvases().Remove(enabledSlot_); }
+
+Canvas::~Canvas() { Canvas::OnDisable(); }
 
 float Canvas::ScaleFactorFor(Vector2 reference, float match, int screenWidth, int screenHeight) {
   if (reference.x <= 0 || reference.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/math/vector.h"
@@ -30,7 +32,19 @@ class Canvas : public Component {
   Vector2 layoutMin() const;
   Vector2 layoutSize() const;
 
+  // The canvases switched on with their objects active, in no particular order: each joins
+  // when it is switched on and leaves when it is switched off, so drawing and pointer
+  // dispatch never scan the world's objects for them.
+  static const std::vector<Canvas*>& Enabled();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Canvas() override;
+
   ENGINE_FIELDS(referenceResolution, matchWidthOrHeight, sortingOrder, keepInSafeArea);
+
+ private:
+  int enabledSlot_ = -1;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ namespace {
 struct UiState {
   UiDrawList drawList;
   Handle<UiPointerTarget> pressed;
+  std::vector<Canvas*> roots;  // room reused frame after frame
 };
 
 UiState& state() {
@@ -23,18 +24,21 @@ UiState& state() {
   return s;
 }
 
-// Canvases that are not inside another canvas, in drawing order.
-std::vector<Canvas*> RootCanvases() {
-  std::vector<Canvas*> roots;
-  for (Canvas* canvas : World::Current().FindObjectsOfType<Canvas>()) {
-    if (!canvas->enabled()) continue;
+// Canvases that are not inside another canvas, in drawing order: by sorting order, then
+// scene order.
+const std::vector<Canvas*>& RootCanvases() {
+  std::vector<Canvas*>& roots = state().roots;
+  roots.clear();
+  for (Canvas* canvas : Canvas::Enabled()) {
     const Transform* up = canvas->transform().parent();
     bool nested = false;
     for (; up && !nested; up = up->parent()) nested = up->gameObject().GetComponent<Canvas>() != nullptr;
     if (!nested) roots.push_back(canvas);
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->gameObject().creationOrder() < b->gameObject().creationOrder();
+  });
   return roots;
 }
 
