@@ -13,6 +13,7 @@
 #include "platform/input/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/font.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
 
@@ -125,6 +126,57 @@ TEST_F(PhoneLayoutTest, EveryEndPanelOverTheHud) {
         if (node->gameObject().name() == panel) node->gameObject().SetActive(true);
       Frames(2);
       ExpectFits(phone);
+    }
+  }
+}
+
+// A 390 x 844 phone with a notch and a home bar: the dimmed backdrop behind every panel
+// that covers the screen reaches all of its edges, while what the panel shows keeps
+// inside the safe area.
+TEST_F(PhoneLayoutTest, BackdropsFillANotchedScreenWhileTheirContentKeepsClearOfTheNotch) {
+  const Phone& phone = kPhones[1];
+  constexpr float kNotchCss = 47, kHomeBarCss = 34;
+  struct Restore {
+    ~Restore() { engine::Screen::SetSafeArea({}); }
+  } restore;
+  for (const char* panel : {"LevelCompletePanel", "LevelFailedPanel", "LevelDrawPanel", "NameEntry"}) {
+    SCOPED_TRACE(panel);
+    world().Reset();
+    UsePhone(phone);
+    const engine::Screen::Insets insets{0, kNotchCss * phone.pixelRatio, 0, kHomeBarCss * phone.pixelRatio};
+    engine::Screen::SetSafeArea(insets);
+    engine::StoredSettings::SetInt("levelCount", 3);
+    if (std::string(panel) == "NameEntry") {
+      GameManager::Instance();
+      Frames(1);  // its creation loads a scene; the screen goes into that one
+      ASSERT_EQ(engine::LoadSceneFile(AssetsDir() + "/scenes/finding_players.json"), std::nullopt);
+    } else {
+      ASSERT_NE(Place("MatchUI"), nullptr);
+    }
+    engine::GameObject* shown = nullptr;
+    for (auto* node : world().FindObjectsOfType<engine::Transform>(true))
+      if (node->gameObject().name() == panel) shown = &node->gameObject();
+    ASSERT_NE(shown, nullptr);
+    shown->SetActive(true);
+    Frames(2);
+
+    const auto* backdrop = shown->GetComponent<engine::Image>();
+    ASSERT_NE(backdrop, nullptr);
+    engine::UiDrawList list;
+    list.Clear(engine::Screen::width(), engine::Screen::height());
+    backdrop->Draw(list, shown->GetComponent<engine::RectLayout>()->screenRect(), 1);
+    ASSERT_EQ(list.quads.size(), 1u);
+    const engine::UiRect drawn = list.quads[0].rect;
+    EXPECT_NEAR(drawn.x, 0, 0.5f);
+    EXPECT_NEAR(drawn.y, 0, 0.5f);
+    EXPECT_NEAR(drawn.xMax(), engine::Screen::width(), 0.5f);
+    EXPECT_NEAR(drawn.yMax(), engine::Screen::height(), 0.5f);
+
+    for (const engine::Text* text : shown->GetComponentsInChildren<engine::Text>()) {
+      if (text->text.empty()) continue;
+      const engine::UiRect box = engine::ScreenRectOf(text->transform());
+      EXPECT_GE(box.y, insets.top - 1) << text->gameObject().name() << " under the notch";
+      EXPECT_LE(box.yMax(), engine::Screen::height() - insets.bottom + 1) << text->gameObject().name() << " over the home bar";
     }
   }
 }

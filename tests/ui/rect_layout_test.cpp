@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "ui/ui_fixture.h"
 
@@ -155,3 +156,48 @@ TEST_F(RectLayoutTest, OutsideACanvasItHasNoScreenRectangle) {
 }
 
 }  // namespace
+
+struct BackdropCase {
+  const char* name;
+  bool reachScreenEdges;
+  engine::Vector2 anchorMin, anchorMax;
+  // Which sides are drawn out to the screen's edge: left, top, right, bottom.
+  bool left, top, right, bottom;
+};
+
+class BackdropEdgesTest : public UiTest, public testing::WithParamInterface<BackdropCase> {
+ protected:
+  static float width() { return static_cast<float>(kScreenWidth); }
+  static float height() { return static_cast<float>(kScreenHeight); }
+};
+
+// Only the sides that meet the safe area's edge carry on to the screen's edge.
+TEST_P(BackdropEdgesTest, ABackdropReachesTheScreenEdgesItsRectangleMeets) {
+  const BackdropCase& c = GetParam();
+  const engine::Screen::Insets insets{12, 90, 30, 60};
+  engine::Screen::SetSafeArea(insets);
+  RectLayout& backdrop = Rect("Backdrop", {0, 0}, {0, 0});
+  backdrop.anchorMin = c.anchorMin;
+  backdrop.anchorMax = c.anchorMax;
+  auto* image = backdrop.gameObject().AddComponent<engine::Image>();
+  image->reachScreenEdges = c.reachScreenEdges;
+  const engine::UiRect laid = backdrop.screenRect();
+  engine::UiDrawList list;
+  list.Clear(kScreenWidth, kScreenHeight);
+  image->Draw(list, laid, 1);
+  ASSERT_EQ(list.quads.size(), 1u);
+  const engine::UiRect drawn = list.quads[0].rect;
+  EXPECT_NEAR(drawn.x, c.left ? 0 : laid.x, 1e-3f);
+  EXPECT_NEAR(drawn.y, c.top ? 0 : laid.y, 1e-3f);
+  EXPECT_NEAR(drawn.xMax(), c.right ? width() : laid.xMax(), 1e-3f);
+  EXPECT_NEAR(drawn.yMax(), c.bottom ? height() : laid.yMax(), 1e-3f);
+  engine::Screen::SetSafeArea({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, BackdropEdgesTest,
+    testing::Values(BackdropCase{"WholeCanvas", true, {0, 0}, {1, 1}, true, true, true, true},
+                    BackdropCase{"NotABackdrop", false, {0, 0}, {1, 1}, false, false, false, false},
+                    BackdropCase{"BottomHalf", true, {0, 0}, {1, 0.5f}, true, false, true, true},
+                    BackdropCase{"Inset", true, {0.1f, 0.1f}, {0.9f, 0.9f}, false, false, false, false}),
+    [](const testing::TestParamInfo<BackdropCase>& info) { return std::string(info.param.name); });

@@ -1,14 +1,36 @@
 #include "platform/ui/image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/data/field_codec.h"
+#include "platform/input/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_layout.h"
 
 namespace engine {
+namespace {
+// How near a rectangle's side must be to a safe-area edge to count as meeting it.
+constexpr float kEdgePixels = 1;
+}  // namespace
+
+UiRect Image::DrawnRect(const UiRect& rect, float screenWidth, float screenHeight) const {
+  if (!reachScreenEdges) return rect;
+  const RectLayout* layout = GetComponent<RectLayout>();
+  const Canvas* canvas = layout ? layout->canvas() : nullptr;
+  if (!canvas || !canvas->keepInSafeArea) return rect;
+  const Screen::Insets insets = Screen::safeArea();
+  float left = rect.x, top = rect.y, right = rect.xMax(), bottom = rect.yMax();
+  if (std::abs(left - insets.left) < kEdgePixels) left = 0;
+  if (std::abs(top - insets.top) < kEdgePixels) top = 0;
+  if (std::abs(right - (screenWidth - insets.right)) < kEdgePixels) right = screenWidth;
+  if (std::abs(bottom - (screenHeight - insets.bottom)) < kEdgePixels) bottom = screenHeight;
+  return {left, top, right - left, bottom - top};
+}
 
 void Image::Draw(UiDrawList& list, const UiRect& rect, float pixelsPerUnit) const {
   UiQuad quad;
-  quad.rect = rect;
+  quad.rect = DrawnRect(rect, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight));
   quad.color = color * tint;
   quad.texture = sprite ? sprite->texture.get() : nullptr;
   quad.cornerRadius = cornerRadius * pixelsPerUnit;
