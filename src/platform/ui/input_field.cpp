@@ -1,6 +1,8 @@
 #include "platform/ui/input_field.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/data/field_codec.h"
 #include "platform/core/time.h"
@@ -24,9 +26,11 @@ std::string Limited(std::string text, int limit) {
 }
 
 #ifdef __EMSCRIPTEN__
-// The overlay: one <input> reused by every field, placed over the field's pixels (the
-// canvas may be scaled by CSS, so drawable pixels are mapped to CSS pixels).
-EM_JS(void, ShowWebTextInput, (int x, int y, int width, int height, const char* text, int maxLength, int fontPixels), {
+// The overlay: one <input> reused by every field, laid over the field's pixels (the
+// canvas may be scaled by CSS, so drawable pixels are mapped to CSS pixels). It draws no
+// box of its own: the game's field shows through, and the typed text takes the look of
+// the field's text (colour, weight, alignment, size).
+EM_JS(void, ShowWebTextInput, (const char* text, int maxLength, int rgba, int bold, int align), {
   const canvas = Module.canvas || document.querySelector('canvas');
   if (!canvas) return;
   let input = document.getElementById('race-text-input');
@@ -41,12 +45,33 @@ EM_JS(void, ShowWebTextInput, (int x, int y, int width, int height, const char* 
     input.style.boxSizing = 'border-box';
     input.style.border = 'none';
     input.style.outline = 'none';
-    input.style.background = 'rgba(255,255,255,0.95)';
+    input.style.background = 'transparent';
     input.style.padding = '0 0.4em';
+    input.style.margin = '0';
+    input.style.fontFamily = '"DejaVu Sans", Verdana, "Segoe UI", Roboto, system-ui, sans-serif';
     input.addEventListener('keydown', (e) => { if (e.key === 'Enter') input.dataset.done = '1'; });
     input.addEventListener('blur', () => { input.dataset.done = '1'; });
     document.body.appendChild(input);
   }
+  const colour = 'rgba(' + ((rgba >>> 24) & 255) + ',' + ((rgba >>> 16) & 255) + ',' + ((rgba >>> 8) & 255) + ',' +
+                 ((rgba & 255) / 255) + ')';
+  input.style.color = colour;
+  input.style.caretColor = colour;
+  input.style.fontWeight = bold ? '700' : '400';
+  input.style.textAlign = ['left', 'center', 'right'][align] || 'center';
+  input.style.display = 'block';
+  if (maxLength > 0) input.maxLength = maxLength; else input.removeAttribute('maxLength');
+  input.value = UTF8ToString(text);
+  input.dataset.done = "";
+  input.focus();
+});
+
+// Puts the overlay where the field is now: a keyboard that resizes the page, a turned
+// phone or a new drawing size moves the field, and the overlay goes with it.
+EM_JS(void, PlaceWebTextInput, (int x, int y, int width, int height, int fontPixels), {
+  const canvas = Module.canvas || document.querySelector('canvas');
+  const input = document.getElementById('race-text-input');
+  if (!canvas || !input || canvas.width <= 0 || canvas.height <= 0) return;
   const box = canvas.getBoundingClientRect();
   const sx = box.width / canvas.width, sy = box.height / canvas.height;
   input.style.left = (box.left + x * sx) + 'px';
@@ -54,11 +79,6 @@ EM_JS(void, ShowWebTextInput, (int x, int y, int width, int height, const char* 
   input.style.width = (width * sx) + 'px';
   input.style.height = (height * sy) + 'px';
   input.style.fontSize = Math.max(12, fontPixels * sy) + 'px';
-  input.style.display = 'block';
-  if (maxLength > 0) input.maxLength = maxLength; else input.removeAttribute('maxLength');
-  input.value = UTF8ToString(text);
-  input.dataset.done = "";
-  input.focus();
 });
 
 // The overlay's current text into buffer; returns 1 while editing, 0 once it ended.
@@ -78,6 +98,9 @@ EM_JS(void, HideWebTextInput, (), {
 });
 
 constexpr int kWebTextCapacity = 1024;
+
+// 0 left, 1 centre, 2 right: anchors run left to right within each row of three.
+int HorizontalPlace(TextAnchor anchor) { return static_cast<int>(anchor) % 3; }
 #endif
 
 }  // namespace
@@ -94,17 +117,31 @@ void InputField::Focus() {
   if (focused_ || !interactable) return;
   focused_ = true;
 #ifdef __EMSCRIPTEN__
-  if (auto* layout = GetComponent<RectLayout>()) {
-    const UiRect r = layout->screenRect();
+  if (GetComponent<RectLayout>()) {
     const Text* shown = textComponent.Get();
-    const float fontPixels = shown && shown->fontSize > 0 && layout->canvas()
-                                 ? shown->fontSize * r.height / std::max(layout->rectSize().y, 1.f)
-                                 : r.height * 0.5f;
-    ShowWebTextInput(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
-                     static_cast<int>(r.height), text_.c_str(), characterLimit, static_cast<int>(fontPixels));
+    const Color colour = shown ? shown->color : Color::black();
+    const auto channel = [](float value) { return static_cast<uint32_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255)); };
+    const uint32_t rgba = channel(colour.r) << 24 | channel(colour.g) << 16 | channel(colour.b) << 8 | channel(colour.a);
+    ShowWebTextInput(text_.c_str(), characterLimit, static_cast<int>(rgba), shown && shown->bold ? 1 : 0,
+                     HorizontalPlace(shown ? shown->alignment : TextAnchor::MiddleCenter));
+    PlaceOverlay();
   }
 #endif
 }
+
+#ifdef __EMSCRIPTEN__
+void InputField::PlaceOverlay() const {
+  const auto* layout = GetComponent<RectLayout>();
+  if (!layout) return;
+  const UiRect r = layout->screenRect();
+  const Text* shown = textComponent.Get();
+  const float fontPixels = shown && shown->fontSize > 0 && layout->canvas()
+                               ? shown->fontSize * r.height / std::max(layout->rectSize().y, 1.f)
+                               : r.height * 0.5f;
+  PlaceWebTextInput(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height),
+                    static_cast<int>(fontPixels));
+}
+#endif
 
 void InputField::EndEdit() {
   if (!focused_) return;
@@ -119,6 +156,7 @@ void InputField::EndEdit() {
 void InputField::Update() {
   if (!focused_) return;
 #ifdef __EMSCRIPTEN__
+  PlaceOverlay();
   std::string buffer(kWebTextCapacity, '\0');
   const bool editing = ReadWebTextInput(buffer.data(), kWebTextCapacity) != 0;
   buffer.resize(std::char_traits<char>::length(buffer.c_str()));

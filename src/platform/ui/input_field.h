@@ -48,6 +48,9 @@ class InputField : public UiPointerTarget {
   Event endEdit_;
 
   void ShowText();
+#ifdef __EMSCRIPTEN__
+  void PlaceOverlay() const;
+#endif
 };
 
 }  // namespace engine

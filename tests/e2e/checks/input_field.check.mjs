@@ -10,6 +10,32 @@ const LIMIT = 12;
 // Drawable pixels the HTML input may sit off the field's rectangle.
 const PLACEMENT_TOLERANCE = 3;
 
+// What a phone keyboard leaves of the page's height.
+const KEYBOARD_LEFT_SHARE = 0.6;
+const FRAMES_TO_FOLLOW = 3;
+
+// The focused HTML input lies over the field as the report places it.
+async function expectInputOverField(t, game, report, when) {
+  const field = report.inputFields.find((f) => f.name === FIELD);
+  const input = await game.page.evaluate(() => {
+    const element = document.activeElement;
+    if (!element || element.tagName !== 'INPUT') return null;
+    const box = element.getBoundingClientRect();
+    const frame = document.getElementById('canvas').getBoundingClientRect();
+    return { box: [box.left - frame.left, box.top - frame.top, box.width, box.height], frameWidth: frame.width, visible: box.width > 0 };
+  });
+  if (!input || !input.visible) throw new Error(`no focused HTML input on the page ${when}`);
+  // In the drawable pixels of the report that gave the field's rect: the game may have
+  // dropped its resolution since.
+  const ratio = report.screen[0] / input.frameWidth;
+  const box = input.box.map((v) => v * ratio);
+  box.forEach((value, i) => {
+    if (Math.abs(value - field.rect[i]) > PLACEMENT_TOLERANCE) {
+      throw new Error(`${when}, the HTML input lies at ${box.map(Math.round)}, the field at ${field.rect.map(Math.round)}`);
+    }
+  });
+}
+
 export async function run(t) {
   t.needScene(SCENE);
   const game = await t.openGame({ args: ['--scene', SCENE] });
@@ -26,23 +52,28 @@ export async function run(t) {
     throw new Error('the HTML input took focus after the touch event, where a phone opens no keyboard');
   }
 
-  const input = await game.page.evaluate(() => {
-    const element = document.activeElement;
-    if (!element || element.tagName !== 'INPUT') return null;
-    const box = element.getBoundingClientRect();
-    const frame = document.getElementById('canvas').getBoundingClientRect();
-    return { box: [box.left - frame.left, box.top - frame.top, box.width, box.height], frameWidth: frame.width, visible: box.width > 0 };
+  await expectInputOverField(t, game, found, 'after the tap');
+
+  // It draws no box of its own: the game's field shows through it.
+  const look = await game.page.evaluate(() => {
+    const style = getComputedStyle(document.activeElement);
+    return { background: style.backgroundColor, border: style.borderStyle };
   });
-  if (!input || !input.visible) throw new Error('no focused HTML input on the page after tapping the field');
-  // In the drawable pixels of the report that gave the field's rect: the game may have
-  // dropped its resolution since.
-  const ratio = found.screen[0] / input.frameWidth;
-  input.box = input.box.map((v) => v * ratio);
-  input.box.forEach((value, i) => {
-    if (Math.abs(value - field.rect[i]) > PLACEMENT_TOLERANCE) {
-      throw new Error(`the HTML input lies at ${input.box.map(Math.round)}, the field at ${field.rect.map(Math.round)}`);
-    }
-  });
+  if (!/^rgba\(.*,\s*0\)$|^transparent$/.test(look.background) || look.border !== 'none') {
+    throw new Error(`the HTML input draws a box over the game's field: background ${look.background}, border ${look.border}`);
+  }
+
+  // An on-screen keyboard that resizes the page moves the field; the input goes with it.
+  const { width, height } = game.page.viewportSize();
+  await game.page.setViewportSize({ width, height: Math.round(height * KEYBOARD_LEFT_SHARE) });
+  await t.frames(game, FRAMES_TO_FOLLOW);
+  const moved = await t.waitFor(game, `${FIELD} at the new size`, (r) => r.screen[1] < found.screen[1]);
+  await t.frames(game, FRAMES_TO_FOLLOW);
+  await expectInputOverField(t, game, await t.debug(game), 'after the keyboard shrank the page');
+  if (moved.inputFields.find((f) => f.name === FIELD).rect[0] === field.rect[0]) {
+    throw new Error('the field did not move when the page shrank: the check shows nothing');
+  }
+  await game.page.setViewportSize({ width, height });
 
   await game.page.keyboard.type(TYPED);
   await game.page.keyboard.press('Enter');

@@ -10,6 +10,8 @@ import { promisify } from 'node:util';
 export const name = 'offline after the first visit, and a new version taking over';
 
 const FRAMES_TO_SETTLE = 20;
+const PLAYING_THE_COPY = 'playing the copy kept on this device';
+const SAYS_WITHIN_MS = 10000;
 
 // Everything the page and the worker keep: the cache names and the files in them.
 async function offlineCopy(game) {
@@ -29,9 +31,24 @@ const pageVersion = (game) => game.page.evaluate(() => window.raceE2eVersion || 
 // and that queues every later update behind it, which no real phone does.)
 async function expectPlaysOffline(t, game, server, what) {
   await server.stop();
+  const before = game.console.length;
   await t.reload(game);
   await t.frames(game, FRAMES_TO_SETTLE);
   t.expectRendered(await t.screenshot(game), `${what}, reloaded offline`);
+  // The look for a newer version fails without a network; the page says it plays the
+  // copy it keeps, never that it has none.
+  const said = () => game.console.slice(before).filter((line) => line.startsWith('race: '));
+  const deadline = Date.now() + SAYS_WITHIN_MS;
+  while (!said().some((line) => line.includes(PLAYING_THE_COPY)) && Date.now() < deadline) {
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  const lines = said();
+  if (lines.some((line) => line.includes('no offline copy'))) {
+    throw new Error(`${what}: offline, the page says it has no offline copy while it plays from it: ${lines.join(' | ')}`);
+  }
+  if (!lines.some((line) => line.includes(PLAYING_THE_COPY))) {
+    throw new Error(`${what}: offline, the page never says it plays the copy it keeps: ${lines.join(' | ')}`);
+  }
 }
 
 // A copy of the linker's output packed as a site of its own; `mark` goes into the script
