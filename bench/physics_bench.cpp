@@ -165,14 +165,16 @@ class OurCrowd {
   }
   // The crowd's mean height and speed: both engines must show humans walking on the floor
   // for their times to compare.
-  void Report(benchmark::State& state, const std::string& prefix = "") const {
-    double height = 0, speed = 0;
-    for (const engine::Rigidbody* body : bodies_) {
-      height += body->position().y;
-      speed += body->velocity().magnitude();
-    }
-    state.counters[prefix + "mean_height"] = height / bodies_.size();
-    state.counters[prefix + "mean_speed"] = speed / bodies_.size();
+  double MeanSpeed() const {
+    double speed = 0;
+    for (const engine::Rigidbody* body : bodies_) speed += body->velocity().magnitude();
+    return speed / bodies_.size();
+  }
+  void Report(benchmark::State& state) const {
+    double height = 0;
+    for (const engine::Rigidbody* body : bodies_) height += body->position().y;
+    state.counters["mean_height"] = height / bodies_.size();
+    state.counters["mean_speed"] = MeanSpeed();
   }
 
  private:
@@ -252,14 +254,16 @@ class BulletCrowd {
     benchmark::DoNotOptimize(touching);
     ++step_;
   }
-  void Report(benchmark::State& state, const std::string& prefix = "") const {
-    double height = 0, speed = 0;
-    for (const auto& body : bodies_) {
-      height += body->getWorldTransform().getOrigin().y();
-      speed += body->getLinearVelocity().length();
-    }
-    state.counters[prefix + "mean_height"] = height / bodies_.size();
-    state.counters[prefix + "mean_speed"] = speed / bodies_.size();
+  double MeanSpeed() const {
+    double speed = 0;
+    for (const auto& body : bodies_) speed += body->getLinearVelocity().length();
+    return speed / bodies_.size();
+  }
+  void Report(benchmark::State& state) const {
+    double height = 0;
+    for (const auto& body : bodies_) height += body->getWorldTransform().getOrigin().y();
+    state.counters["mean_height"] = height / bodies_.size();
+    state.counters["mean_speed"] = MeanSpeed();
   }
 
  private:
@@ -308,6 +312,8 @@ void OursVsBullet(benchmark::State& state) {
   BulletCrowd bullet(scene, bodies);
   using Clock = std::chrono::steady_clock;
   double oursSeconds = 0, bulletSeconds = 0;
+  // Each crowd's mean speed after every step, read outside the timed parts.
+  double oursSpeed = 0, bulletSpeed = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     ours.Step();
@@ -316,13 +322,15 @@ void OursVsBullet(benchmark::State& state) {
     const auto end = Clock::now();
     oursSeconds += std::chrono::duration<double>(middle - start).count();
     bulletSeconds += std::chrono::duration<double>(end - middle).count();
+    oursSpeed += ours.MeanSpeed();
+    bulletSpeed += bullet.MeanSpeed();
   }
   const double steps = static_cast<double>(state.iterations());
   state.counters["ours_us"] = oursSeconds / steps * 1e6;
   state.counters["bullet_us"] = bulletSeconds / steps * 1e6;
   state.counters["ours_to_bullet"] = bulletSeconds > 0 ? oursSeconds / bulletSeconds : 0;
-  ours.Report(state, "ours_");
-  bullet.Report(state, "bullet_");
+  state.counters["ours_mean_speed"] = oursSpeed / steps;
+  state.counters["bullet_mean_speed"] = bulletSpeed / steps;
 }
 BENCHMARK(OursVsBullet)->Arg(400)->Arg(1600)->Unit(benchmark::kMicrosecond);
 

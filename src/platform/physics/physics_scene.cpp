@@ -366,7 +366,8 @@ void PhysicsScene::SolveVelocities(float dt) {
   };
   // A gap may close within this step, but no further: contacts are speculative.
   for (Contact& c : contacts_) c.allowedClosing = c.separation > 0 ? -c.separation / dt : 0.0f;
-  for (int round = 0; round < kVelocityIterations; ++round)
+  for (int round = 0; round < kVelocityIterations; ++round) {
+    bool anyChanged = false;
     for (Contact& c : contacts_) {
       if (c.effectiveMass == 0) continue;
       // A contact reads only its bodies' velocities and its own impulses: one that changed
@@ -374,9 +375,14 @@ void PhysicsScene::SolveVelocities(float dt) {
       // again. Resting crowds settle into many of those after a few rounds.
       if (c.settled && changesOf(c.bodyA) == c.changesSeenA && changesOf(c.bodyB) == c.changesSeenB) continue;
       c.settled = !solve(c);
+      anyChanged = anyChanged || !c.settled;
       c.changesSeenA = changesOf(c.bodyA);
       c.changesSeenB = changesOf(c.bodyB);
     }
+    // A round that changed nothing leaves every contact as it found it: the rounds after
+    // it would change nothing either.
+    if (!anyChanged) break;
+  }
 }
 
 void PhysicsScene::CorrectPositions() {
