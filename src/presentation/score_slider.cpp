@@ -25,6 +25,7 @@ void ScoreSlider::Start() {
   TakeLeader(team1, player1);
   TakeLeader(team2, player2);
   TakeLeader(team3, player3);
+  TakeLeader(team4, player4);
   floor = LevelManager::Instance().floorManager;
   if (floor && !floor->floors.empty()) {
     firstFloor = floor->floors.front();
@@ -34,6 +35,7 @@ void ScoreSlider::Start() {
   if (lastFloor) lastFloorZPos = lastFloor->transform().position().z;
   HideWhenOut(player2, player2Indicatior);
   HideWhenOut(player3, player3Indicatior);
+  HideWhenOut(player4, player4Indicatior);
 }
 
 float ScoreSlider::CalculateCompletion(float zPos) const {
@@ -45,8 +47,14 @@ float ScoreSlider::CalculateCompletion(float zPos) const {
 
 void ScoreSlider::Update() {
   Place(player1, player1Indicatior);
-  if (player2 && player2->gameObject().activeInHierarchy()) Place(player2, player2Indicatior);
-  if (player3 && player3->gameObject().activeInHierarchy()) Place(player3, player3Indicatior);
+  PlaceWhileIn(player2, player2Indicatior);
+  PlaceWhileIn(player3, player3Indicatior);
+  PlaceWhileIn(player4, player4Indicatior);
+}
+
+void ScoreSlider::PlaceWhileIn(const engine::Handle<engine::Transform>& runner,
+                               const engine::Handle<engine::RectLayout>& marker) const {
+  if (runner && runner->gameObject().activeInHierarchy()) Place(runner, marker);
 }
 
 void ScoreSlider::Place(const engine::Handle<engine::Transform>& runner,

@@ -1,6 +1,11 @@
 #include "presentation/score_slider.h"
 
+#include "characters/leader.h"
 #include "match/match_fixture.h"
+#include "match/settings.h"
+#include "match/shipped_match_fixture.h"
+#include "match/stored_level.h"
+#include "platform/ui/image.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
 
@@ -83,6 +88,68 @@ TEST_F(ScoreSliderTest, ARunnerOutAtTheStartKeepsItsMarkerHiddenEvenWhenItComesI
   EXPECT_NEAR(MarkerAt(2), 75, 1e-3f) << "it moves";
   EXPECT_FALSE(markers_[2]->gameObject().activeSelf()) << "but stays hidden";
 }
+
+struct ShippedBarCase {
+  const char* name;
+  int level;
+  int teamsInPlay;
+};
+
+class ShippedProgressBarTest : public ShippedMatchTest, public ::testing::WithParamInterface<ShippedBarCase> {};
+
+// The match scene as shipped: every team in play has its marker, in its colour, following
+// its leader; the markers of the teams the level leaves out stay hidden.
+TEST_P(ShippedProgressBarTest, EveryTeamInPlayHasItsMarkerInItsColourFollowingItsLeader) {
+  const ShippedBarCase& c = GetParam();
+  engine::StoredSettings::SetInt(kLevelKey, c.level);
+  ASSERT_EQ(world().LoadSceneNow(0), std::nullopt);
+  Frame();
+  ASSERT_EQ(world().LoadSceneNow(GameManager::kGameScene), std::nullopt);
+  Frame();
+  Frame();
+  const LevelManager* match = LevelManager::Find();
+  ASSERT_NE(match, nullptr);
+  const std::vector<ScoreSlider*> bars = world().FindObjectsOfType<ScoreSlider>();
+  ASSERT_EQ(bars.size(), 1u);
+  const ScoreSlider& bar = *bars[0];
+  const std::pair<engine::Transform*, engine::RectLayout*> runners[] = {
+      {bar.player1.Get(), bar.player1Indicatior.Get()},
+      {bar.player2.Get(), bar.player2Indicatior.Get()},
+      {bar.player3.Get(), bar.player3Indicatior.Get()},
+      {bar.player4.Get(), bar.player4Indicatior.Get()},
+  };
+  int shown = 0;
+  for (const auto& [runner, marker] : runners) {
+    ASSERT_NE(marker, nullptr);
+    if (marker->gameObject().activeSelf()) ++shown;
+  }
+  EXPECT_EQ(shown, c.teamsInPlay);
+
+  float z = 0;
+  for (const auto& team : match->teams) {
+    if (!team->gameObject().activeInHierarchy()) continue;
+    z += 8;
+    team->leader->transform().SetPosition(team->leader->transform().position() + engine::Vector3{0, 0, z});
+  }
+  Frame();
+  for (const auto& team : match->teams) {
+    if (!team->gameObject().activeInHierarchy()) continue;
+    const engine::Transform& leader = team->leader->transform();
+    const engine::RectLayout* marker = nullptr;
+    for (const auto& [runner, its] : runners)
+      if (runner == &leader) marker = its;
+    ASSERT_NE(marker, nullptr) << "team " << team->id << " has no marker";
+    EXPECT_TRUE(marker->gameObject().activeSelf()) << "team " << team->id;
+    EXPECT_EQ(marker->GetComponent<engine::Image>()->color, Settings::s->teamColors[team->id]) << "team " << team->id;
+    EXPECT_NEAR(marker->offsetMin().x + bar.width / 2, bar.CalculateCompletion(leader.position().z), 1e-3f)
+        << "team " << team->id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedProgressBarTest,
+                         ::testing::Values(ShippedBarCase{"PlayerAlone", 1, 1}, ShippedBarCase{"OneRival", 2, 2},
+                                           ShippedBarCase{"EveryTeam", 3, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game
