@@ -68,6 +68,7 @@ void Climber::Activate(Tower& towerToClimb) {
   if (towardsWall.magnitude() > 0) body->SetRotation(engine::Quaternion::LookRotation(towardsWall.normalized()));
   const Leader* running = leader.Get();
   const Team* own = running ? running->team.Get() : nullptr;
+  RaiseMatchEvent(MatchEventKind::ClimbStarted, own ? own->id : -1);
   engine::Trace::Event("climb_started", {{"team", own ? own->id : -1},
                                          {"floor", towerToClimb.bottomFloor ? towerToClimb.bottomFloor->id : -1},
                                          {"stacked", towerToClimb.humanCount()},
@@ -150,6 +151,7 @@ void Climber::Deactivate(Floor& floor, bool isTop) {
   const int teamId = own ? own->id : -1;
   engine::Trace::Event("climb_ended",
                        {{"team", teamId}, {"how", isTop ? "top" : "bottom"}, {"from", fromFloor}, {"floor", floor.id}});
+  if (isTop) RaiseMatchEvent(MatchEventKind::ClimbTopReached, teamId);
   if (isTop) engine::Trace::Event("leader_floor", {{"team", teamId}, {"floor", floor.id}, {"route", "tower"}});
   LevelManager& match = LevelManager::Instance();
   const FloorManager* stage = match.floorManager.Get();

@@ -149,6 +149,7 @@ void Leader::ChangeFloor(Floor& newFloor) {
   const int teamId = own ? own->id : 0;
   const int lost = own ? own->noOfFollowers() : 0;
   engine::Trace::Event("floor_changed", {{"team", teamId}, {"floor", newFloor.id}, {"followersLost", lost}});
+  RaiseMatchEvent(MatchEventKind::FloorReached, teamId);
   LevelManager& match = LevelManager::Instance();
   const FloorManager* stage = match.floorManager.Get();
   const bool isFinal = stage && newFloor.id + 1 == stage->floorCount();

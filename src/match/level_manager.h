@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
+#include "match/match_events.h"
 
 namespace game {
 
@@ -53,6 +54,8 @@ class LevelManager : public engine::Component {
   engine::Event& GameWonEvent() { return gameWon_; }
   engine::Event& GameDrawEvent() { return gameDraw_; }
   engine::Event& StressEvent() { return stress_; }
+  // The race moments a player hears or feels (crushes, climbs, arrivals...).
+  MatchEvents& Events() { return events_; }
 
   int GetLevel();
   // Stores the level only; this match keeps its currentLevel.
@@ -87,6 +90,7 @@ class LevelManager : public engine::Component {
   engine::Event gameWon_;
   engine::Event gameDraw_;
   engine::Event stress_;
+  MatchEvents events_;
 };
 
 const char* ToString(LevelManager::LevelState state);

@@ -9,6 +9,7 @@
 #include "platform/core/singleton.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 
 namespace game {
 
@@ -46,6 +47,11 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
+  // Every button of the scene answers a tap with a click, the panels' hidden ones too;
+  // a second manager stays quiet, or each tap would click twice.
+  if (Instance() == this)
+    for (engine::Button* button : engine::World::Current().FindObjectsOfType<engine::Button>(true))
+      button->clicked().Subscribe(*this, [this] { Tap(); });
   // Only the match has outcome events; elsewhere asking for the hub would make one.
   if (engine::World::Current().activeSceneIndex() != GameManager::kGameScene) return;
   LevelManager& level = LevelManager::Instance();
@@ -112,6 +118,15 @@ void SoundManager::Go() { PlaySingleAudioShot(go, kGoVolume); }
 void SoundManager::Push() { PlaySingleAudioShot(roll, kPushVolume); }
 void SoundManager::OpenGate() { PlaySingleAudioShot(openGate, kOpenGateVolume); }
 void SoundManager::Kill() { PlaySingleAudioShot(kill, kKillVolume); }
+void SoundManager::Crush() { PlaySingleAudioShot(crush, eventVolume); }
+void SoundManager::PusherJoin() { PlaySingleAudioShot(pusherJoin, eventVolume); }
+void SoundManager::ThrowUp() { PlaySingleAudioShot(throwUp, eventVolume); }
+void SoundManager::ClimbStart() { PlaySingleAudioShot(climbStart, eventVolume); }
+void SoundManager::ClimbTop() { PlaySingleAudioShot(climbTop, eventVolume); }
+void SoundManager::Arrive() { PlaySingleAudioShot(arrive, eventVolume); }
+void SoundManager::Bump() { PlaySingleAudioShot(bump, eventVolume); }
+void SoundManager::Overtaken() { PlaySingleAudioShot(overtaken, eventVolume); }
+void SoundManager::Tap() { PlaySingleAudioShot(tap, eventVolume); }
 
 void SoundManager::Run() {
   isLeaderRunning_ = true;

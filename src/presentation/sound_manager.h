@@ -51,6 +51,18 @@ class SoundManager : public engine::Component {
   Clip roll;
   Clip generate;
   Clip openGate;
+  // The race's other moments, each its own short clip.
+  Clip crush;
+  Clip pusherJoin;
+  Clip throwUp;
+  Clip climbStart;
+  Clip climbTop;
+  Clip arrive;
+  Clip bump;
+  Clip overtaken;
+  Clip tap;
+  // Volume of those moments and of button taps.
+  float eventVolume = 0.5f;
   engine::Handle<engine::AudioSource> audioSource;
   engine::Handle<engine::AudioSource> background;
   // The music the effects source was playing when sound was switched off; it plays again
@@ -75,6 +87,15 @@ class SoundManager : public engine::Component {
   void Push();
   void OpenGate();
   void Kill();
+  void Crush();
+  void PusherJoin();
+  void ThrowUp();
+  void ClimbStart();
+  void ClimbTop();
+  void Arrive();
+  void Bump();
+  void Overtaken();
+  void Tap();
   void Run();
   void StopRunning();
   void PlayWinMusic();
@@ -92,7 +113,8 @@ class SoundManager : public engine::Component {
   void OnDestroy() override;
 
   ENGINE_FIELDS(backgroundMusic, winMusic, loseMusic, pop, beep, go, kill, collect, run, roll, generate,
-                openGate, audioSource, background);
+                openGate, audioSource, background, crush, pusherJoin, throwUp, climbStart, climbTop, arrive, bump,
+                overtaken, tap, eventVolume);
 
  private:
   // Refused while sound is off, the effects source is busy or the clip is missing.

@@ -262,6 +262,7 @@ void Bridge::OnPusherArrived(engine::Handle<ModelController> human) {
   ModelController* model = human.Get();
   if (!model) return;
   if (Pusher* pushing = model->GetComponent<Pusher>()) pushing->Activate();
+  RaiseMatchEvent(MatchEventKind::PusherJoined, teamID);
   engine::Trace::Event("pusher_arrived",
                        {{"team", teamID}, {"floor", floorId()}, {"open", isOpen}, {"opens", !isOpen && shouldOpen}});
   if (isOpen) return;
@@ -367,10 +368,16 @@ void Bridge::Open() {
     if (ModelController* blocker = blockerHumans[i].Get()) {
       const float delay = static_cast<float>(i / kRowWidth + 1) * kCrushRowSeconds;
       StartRoutine(blocker->Crush(delay));
+      if (i % kRowWidth == 0) StartRoutine(TellRowCrushed(delay));
       engine::Trace::Event("crushed", {{"team", teamID}, {"index", i}, {"delay", delay}});
     }
   }
   if (engine::TextMesh* text = remainingText.Get()) text->SetEnabled(false);
+}
+
+engine::Routine Bridge::TellRowCrushed(float delay) {
+  co_await engine::WaitForSeconds{delay};
+  RaiseMatchEvent(MatchEventKind::BlockerCrushed, teamID);
 }
 
 void Bridge::RollPushObjectOver() {
@@ -418,6 +425,7 @@ void Bridge::OnRolledOver() {
     if (engine::GameObject* shown = feedback.Get()) shown->SetActive(true);
     if (SoundManager* sound = SoundManager::Instance()) sound->OpenGate();
   }
+  RaiseMatchEvent(MatchEventKind::BridgeOpened, teamID);
   engine::Trace::Event("bridge_rolled_over", {{"team", teamID}});
   engine::Transform* object = pushObject.Get();
   if (!object) return;

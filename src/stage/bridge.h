@@ -116,6 +116,8 @@ class Bridge : public engine::Component {
   void LetOwnLeaderThrough();
   void LetOwnCrowdThrough();
   engine::Routine PopPushers();
+  // Tells of a row of blockers when the drum reaches it.
+  engine::Routine TellRowCrushed(float delay);
 };
 
 }  // namespace game

@@ -83,6 +83,7 @@ void Tower::Stack(ModelController& human) {
     engine::Tweens::Jump(human.transform(), landing, kThrowJumpHeight, 1, kThrowSeconds);
     human.Jump();
     if (Follower* follower = human.GetComponent<Follower>(); follower && topFloor) follower->MoveToFloor(*topFloor);
+    RaiseMatchEvent(MatchEventKind::ThrownUp, teamID);
     engine::Trace::Event("thrown_up", {{"team", teamID}, {"floor", topFloor ? topFloor->id : -1}});
     return;
   }

@@ -1,6 +1,6 @@
 // The sound of whole headless matches on the shipped assets, read through the trace: the
-// sound switch flipped while the player's crowd stacks, and the running loop heard while
-// the player's leader runs.
+// sound switch flipped while the player's crowd stacks, the running loop heard while the
+// player's leader runs, and each moment of a level-3 race heard (and felt) when it happens.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class MatchSoundTraceTest : public ::testing::Test {
     ASSERT_TRUE(fs::exists(binary_)) << binary_ << " is not built";
   }
   void TearDown() override { fs::remove_all(root_); }
+
+  void StorePrefs(const json& prefs) const { std::ofstream(root_ / "prefs.json") << prefs.dump(); }
 
   std::vector<json> PlayMatch(const std::string& flags, const std::string& script = "") const {
     std::string command = binary_.string() + " --headless " + flags + " --prefs " + (root_ / "prefs.json").string() +
@@ -110,6 +113,8 @@ struct RunningMatchCase {
   int seed;
 };
 
+void PrintTo(const RunningMatchCase& c, std::ostream* out) { *out << c.name; }
+
 class RunningLoopTraceTest : public MatchSoundTraceTest, public ::testing::WithParamInterface<RunningMatchCase> {};
 
 // Silence longer than this while the leader runs is a running loop that was dropped; a
@@ -171,5 +176,114 @@ INSTANTIATE_TEST_SUITE_P(Matches, RunningLoopTraceTest,
                                            RunningMatchCase{"Level5TowerSeed2", 5, "tower", 2},
                                            RunningMatchCase{"Level8Tower", 8, "tower", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Past the search screen of a level-3 start, then a drag held from the match's "GO!" that
+// aims the player's leader from its stand at its own deck, into the closed drum.
+constexpr const char* kSearchThenRunIntoTheDrum = R"([
+  {"t": 3.0, "action": "tap:SearchButton"},
+  {"t": 13.0, "pointer": "down", "x": 540, "y": 1600},
+  {"t": 13.1, "pointer": "move", "x": 554, "y": 1400},
+  {"t": 23.0, "pointer": "up", "x": 554, "y": 1400}
+])";
+constexpr const char* kPilotByTheBridge = "--level 3 --seed 1 --seconds 200 --autoplay=bridge";
+constexpr const char* kPilotByTheTower = "--level 3 --seed 7 --seconds 200 --autoplay=tower";
+constexpr const char* kScriptedIntoTheDrum = "--level 3 --seed 1 --seconds 24";
+
+struct MomentCase {
+  const char* name;
+  const char* flags;
+  const char* script;
+  const char* when;      // the trace kind of the moment (the player's team's line)
+  const char* whenHow;   // a value its "how" field must hold, or null
+  const char* clip;      // what must sound, or null
+  const char* haptic;    // what must be felt, or null
+  double within;         // seconds after the moment the clip may come
+  bool everyTime;        // each such moment sounds (streams sound at least once)
+};
+
+void PrintTo(const MomentCase& c, std::ostream* out) { *out << c.name; }
+
+class RaceMomentTraceTest : public MatchSoundTraceTest, public ::testing::WithParamInterface<MomentCase> {};
+
+TEST_P(RaceMomentTraceTest, TheMomentSoundsAndIsFeltWhenItHappens) {
+  const MomentCase& c = GetParam();
+  const std::vector<json> events = PlayMatch(c.flags, c.script ? c.script : "");
+  std::vector<double> moments;
+  for (const json& event : events) {
+    if (event.value("kind", "") != c.when) continue;
+    if (event.contains("team") && event.value("team", -1) != 0) continue;
+    if (c.whenHow && event.value("how", "") != c.whenHow) continue;
+    moments.push_back(event["t"]);
+  }
+  ASSERT_FALSE(moments.empty()) << "the match never had a " << c.when;
+  // Trace times of one frame may differ by the fixed step's rounding.
+  constexpr double kSameFrame = 0.02;
+  const auto heardAfter = [&](double moment, const char* kind, const char* field, const char* value,
+                              double window) {
+    for (const json& event : events)
+      if (event.value("kind", "") == kind && event.value(field, "") == value) {
+        const double t = event["t"];
+        if (t >= moment - kSameFrame && t <= moment + window + kSameFrame) return true;
+      }
+    return false;
+  };
+  int heard = 0;
+  for (double moment : moments) {
+    if (c.clip) {
+      const bool sounded = heardAfter(moment, "sound", "clip", c.clip, c.within);
+      heard += sounded;
+      if (c.everyTime) {
+        EXPECT_TRUE(sounded) << c.clip << " missing after the " << c.when << " at " << moment << " s";
+      }
+    }
+    if (c.haptic) {
+      EXPECT_TRUE(heardAfter(moment, "haptic", "type", c.haptic, 0))
+          << c.haptic << " tap missing at the " << c.when << " at " << moment << " s";
+    }
+  }
+  if (c.clip) {
+    EXPECT_GT(heard, 0) << "no " << c.clip;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Level3, RaceMomentTraceTest,
+    ::testing::Values(
+        MomentCase{"BlockersCrushed", kPilotByTheBridge, nullptr, "bridge_opened", nullptr, "kill", nullptr, 1, true},
+        MomentCase{"PushersJoinTheDrum", kPilotByTheBridge, nullptr, "pusher_arrived", nullptr, "pusherJoin", nullptr,
+                   0, false},
+        MomentCase{"BridgeOpens", kPilotByTheBridge, nullptr, "bridge_rolled_over", nullptr, "openGate", "medium", 0,
+                   true},
+        MomentCase{"NewFloor", kPilotByTheBridge, nullptr, "floor_changed", nullptr, "arrive", "medium", 0, true},
+        MomentCase{"ThrownUpAFullWall", kPilotByTheTower, nullptr, "thrown_up", nullptr, "throwUp", nullptr, 0, false},
+        MomentCase{"ClimbStarts", kPilotByTheTower, nullptr, "climb_started", nullptr, "climbStart", nullptr, 0, true},
+        MomentCase{"TopOfTheWall", kPilotByTheTower, nullptr, "climb_ended", "top", "climbTop", "medium", 0, true},
+        MomentCase{"Overtaken", kPilotByTheTower, nullptr, "match_state", nullptr, "overtaken", nullptr, 200, false},
+        MomentCase{"BumpIntoTheClosedDrum", kScriptedIntoTheDrum, kSearchThenRunIntoTheDrum, "stress", nullptr, "bump",
+                   nullptr, 0, false},
+        MomentCase{"ButtonTap", kScriptedIntoTheDrum, kSearchThenRunIntoTheDrum, "button", nullptr, "tap", nullptr, 0,
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The event clips of the race, none of which may sound with the switch off.
+constexpr const char* kMomentClips[] = {"kill", "pusherJoin", "throwUp", "climbStart", "climbTop",
+                                        "arrive", "bump",       "overtaken", "tap"};
+
+TEST_F(MatchSoundTraceTest, WithSoundAndVibrationSwitchedOffTheMomentsAreSilentAndNotFelt) {
+  StorePrefs({{"Sound", 0}, {"Haptic", 0}});
+  for (const char* flags : {kPilotByTheBridge, kPilotByTheTower}) {
+    int dropped = 0;
+    for (const json& event : PlayMatch(flags)) {
+      if (event.value("kind", "") == "sound") {
+        for (const char* clip : kMomentClips) EXPECT_NE(event.value("clip", ""), clip) << flags;
+      }
+      if (event.value("kind", "") == "haptic" && event.value("type", "") == "medium") {
+        EXPECT_TRUE(event.value("dropped", false)) << event.dump();
+        ++dropped;
+      }
+    }
+    EXPECT_GT(dropped, 0) << "no firm tap was even asked for: " << flags;
+  }
+}
 
 }  // namespace

@@ -31,6 +31,15 @@ constexpr ClipExpectation kGameClips[] = {
     {"roll", 0.5f, 2.0f, false},
     {"generate", 0.2f, 1.0f, false},
     {"openGate", 0.4f, 1.5f, false},
+    // The race's other moments come often: each stays short.
+    {"pusherJoin", 0.03f, 0.2f, false},
+    {"throwUp", 0.05f, 0.25f, false},
+    {"climbStart", 0.05f, 0.3f, false},
+    {"climbTop", 0.1f, 0.4f, false},
+    {"arrive", 0.1f, 0.45f, false},
+    {"bump", 0.05f, 0.25f, false},
+    {"overtaken", 0.1f, 0.45f, false},
+    {"tap", 0.01f, 0.08f, false},
 };
 
 class GameSoundRecipes : public testing::TestWithParam<ClipExpectation> {

@@ -24,9 +24,11 @@ const HapticCase kCases[] = {
     {"LightWhenOn", &Haptics::Light, HapticType::Light, true},
     {"SuccessWhenOn", &Haptics::Success, HapticType::Success, true},
     {"FailureWhenOn", &Haptics::Failure, HapticType::Failure, true},
+    {"MediumWhenOn", &Haptics::Medium, HapticType::Medium, true},
     {"LightDroppedWhenOff", &Haptics::Light, HapticType::Light, false},
     {"SuccessDroppedWhenOff", &Haptics::Success, HapticType::Success, false},
     {"FailureDroppedWhenOff", &Haptics::Failure, HapticType::Failure, false},
+    {"MediumDroppedWhenOff", &Haptics::Medium, HapticType::Medium, false},
 };
 
 class HapticsTest : public testing::Test {
@@ -80,6 +82,7 @@ TEST_F(HapticsTest, NamesAreStable) {
   EXPECT_EQ(engine::HapticTypeName(HapticType::Light), "light");
   EXPECT_EQ(engine::HapticTypeName(HapticType::Success), "success");
   EXPECT_EQ(engine::HapticTypeName(HapticType::Failure), "failure");
+  EXPECT_EQ(engine::HapticTypeName(HapticType::Medium), "medium");
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ HapticsState& state() {
 
 #ifdef __EMSCRIPTEN__
 // Patterns in milliseconds, vibrate and pause alternating: a tick, a double pulse for a
-// win, a longer buzz with a stutter for a loss.
+// win, a longer buzz with a stutter for a loss, a firmer single tap.
 EM_JS(void, VibratePattern, (int type), {
   if (!navigator.vibrate) return;
-  const patterns = [[12], [30, 60, 40], [80, 50, 80, 50, 120]];
+  const patterns = [[12], [30, 60, 40], [80, 50, 80, 50, 120], [28]];
   try { navigator.vibrate(patterns[type] || [12]); } catch (e) {}
 });
 #endif
@@ -48,6 +48,7 @@ void Request(HapticType type) {
 }  // namespace
 
 void Haptics::Light() { Request(HapticType::Light); }
+void Haptics::Medium() { Request(HapticType::Medium); }
 void Haptics::Success() { Request(HapticType::Success); }
 void Haptics::Failure() { Request(HapticType::Failure); }
 bool Haptics::enabled() { return state().enabled; }
@@ -59,6 +60,7 @@ std::string_view HapticTypeName(HapticType type) {
     case HapticType::Light: return "light";
     case HapticType::Success: return "success";
     case HapticType::Failure: return "failure";
+    case HapticType::Medium: return "medium";
   }
   return "light";
 }

@@ -9,11 +9,13 @@
 // headless runs have no vibration motor, so nothing is felt there.
 namespace engine {
 
-enum class HapticType { Light, Success, Failure };
+enum class HapticType { Light, Success, Failure, Medium };
 
 class Haptics {
  public:
   static void Light();
+  // A firmer tap than Light, for the moments that stand out from the crowd's ticks.
+  static void Medium();
   static void Success();
   static void Failure();
 

@@ -1,0 +1,97 @@
+#include "presentation/match_feedback.h"
+
+#include "characters/leader.h"
+#include "characters/team.h"
+#include "match/level_manager.h"
+#include "platform/core/time.h"
+#include "platform/haptics/haptics.h"
+#include "presentation/sound_manager.h"
+
+namespace game {
+
+namespace {
+constexpr double kNever = -1e9;
+}  // namespace
+
+void MatchFeedback::Start() {
+  lastPlayed_.fill(kNever);
+  LevelManager* match = LevelManager::Find();
+  if (!match) return;
+  match->Events().Subscribe(*this, [this](const MatchEvent& event) { OnMatchEvent(event); });
+  match->StressEvent().Subscribe(*this, [this] { OnBump(); });
+  subscribed_ = true;
+}
+
+bool MatchFeedback::Due(double& lastTime, float interval) const {
+  const double now = engine::Time::time();
+  if (now - lastTime < interval) return false;
+  lastTime = now;
+  return true;
+}
+
+void MatchFeedback::OnMatchEvent(const MatchEvent& event) {
+  if (event.team != Team::kPlayerId) return;
+  SoundManager* sound = SoundManager::Instance();
+  double& last = lastPlayed_[static_cast<int>(event.kind)];
+  switch (event.kind) {
+    case MatchEventKind::BlockerCrushed:
+      if (sound) sound->Crush();
+      break;
+    case MatchEventKind::PusherJoined:
+      if (sound && Due(last, repeatSeconds)) sound->PusherJoin();
+      break;
+    case MatchEventKind::ThrownUp:
+      if (sound && Due(last, repeatSeconds)) sound->ThrowUp();
+      break;
+    case MatchEventKind::ClimbStarted:
+      if (sound) sound->ClimbStart();
+      break;
+    case MatchEventKind::ClimbTopReached:
+      if (sound) sound->ClimbTop();
+      engine::Haptics::Medium();
+      break;
+    case MatchEventKind::FloorReached:
+      if (sound) sound->Arrive();
+      engine::Haptics::Medium();
+      break;
+    case MatchEventKind::BridgeOpened:
+      engine::Haptics::Medium();
+      break;
+  }
+}
+
+void MatchFeedback::OnBump() {
+  if (!Due(lastBump_, bumpSeconds)) return;
+  if (SoundManager* sound = SoundManager::Instance()) sound->Bump();
+}
+
+// Progress is the leaders' place along the stage, which runs along +z floor after floor.
+void MatchFeedback::Update() {
+  LevelManager* match = subscribed_ ? LevelManager::Find() : nullptr;
+  if (!match || match->state != LevelManager::LevelState::Playing) return;
+  const Team* player = match->playerTeam.Get();
+  const Leader* playerLeader = player ? player->leader.Get() : nullptr;
+  if (!playerLeader) return;
+  const float playerZ = playerLeader->transform().position().z;
+  rivals_.resize(match->teams.size(), Standing::Level);
+  bool passed = false;
+  for (size_t id = 0; id < match->teams.size(); ++id) {
+    const Team* rival = match->teams[id].Get();
+    if (!rival || rival == player || !rival->isActiveAndEnabled()) continue;
+    const Leader* leader = rival->leader.Get();
+    if (!leader) continue;
+    const float lead = leader->transform().position().z - playerZ;
+    if (lead > overtakeMargin) {
+      if (rivals_[id] == Standing::Behind) passed = true;
+      rivals_[id] = Standing::Ahead;
+    } else if (lead < -overtakeMargin) {
+      rivals_[id] = Standing::Behind;
+    }
+  }
+  if (passed && Due(lastOvertaken_, overtakenSeconds))
+    if (SoundManager* sound = SoundManager::Instance()) sound->Overtaken();
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::MatchFeedback);

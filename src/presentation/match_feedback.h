@@ -1,0 +1,47 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "match/match_events.h"
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+
+namespace game {
+
+// What the player hears and feels of the race beyond the outcome: each moment of the
+// player's team gets its clip, the bridge opening, the top of the wall and a new floor a
+// firm tap, a bump into a closed drum a thud, and a rival passing the player a sting.
+// Moments that come in streams (pushers, humans thrown up) sound at most once per
+// repeatSeconds, so a big crowd is not a drum roll.
+class MatchFeedback : public engine::Component {
+ public:
+  float repeatSeconds = 0.1f;
+  float bumpSeconds = 1;
+  // How far (along the race) a rival must be past the player's leader to count as ahead,
+  // or behind it to count as behind: leaders side by side do not flicker.
+  float overtakeMargin = 1;
+  float overtakenSeconds = 2;
+
+  void Start() override;
+  void Update() override;
+
+  ENGINE_FIELDS(repeatSeconds, bumpSeconds, overtakeMargin, overtakenSeconds);
+
+ private:
+  void OnMatchEvent(const MatchEvent& event);
+  void OnBump();
+  bool Due(double& lastTime, float interval) const;
+
+  static constexpr int kKinds = static_cast<int>(MatchEventKind::BridgeOpened) + 1;
+  std::array<double, kKinds> lastPlayed_{};
+  double lastBump_ = -1e9;
+  double lastOvertaken_ = -1e9;
+  // Per team id, where the rival was last it was clearly apart from the player's leader.
+  // Only a rival that was behind and is now ahead passed the player: side by side at the
+  // start, it passed nobody.
+  enum class Standing { Level, Behind, Ahead };
+  std::vector<Standing> rivals_;
+  bool subscribed_ = false;
+};
+
+}  // namespace game
