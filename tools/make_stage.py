@@ -22,10 +22,10 @@ FINAL_FLOOR_WIDTH = 48.0
 SLAB = 1.0                  # thickness of a floor's walkable slab
 WALL_HEIGHT = 0.8
 WALL_THICKNESS = 0.5
-# Every tower holds twelve: the bots never climb, and the cheaper the wall the more of the
-# drawn levels' big bridges the pilot beats with it (with ten it won nearly all of them;
-# twelve keeps levels 4 to 10 near two wins in three with the player at 4.8; tools/simulate).
-TOWER_CAPACITY = 12
+# Every tower holds ten: the bots never climb, and the cheaper the wall the more of the
+# drawn levels' big bridges the pilot beats with it. With a free human every 2 s, twelve left
+# the pilot 30 to 50 % of the matches at levels 4 to 10, eight 70 to 90 % (tools/simulate).
+TOWER_CAPACITY = 10
 SHOULDER = 0.42             # runnerStackShoulderHeight of the tuning asset
 RISE = TOWER_CAPACITY * SHOULDER
 RAMP_LENGTH = 10.0          # local z where an upper floor's ramp reaches its surface
@@ -51,10 +51,10 @@ APRON_DEPTH = 14.0          # ground shown behind the first floor's back wall
 MARKER_HEIGHT = 0.03        # the player's direction arrow, just over the floor
 # Designer tuning of the race, measured with tools/simulate (README, "Balance"): the pace
 # of the leaders and how often the bots re-plan.
-# The player runs a little faster than the bots: at 4.5 the pilot won only half the matches
-# of level 3, whose small bridges it reaches no sooner than the bots; the first match (the
-# player alone) still lasts 46 to 51 s.
-PLAYER_TOP_SPEED = 4.8
+# The player runs faster than the bots: from the corner lane it walks further to its free
+# humans than the bots of the middle lanes (at 4.8 the pilot won 30 to 50 % at levels 3 to 10
+# once a floor added a free human only every 2 s).
+PLAYER_TOP_SPEED = 5.2
 BOT_TOP_SPEED = 4.75
 # Every timed plan draws a fresh free human anywhere on the floor: re-planned often, a bot
 # with a big, slow crowd turned to and fro and reached none of them.

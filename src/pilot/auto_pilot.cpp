@@ -67,6 +67,10 @@ constexpr float kSpawnPointReached = 1.0f;
 constexpr float kOwnLaneHalfWidth = 2.0f;
 // Extra humans gathered beyond what a route needs, for stragglers.
 constexpr int kSpareFollowers = 1;
+// A leader slows with every follower: once it leads this many, it leaves them at its bridge
+// as pushers (where they stay) and runs on lighter for the rest, instead of dragging the whole
+// need about. The blockers they meet then push back before the rest arrive.
+constexpr int kBankedBatch = 4;
 
 engine::Vector2 Toward(const engine::Vector3& from, const engine::Vector3& to, float arrived = kArrived) {
   const engine::Vector2 d{to.x - from.x, to.z - from.z};
@@ -214,7 +218,8 @@ engine::Vector2 AutoPilot::ByBridge(Leader& leader, Team& team, Floor& floor) {
   const int blockers = bridge->blockerHumanCount() + bridge->idleHumanCount();
   const int need = std::max(std::max(blockers, bridge->capacity) - bridge->humanCount(), 1);
   const engine::Vector3 onDeck = nearEnd + engine::Vector3{0, 0, kDeckWait};
-  if (team.GetFollowerCountInCurrentFloor() >= need + (bridge->humanCount() == 0 ? kSpareFollowers : 0)) {
+  const int gathered = team.GetFollowerCountInCurrentFloor();
+  if (gathered >= need + (bridge->humanCount() == 0 ? kSpareFollowers : 0) || gathered >= kBankedBatch) {
     if (at.z < nearEnd.z && std::abs(at.x - nearEnd.x) > kDeckAlignment) return ByOwnLane(at, lineUp, frontLine, 0.1f);
     return Toward(at, onDeck);
   }

@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,59 @@ INSTANTIATE_TEST_SUITE_P(Routes, ArrivalMatchTest,
                                            ArrivalCase{"LevelThreeTower", 3, "tower", 7},
                                            ArrivalCase{"LevelThreeBridge", 3, "bridge", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The bridge contest in the shipped match: at level 3 (two bridge floors of eight) the pilot
+// leaves its followers at its bridge in batches, so the blockers still waiting answer its
+// pushers and those the timer sends push the drum back between its steps forward. An
+// answered blocker is traced with the pusher it answers: same frame, team and floor, and
+// only while the pushers outnumber the blockers already out.
+class BridgeContestTest : public HeadlessMatchTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(BridgeContestTest, ThePlayersPushersAreAnsweredAndTheDrumRollsBothWays) {
+  const std::vector<json> events = HeadlessMatchTest::Play(
+      "--level 3 --autoplay=bridge --seed " + std::to_string(GetParam()) + " --seconds 200");
+  struct Contest {
+    int pushers = 0;
+    int blockersOut = 0;
+    int answered = 0;
+    int lastPusherFrame = -1;
+    bool pushed = false;
+    std::set<std::string> directions;
+  };
+  std::map<int, Contest> bridges;  // the player's, by floor
+  bool opened = false;
+  for (const json& event : events) {
+    const std::string kind = event.value("kind", "");
+    if (kind == "match_outcome") break;
+    if (event.value("team", -1) != 0) continue;
+    Contest& bridge = bridges[event.value("floor", -1)];
+    if (kind == "pusher_added") {
+      bridge.pushers = event.value("count", 0);
+      bridge.lastPusherFrame = event.value("frame", -1);
+    } else if (kind == "blocker_sent") {
+      if (event.value("answer", false)) {
+        ++bridge.answered;
+        EXPECT_EQ(event.value("frame", -1), bridge.lastPusherFrame) << "an answer without its pusher: " << event.dump();
+        EXPECT_LT(bridge.blockersOut, bridge.pushers) << "an answer to pushers not outnumbering the blockers";
+      }
+      ++bridge.blockersOut;
+    } else if (kind == "pusher_arrived") {
+      bridge.pushed = true;
+    } else if (kind == "roll_step" && bridge.pushed) {
+      bridge.directions.insert(event.value("direction", ""));
+    } else if (kind == "bridge_opened") {
+      opened = true;
+      const int floor = event.value("floor", -1);
+      SCOPED_TRACE("the bridge of floor " + std::to_string(floor));
+      EXPECT_GT(bridges[floor].answered, 0) << "no blocker answered the player's pushers";
+      EXPECT_EQ(bridges[floor].directions, (std::set<std::string>{"back", "forward"}))
+          << "the drum did not roll both ways after the first pusher reached it";
+    }
+  }
+  EXPECT_TRUE(opened) << "the player opened no bridge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BridgeContestTest, ::testing::Values(1u, 2u));
 
 // The camera shake in the shipped match: the player's leader, steered straight up its own
 // deck at level 1, runs into the closed bridge's drum, then backs off and runs at it again

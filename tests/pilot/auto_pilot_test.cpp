@@ -124,6 +124,7 @@ TEST_F(AutoPilotTest, WithNoFreeHumanOfItsColourItWalksTheSpawnPointsInTurn) {
 
 struct AtTheBridgeCase {
   const char* name;
+  int capacity;
   int followers;
   // Straight on to the deck, or off sideways to the free human beside the line-up.
   bool expectedOnToTheDeck;
@@ -132,14 +133,15 @@ struct AtTheBridgeCase {
 class AutoPilotBridgeTest : public AutoPilotTest, public ::testing::WithParamInterface<AtTheBridgeCase> {};
 
 // A crowd that cannot open the bridge waits there for ever: the pilot walks on to the deck
-// only with every pusher the bridge still needs (and one spare), else it collects.
+// with every pusher the bridge still needs (and one spare), or with a batch of four to leave
+// there as pushers (a leader slows with every follower), else it collects.
 TEST_P(AutoPilotBridgeTest, AtItsBridgeItWalksOnWithEnoughFollowersAndGoesBackToCollectWhenShortHanded) {
   tuning().colorCodedCollectibles = false;
   BuildHub();
   FloorManager& stage = BuildStage({FloorPlan{0, 0, {0}}, FloorPlan{1, 4.2f, {}}});
   Ground({0, -0.5f, 10}, {40, 1, 40});
   Bridge& bridge = *stage.floors[0]->GetBridgeWithTeamID(0);
-  bridge.capacity = 4;
+  bridge.capacity = GetParam().capacity;
   bridge.transform().SetPosition({0, 0, 12});
   Team& player = BuildTeam(0, {0, 0, 11}, true);
   Match().playerTeam = &player;
@@ -160,9 +162,11 @@ TEST_P(AutoPilotBridgeTest, AtItsBridgeItWalksOnWithEnoughFollowersAndGoesBackTo
 }
 
 INSTANTIATE_TEST_SUITE_P(Crowds, AutoPilotBridgeTest,
-                         ::testing::Values(AtTheBridgeCase{"EveryPusherAndASpare", 5, true},
-                                           AtTheBridgeCase{"NoSpare", 4, false},
-                                           AtTheBridgeCase{"Alone", 0, false}),
+                         ::testing::Values(AtTheBridgeCase{"EveryPusherAndASpare", 3, 4, true},
+                                           AtTheBridgeCase{"NoSpare", 3, 3, false},
+                                           AtTheBridgeCase{"ABatchToLeave", 8, 4, true},
+                                           AtTheBridgeCase{"LessThanABatch", 8, 3, false},
+                                           AtTheBridgeCase{"Alone", 8, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ToItsLaneCase {

@@ -28,7 +28,7 @@ namespace {
 constexpr int kBootScene = 0;
 constexpr int kMatchScene = 2;
 constexpr double kFrame = 1.0 / 50;
-constexpr float kRise = 12 * 0.42f;  // the shipped towers hold twelve
+constexpr float kRise = 10 * 0.42f;  // the shipped towers hold ten
 
 class StageSceneTest : public ShippedGameTest {
  protected:
