@@ -86,12 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"OtherQueue", {&gBox, ShaderKind::Toon, nullptr, RenderQueue::Transparent}, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(DrawBatcherTest, QueuesDrawOpaqueThenShadowsThenSeeThrough) {
+TEST_F(DrawBatcherTest, QueuesDrawOpaqueThenShadowsThenSeeThroughThenOverlays) {
+  batcher_.Add({&box_, ShaderKind::Text, nullptr, RenderQueue::Overlay}, Tagged(4), 50);
+  batcher_.Add({&box_, ShaderKind::Text, nullptr, RenderQueue::Overlay}, Tagged(3), 90);
   batcher_.Add({&box_, ShaderKind::Particle, nullptr, RenderQueue::Transparent}, Tagged(2), 1);
   batcher_.Add({&box_, ShaderKind::Shadow, nullptr, RenderQueue::Shadow}, Tagged(1), 1);
   batcher_.Add({&box_, ShaderKind::Toon, nullptr, RenderQueue::Opaque}, Tagged(0), 1);
   batcher_.Build();
-  EXPECT_EQ(Tags(batcher_), (std::vector<float>{0, 1, 2}));
+  // Overlays among themselves back to front, like see-through work.
+  EXPECT_EQ(Tags(batcher_), (std::vector<float>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(DrawBatcherTest, OutlinesDrawAfterEveryOpaqueBody) {

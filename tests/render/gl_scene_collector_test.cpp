@@ -446,6 +446,78 @@ TEST_F(SceneCollectorTest, TextIsOneInstancePerVisibleGlyphOnItsObjectsPlane) {
   EXPECT_NEAR(left + right, 0, 0.3f);
 }
 
+// The direction a drawn quad's front looks along (its local -z), from its model matrix.
+Vector3 FacingOf(const InstanceData& instance) {
+  return Vector3{-instance.model[8], -instance.model[9], -instance.model[10]}.normalized();
+}
+
+TEST_F(SceneCollectorTest, TextTurnedToTheCameraReadsTheRightWayRoundFromBehind) {
+  if (!Font::Default(false)) GTEST_SKIP() << "no font to lay text out with";
+  // The camera looks back along -z at a label made to be read from the near side.
+  camera_->transform().SetPosition({0, 2, 10});
+  camera_->transform().SetEulerAngles({0, 180, 0});
+  GameObject& label = world().CreateObject("Label");
+  label.transform().SetPosition({0, 2, 0});
+  auto* text = label.AddComponent<TextMesh>();
+  text->SetText("+3");
+  for (bool faces : {false, true}) {
+    text->facesCamera = faces;
+    Collect();
+    ASSERT_FALSE(batcher_.instances().empty());
+    const InstanceData& first = batcher_.instances().front();
+    const Vector3 toCamera = (camera_->transform().position() - label.transform().position()).normalized();
+    // Unturned, its front looks away from this camera: it would read mirrored.
+    EXPECT_EQ(Vector3::Dot(FacingOf(first), toCamera) > 0.99f, faces) << faces;
+  }
+}
+
+TEST_F(SceneCollectorTest, APlateGoesBehindTheLettersAndOnTopOfTheSceneWhenAsked) {
+  if (!Font::Default(false)) GTEST_SKIP() << "no font to lay text out with";
+  GameObject& label = world().CreateObject("Label");
+  label.transform().SetPosition({0, 2, 0});
+  auto* text = label.AddComponent<TextMesh>();
+  text->SetText("12");
+  text->plateColor = {0.1f, 0.2f, 0.8f, 0.9f};
+  for (bool over : {false, true}) {
+    text->drawnOverScene = over;
+    AddBox({0, 2, -5}, Toon({1, 1, 1, 1}));
+    Collect();
+    ASSERT_EQ(BatchesOf(ShaderKind::Unlit), 1);
+    const InstanceData& plate = OnlyInstanceOf(ShaderKind::Unlit);
+    EXPECT_EQ(plate.color, text->plateColor);
+    float lettersLeft = 1e9f, lettersRight = -1e9f;
+    bool plateSeen = false;
+    for (const DrawBatch& batch : batcher_.batches()) {
+      if (batch.key.shader == ShaderKind::Unlit) plateSeen = true;
+      if (batch.key.shader == ShaderKind::Text) {
+        EXPECT_TRUE(plateSeen) << "the plate is painted before its letters";
+        EXPECT_EQ(batch.key.queue, over ? RenderQueue::Overlay : RenderQueue::Transparent);
+        for (uint32_t i = 0; i < batch.instanceCount; ++i) {
+          const InstanceData& glyph = batcher_.instances()[batch.firstInstance + i];
+          lettersLeft = std::min(lettersLeft, glyph.model[12] - glyph.model[0] / 2);
+          lettersRight = std::max(lettersRight, glyph.model[12] + glyph.model[0] / 2);
+        }
+      }
+    }
+    EXPECT_LT(plate.model[12] - plate.model[0] / 2, lettersLeft) << "the plate reaches past the letters";
+    EXPECT_GT(plate.model[12] + plate.model[0] / 2, lettersRight);
+    EXPECT_EQ(batcher_.batches().back().key.queue, over ? RenderQueue::Overlay : RenderQueue::Transparent)
+        << "drawn over the scene means drawn last";
+  }
+}
+
+TEST_F(SceneCollectorTest, ASpriteDrawnOverTheSceneGoesToTheOverlayQueue) {
+  GameObject& ring = world().CreateObject("Ring");
+  ring.transform().SetPosition({0, 2, 0});
+  auto* sprite = ring.AddComponent<SpriteRenderer>();
+  for (bool over : {false, true}) {
+    sprite->drawnOverScene = over;
+    Collect();
+    ASSERT_EQ(batcher_.batches().size(), 1u);
+    EXPECT_EQ(batcher_.batches().front().key.queue, over ? RenderQueue::Overlay : RenderQueue::Transparent);
+  }
+}
+
 TEST_F(SceneCollectorTest, EmptyOrSwitchedOffTextAddsNothing) {
   GameObject& label = world().CreateObject("Label");
   auto* text = label.AddComponent<TextMesh>();

@@ -13,7 +13,7 @@ int ShaderOrder(ShaderKind kind) { return kind == ShaderKind::Outline ? kShaderK
 
 bool DrawsBefore(const DrawKey& a, float depthA, uint32_t indexA, const DrawKey& b, float depthB, uint32_t indexB) {
   if (a.queue != b.queue) return a.queue < b.queue;
-  if (a.queue == RenderQueue::Transparent) {
+  if (a.queue == RenderQueue::Transparent || a.queue == RenderQueue::Overlay) {
     if (depthA != depthB) return depthA > depthB;
     return indexA < indexB;
   }

@@ -30,6 +30,7 @@ enum class RenderQueue : uint8_t {
   Opaque = 0,
   Shadow = 1,       // after opaque work, before see-through work; blended, no depth writes
   Transparent = 2,  // blended, back to front
+  Overlay = 3,      // blended, back to front, last and without the depth test
 };
 
 struct DrawKey {

@@ -35,6 +35,10 @@ const Color kDefaultOutlineColor{0.08f, 0.09f, 0.16f, 1};
 // crisp up close and cheap far away.
 constexpr float kSmallestTextPixels = 16;
 constexpr float kLargestTextPixels = 128;
+// A text's backing plate reaches this far past its letters (in lines, across and up), a
+// little behind them.
+constexpr Vector2 kPlateMargin{0.3f, 0.08f};
+constexpr float kPlateBehind = 0.01f;
 // A scale this small on any axis means the object is shrunk away (popping in or out).
 constexpr float kVanishedScaleSquared = 1e-10f;
 // Depths closer than this count as this close when sizing a part on screen.
@@ -68,6 +72,10 @@ float PixelsSpanned(const CameraView& view, const Matrix4x4& model, float depth)
 }
 
 Color Rgb(Color color, float alpha) { return {color.r, color.g, color.b, alpha}; }
+
+RenderQueue BlendedQueue(bool drawnOverScene) {
+  return drawnOverScene ? RenderQueue::Overlay : RenderQueue::Transparent;
+}
 
 RenderQueue QueueFor(ShaderKind shader, float alpha) {
   if (shader == ShaderKind::Unlit || shader == ShaderKind::Particle || shader == ShaderKind::Text)
@@ -170,17 +178,21 @@ void AddSprite(const CameraView& view, const SpriteRenderer& sprite, DrawBatcher
   CopyMatrix(model, instance);
   instance.color = sprite.color * sprite.drawnMaterial()->color();
   instance.params = {0, 0, 1, 1};
-  out.Add({quad.get(), ShaderKind::Unlit, sprite.sprite.asset.get(), RenderQueue::Transparent}, instance,
+  out.Add({quad.get(), ShaderKind::Unlit, sprite.sprite.asset.get(), BlendedQueue(sprite.drawnOverScene)}, instance,
           DepthOf(view, model.GetPosition()));
 }
 
 void AddText(const CameraView& view, const TextMesh& text, DrawBatcher& out) {
   static const std::shared_ptr<const Mesh> quad = Mesh::Primitive("quad");
   if (text.text.empty() || text.fontSize <= 0) return;
-  Font* font = Font::Default(false);
+  Font* font = Font::Default(text.bold);
   if (!font) return;
-  const Matrix4x4& object = text.transform().localToWorldMatrix();
-  if (Vanished(object)) return;
+  const Matrix4x4& placed = text.transform().localToWorldMatrix();
+  if (Vanished(placed)) return;
+  // Turned to the camera, the text keeps its place and size but reads the right way round.
+  const float size = LargestScale(placed);
+  const Matrix4x4 object =
+      text.facesCamera ? Matrix4x4::TRS(placed.GetPosition(), view.rotation, {size, size, size}) : placed;
   const float depth = DepthOf(view, object.GetPosition());
   const float onScreen = text.fontSize * LargestScale(object) * view.pixelsPerUnit / std::max(depth, kNearestSizingDepth);
   const float layoutPixels = std::clamp(onScreen, kSmallestTextPixels, kLargestTextPixels);
@@ -193,6 +205,20 @@ void AddText(const CameraView& view, const TextMesh& text, DrawBatcher& out) {
   const float extent = std::max(layout.width, layout.height) * scale * LargestScale(object);
   if (!SphereInView(view, object.GetPosition(), extent)) return;
   const Color color = text.color * text.drawnMaterial()->color();
+  const RenderQueue queue = BlendedQueue(text.drawnOverScene);
+  if (text.plateColor.a > 0) {
+    static const std::shared_ptr<const Mesh> plate = Mesh::Primitive("quad");
+    const Vector3 plateSize{layout.width * scale + 2 * kPlateMargin.x * text.fontSize,
+                            layout.height * scale + 2 * kPlateMargin.y * text.fontSize, 1};
+    // The block is laid out centred on the object.
+    const Vector3 plateCentre{0, 0, kPlateBehind * text.fontSize};
+    InstanceData instance;
+    CopyMatrix(object * Matrix4x4::TRS(plateCentre, Quaternion::Identity(), plateSize), instance);
+    instance.color = text.plateColor;
+    instance.params = {0, 0, 1, 1};
+    // Sorted just behind its letters, so it is painted first.
+    out.Add({plate.get(), ShaderKind::Unlit, nullptr, queue}, instance, depth + kPlateBehind * text.fontSize);
+  }
   for (const GlyphQuad& glyph : layout.glyphs) {
     // Layout pixels run y down; the text's plane runs y up.
     const Vector3 centre{(glyph.rect.x + glyph.rect.width / 2) * scale, -(glyph.rect.y + glyph.rect.height / 2) * scale, 0};
@@ -202,7 +228,7 @@ void AddText(const CameraView& view, const TextMesh& text, DrawBatcher& out) {
     instance.color = color;
     instance.colorX = text.outlineColor;
     instance.params = {glyph.uv.x, glyph.uv.y, glyph.uv.xMax(), glyph.uv.yMax()};
-    out.Add({quad.get(), ShaderKind::Text, layout.atlas, RenderQueue::Transparent}, instance, depth);
+    out.Add({quad.get(), ShaderKind::Text, layout.atlas, queue}, instance, depth);
   }
 }
 

@@ -170,7 +170,10 @@ void ScenePass::UseProgram(ShaderKind kind, const CameraView& view, const SceneL
 }
 
 void ScenePass::ApplyState(const DrawKey& key) {
-  glEnable(GL_DEPTH_TEST);
+  if (key.queue == RenderQueue::Overlay)
+    glDisable(GL_DEPTH_TEST);
+  else
+    glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   const bool blended = key.queue != RenderQueue::Opaque;
   if (blended) {

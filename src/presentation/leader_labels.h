@@ -1,0 +1,73 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/math/color.h"
+#include "platform/core/math/vector.h"
+
+namespace engine {
+class TextMesh;
+}
+
+namespace game {
+
+class Team;
+
+// Labels over every racing leader, so a player reads the race at a glance: the size of
+// its crowd on a plate of its team's colour (the player's larger), popping when it
+// changes, a "−N" rising from it when humans leave the crowd, and over each rival the
+// name the search found for it. The labels face the camera and stay on top of crowds.
+// They listen to nothing but the teams' state and go away when the match ends.
+class LeaderLabels : public engine::Component {
+ public:
+  float countHeight = 2.4f;  // above the leader's feet, world units
+  float playerCountSize = 0.8f;
+  float rivalCountSize = 0.55f;
+  float tagSize = 0.42f;
+  float tagGap = 0.2f;  // between the count's plate and the tag above it
+  engine::Color countColor = engine::Color::white();
+  engine::Color countOutline{0.05f, 0.06f, 0.12f, 0.9f};
+  float plateOpacity = 0.9f;
+  engine::Color tagColor = engine::Color::white();
+  engine::Color tagPlate{0.08f, 0.09f, 0.14f, 0.72f};
+  engine::Color lossColor{1, 0.35f, 0.3f, 1};
+  float popSeconds = 0.3f;
+  float popScale = 1.45f;
+  float lossSeconds = 1;
+  float lossRise = 1.2f;
+
+  void Start() override;
+  void LateUpdate() override;
+
+  // The text a count label shows: the crowd size, after the team's shape when shapes are on.
+  static std::string CountText(int count, const std::string& shape);
+  // The text of a loss label: "−" and how many left.
+  static std::string LossText(int lost);
+
+  ENGINE_FIELDS(countHeight, playerCountSize, rivalCountSize, tagSize, tagGap, countColor, countOutline, plateOpacity,
+                tagColor, tagPlate, lossColor, popSeconds, popScale, lossSeconds, lossRise);
+
+ private:
+  struct Labels {
+    engine::Handle<Team> team;
+    engine::Handle<engine::TextMesh> count;
+    engine::Handle<engine::TextMesh> loss;
+    engine::Handle<engine::TextMesh> tag;
+    std::string shape;
+    int shown = -1;
+    int lost = 0;
+    float sincePop = 1e9f;
+    float sinceLoss = 1e9f;
+  };
+
+  engine::TextMesh& AddLabel(const std::string& name, float size);
+  void Follow(Labels& labels, float dt);
+  void Hide(Labels& labels);
+
+  std::vector<Labels> labels_;
+};
+
+}  // namespace game
