@@ -14,6 +14,8 @@
 #include "app/subsystems.h"
 #include "pilot/screen_pilot.h"
 #include "pilot/auto_pilot.h"
+#include "match/game_manager.h"
+#include "match/level_manager.h"
 #include "match/settings.h"
 #include "match/stored_level.h"
 #include "platform/core/data/assets.h"
@@ -128,6 +130,10 @@ class GameRun {
       engine::Debug::LogError(*error);
       return kExitFailed;
     }
+    if (sceneError_) {
+      engine::Debug::LogError(*sceneError_);
+      return kExitFailed;
+    }
     return std::nullopt;
   }
 
@@ -137,6 +143,10 @@ class GameRun {
     world.Tick(realDeltaSeconds);
     if (const auto& error = world.fatalError()) {
       engine::Debug::LogError(*error);
+      return Stop(kExitFailed);
+    }
+    if (sceneError_) {
+      engine::Debug::LogError(*sceneError_);
       return Stop(kExitFailed);
     }
     const bool lastFrame = LimitReached();
@@ -203,6 +213,11 @@ class GameRun {
     const int index = World::Current().activeSceneIndex();
     std::cout << "race: loaded scene " << index << " (" << SceneName(index) << ") at frame "
               << engine::Time::frameCount() << "\n";
+    // Anything else in the match scene is checked by its own fields; a scene without the
+    // match's hub at all would sit there for ever.
+    if (index == game::GameManager::kGameScene && !World::Current().FindObjectOfType<game::LevelManager>(true)) {
+      sceneError_ = SceneFile(index) + ": objects: expected an object with a LevelManager (the match), got none";
+    }
   }
 
   Options options_;
@@ -212,6 +227,7 @@ class GameRun {
   std::optional<game::AutoPilot> matchPilot_;
   bool finished_ = false;
   int exitCode_ = kExitOk;
+  std::optional<std::string> sceneError_;
   std::size_t errorsBefore_ = engine::Debug::ErrorCount();
 };
 

@@ -62,4 +62,10 @@ std::string SceneName(int buildIndex) {
   return NameOf(scenes[buildIndex]);
 }
 
+std::string SceneFile(int buildIndex) {
+  const auto& scenes = engine::ProjectSettings::Get().scenes();
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size())) return SceneName(buildIndex);
+  return engine::Assets::Root() + "/scenes/" + scenes[buildIndex];
+}
+
 }  // namespace app

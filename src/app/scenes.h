@@ -19,4 +19,7 @@ std::variant<int, std::string> FindScene(std::string_view indexOrName);
 // The scene's name for messages ("scene 2" when it has none).
 std::string SceneName(int buildIndex);
 
+// The path of the scene's file in the installed assets folder, for messages.
+std::string SceneFile(int buildIndex);
+
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "match/team_ids.h"
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/handle.h"
@@ -62,6 +63,7 @@ class Team : public engine::Component {
   static bool TakesPart(int level, int teamId);
 
   ENGINE_FIELDS(id, leader, stand);
+  ENGINE_FIELD_RANGES((id, kPlayerId, kLastTeamId));
 
  private:
   bool OnLeadersFloor(const Follower& follower) const;

@@ -1,8 +1,10 @@
 #include "match/game_manager.h"
 
+#include "match/settings.h"
 #include "match/stored_level.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/app_events.h"
+#include "platform/core/data/field_codec.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/game_object.h"
 #include "platform/core/singleton.h"
@@ -70,6 +72,14 @@ void GameManager::LoadGameScene() { engine::World::Current().LoadScene(kGameScen
 void GameManager::OnHideGame(bool isGameShown) {
   engine::Time::SetTimeScale(isGameShown ? 1.0f : 0.0f);
   engine::SetAudioPaused(!isGameShown);
+}
+
+void GameManager::CheckBuilt(engine::FieldReader& reader) const {
+  if (Settings::s) return;
+  for (const Settings* holder : engine::World::Current().FindObjectsOfType<Settings>(true))
+    if (holder->_settings) return;
+  reader.Fail("expected a Settings object beside it carrying the tuning asset (\"_settings\": \"GameSettings\"): "
+              "the game starts here and every part of it reads that asset, got none");
 }
 
 }  // namespace game

@@ -44,6 +44,8 @@ class GameManager : public engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
+  // The game starts here: the tuning asset must be published by now or by this scene.
+  void CheckBuilt(engine::FieldReader& reader) const;
 
  private:
   engine::Event search_;

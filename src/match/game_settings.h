@@ -7,6 +7,9 @@
 
 namespace game {
 
+// A crowd beyond this is more than a phone moves and draws (the shipped limit is 200).
+inline constexpr int kMostFollowers = 1000;
+
 // Names of the stored-settings keys the game uses.
 struct StaticKeys {
   std::string levelCount;
@@ -26,9 +29,9 @@ struct GameSettings {
   float runnerStackShoulderHeight = 0;
   // Seconds between two blocker humans leaving a closed bridge.
   float blockerPusherDropPeriod = 0;
-  // Most followers a team leads; a full crowd walks past free humans (0: no limit). A
-  // player who never climbs could otherwise gather thousands, more than a phone moves
-  // and draws at 60 frames a second.
+  // Most followers a team leads; a full crowd walks past free humans (left out of the
+  // asset: no limit). A player who never climbs could otherwise gather thousands, more
+  // than a phone moves and draws at 60 frames a second.
   int crowdLimit = 0;
   std::vector<std::string> failOutcomeText;
   std::vector<std::string> winOutcomeText;
@@ -48,6 +51,9 @@ struct GameSettings {
                 crowdLimit, failOutcomeText, winOutcomeText, runnerPrefab, teamColors, leaderColors, activatedPusherColor,
                 inactivePusherColor, collectParticle, collectiblePrefab, collectibleSelfParticle,
                 feedbackPrefab, staticKeys);
+  // A crowd limit of 0 or less would let no team gather a single follower.
+  ENGINE_FIELD_RANGES((runnerStackShoulderHeight, 0.01f, 10.0f), (blockerPusherDropPeriod, 0.01f, 60.0f),
+                      (crowdLimit, 1, kMostFollowers));
 };
 
 }  // namespace game

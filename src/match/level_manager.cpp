@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/data/field_codec.h"
 #include "characters/team.h"
 #include "match/counter_controller.h"
 #include "match/game_manager.h"
@@ -178,6 +179,38 @@ void LevelManager::EndMatch(const char* outcome) {
   engine::Trace::Event("match_outcome", {{"outcome", outcome}, {"wonTeamID", wonTeamID}});
   isGameOver = true;
   SetState(LevelState::Ended);
+}
+
+void LevelManager::CheckBuilt(engine::FieldReader& reader) const {
+  const FloorManager* stage = floorManager.Get();
+  {
+    engine::FieldReader::Step step(reader, "floorManager");
+    if (!stage) reader.Fail("expected the scene's FloorManager (the stage of the match), got nothing");
+  }
+  {
+    engine::FieldReader::Step step(reader, "teams");
+    if (teams.empty()) reader.Fail("expected the teams of the match, the player's (id 0) first, got none");
+    for (std::size_t i = 0; i < teams.size(); ++i) {
+      engine::FieldReader::Step at(reader, i);
+      const std::string wanted = "expected the team with id " + std::to_string(i) + " (teams are listed by id), got ";
+      const Team* team = teams[i].Get();
+      if (!team) reader.Fail(wanted + "nothing");
+      if (team->id != static_cast<int>(i)) reader.Fail(wanted + "the team with id " + std::to_string(team->id));
+    }
+  }
+  {
+    engine::FieldReader::Step step(reader, "playerTeam");
+    const std::string wanted = "expected the player's team (id " + std::to_string(Team::kPlayerId) + "), got ";
+    if (!playerTeam) reader.Fail(wanted + "nothing");
+    if (playerTeam->id != Team::kPlayerId) reader.Fail(wanted + "the team with id " + std::to_string(playerTeam->id));
+  }
+  // A stage without floors is the stage's own failure, told at its place.
+  if (!stage->floors.empty()) {
+    engine::FieldReader::Step step(reader, "finalFloor");
+    if (!finalFloor || finalFloor.Get() != stage->floors.back().Get())
+      reader.Fail("expected the last floor of the stage (floorManager's floors), got " +
+                  std::string(finalFloor ? "another floor" : "nothing"));
+  }
 }
 
 }  // namespace game

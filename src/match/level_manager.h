@@ -74,6 +74,8 @@ class LevelManager : public engine::Component {
 
   ENGINE_FIELDS(floorManager, difficulty, teams, playerTeam, counter, finalFloor, towerCapacities,
                 confettiShower, difficultyDebug);
+  // A match needs its stage, the player's team and every team at the index of its id.
+  void CheckBuilt(engine::FieldReader& reader) const;
 
  private:
   void SetDifficulty(int forLevel);

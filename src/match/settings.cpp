@@ -1,5 +1,6 @@
 #include "match/settings.h"
 
+#include "platform/core/data/field_codec.h"
 #include "platform/core/game_object.h"
 #include "platform/core/singleton.h"
 
@@ -15,6 +16,12 @@ void Settings::Awake() {
 }
 
 void Settings::OnDestroy() { engine::Singleton<Settings>::Release(*this); }
+
+void Settings::CheckBuilt(engine::FieldReader& reader) const {
+  if (_settings) return;
+  engine::FieldReader::Step step(reader, "_settings");
+  reader.Fail("expected the tuning asset (\"GameSettings\") that every part of the game reads, got nothing");
+}
 
 }  // namespace game
 

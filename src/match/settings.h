@@ -45,6 +45,8 @@ class Settings : public engine::Component {
   void OnDestroy() override;
 
   ENGINE_FIELDS(_settings);
+  // A holder placed in a scene is there to publish the tuning asset every part reads.
+  void CheckBuilt(engine::FieldReader& reader) const;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "match/team_ids.h"
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/game_object.h"
@@ -14,6 +15,10 @@
 #include "platform/tween/tween.h"
 
 namespace game {
+
+inline constexpr int kMostPushers = 100;
+// World units in front of the push object the first pusher stands; the shipped ones 5.5.
+inline constexpr float kDeepestApproach = 50;
 
 class Floor;
 class Follower;
@@ -100,6 +105,9 @@ class Bridge : public engine::Component {
   void Update() override;
 
   ENGINE_FIELDS(teamID, previousFloor, nextFloor, previousFloorDropArea, previousFloorDropDetector, nextFloorDropArea, bridgeFloor, remainingText, gandalf, feedback, pushObject, pushObjectModel, capacity, floorRenderer, approachDepth);
+  // The level's pusher counts replace capacity in a match (6 to 19); a negative one
+  // would make a bridge shorter than its deck.
+  ENGINE_FIELD_RANGES((teamID, 0, kLastTeamId), (capacity, 1, kMostPushers), (approachDepth, 0, kDeepestApproach));
 
  private:
   // Moves the intake forward by as far as the push object stands out of the deck.

@@ -1,7 +1,10 @@
 #include "stage/floor_manager.h"
 
+#include <unordered_map>
+
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data/field_codec.h"
 #include "match/level_manager.h"
 #include "match/settings.h"
 #include "platform/core/trace.h"
@@ -119,6 +122,24 @@ void FloorManager::TraceStage() const {
     list.push_back({{"id", floor->id}, {"position", {at.x, at.y, at.z}}, {"bridges", bridges}, {"towers", towers}});
   }
   engine::Trace::Event("stage", {{"floors", list}});
+}
+
+void FloorManager::CheckBuilt(engine::FieldReader& reader) const {
+  engine::FieldReader::Step step(reader, "floors");
+  if (floors.size() < kLeastFloors)
+    reader.Fail("expected the floors in stage order, a first floor and the final floor at least, got " +
+                std::to_string(floors.size()));
+  std::unordered_map<const Floor*, std::size_t> places;
+  for (std::size_t i = 0; i < floors.size(); ++i) {
+    engine::FieldReader::Step at(reader, i);
+    const Floor* floor = floors[i].Get();
+    if (!floor) reader.Fail("expected a floor, got nothing");
+    if (const auto [earlier, added] = places.emplace(floor, i); !added)
+      reader.Fail("expected each floor once, got floors[" + std::to_string(earlier->second) + "] again");
+    if (floor->id != static_cast<int>(i))
+      reader.Fail("expected the floor numbered " + std::to_string(i) + " (its place in the list), got floor " +
+                  std::to_string(floor->id));
+  }
 }
 
 }  // namespace game

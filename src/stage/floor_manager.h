@@ -22,6 +22,8 @@ class FloorManager : public engine::Component {
   static constexpr float kFinalFloorXEven = -7;
   // What a capacity query answers when there is nothing to limit.
   static constexpr int kNoLimit = 2147483647;
+  // A first floor to race on and the final floor that ends the match.
+  static constexpr std::size_t kLeastFloors = 2;
 
   std::vector<engine::Handle<Floor>> floors;
 
@@ -40,6 +42,8 @@ class FloorManager : public engine::Component {
   void Start() override;
 
   ENGINE_FIELDS(floors);
+  // A first floor and the final floor at least, each once, numbered by its place.
+  void CheckBuilt(engine::FieldReader& reader) const;
 
  private:
   void PointRoutesAtNextFloors();

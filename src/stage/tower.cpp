@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/data/field_codec.h"
 #include "characters/follower.h"
 #include "characters/model_controller.h"
 #include "characters/team.h"
@@ -122,6 +123,13 @@ engine::Routine Tower::TurnOnArrowAnimations() {
   }
 }
 
+
+void Tower::CheckBuilt(engine::FieldReader& reader) const {
+  if (static_cast<int>(walls.size()) >= capacity) return;
+  engine::FieldReader::Step step(reader, "walls");
+  reader.Fail("expected a wall segment for each of the " + std::to_string(capacity) + " humans of its capacity, got " +
+              std::to_string(walls.size()));
+}
 
 }  // namespace game
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "match/team_ids.h"
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/handle.h"
@@ -10,6 +11,10 @@
 #include "platform/render/mesh_renderer.h"
 
 namespace game {
+
+// Far above any designed tower (the shipped ones hold 12), far below what would stand
+// off screen.
+inline constexpr int kMostHumansStacked = 100;
 
 class Floor;
 class ModelController;
@@ -54,6 +59,10 @@ class Tower : public engine::Component {
   void Start() override;
 
   ENGINE_FIELDS(teamID, bottomFloor, topFloor, walls, leftPole, rightPole, floorRenderer, capacity, floorNumber);
+  // A capacity of 0 never fills and one past its walls has nowhere to light.
+  ENGINE_FIELD_RANGES((teamID, 0, kLastTeamId), (capacity, 1, kMostHumansStacked));
+  // One wall segment per human it holds.
+  void CheckBuilt(engine::FieldReader& reader) const;
 
  private:
   bool TeamInPlay() const;

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "temp_folder.h"
 
@@ -19,6 +22,7 @@ namespace bad_input {
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 // Far beyond any of these runs (each under a few seconds): a run still going then hangs.
 constexpr const char* kHangLimit = "60";
@@ -190,6 +194,169 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRunCase{"LevelPastTheLast", "--prefs {dir}/prefs.json --level 2147483647 --frames 5", 2,
                        "--level: expected an integer from 1 to 999999"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The fields of the first component of that type in a scene or template, made if absent.
+json& FieldsOf(json& node, const std::string& type) {
+  std::vector<json*> pending{&node};
+  while (!pending.empty()) {
+    json& at = *pending.back();
+    pending.pop_back();
+    if (at.is_object()) {
+      if (at.value("type", "") == type && at.contains("type")) {
+        if (!at.contains("fields")) at["fields"] = json::object();
+        return at["fields"];
+      }
+      for (auto& [key, value] : at.items()) pending.push_back(&value);
+    } else if (at.is_array()) {
+      for (auto& value : at) pending.push_back(&value);
+    }
+  }
+  throw std::runtime_error("no " + type + " here");
+}
+
+// The placement of the object with that id in a scene.
+json& Placed(json& scene, const std::string& id) {
+  for (json& object : scene["objects"])
+    if (object.value("id", "") == id) return object;
+  throw std::runtime_error("no object " + id);
+}
+
+json Refs(const std::string& id, int count) {
+  json refs = json::array();
+  for (int i = 0; i < count; ++i) refs.push_back({{"ref", id}});
+  return refs;
+}
+
+struct BrokenDataCase {
+  const char* name;
+  const char* file;  // under the assets folder; its JSON is changed by edit (null: removed)
+  std::function<void(json&)> edit;
+  const char* flags;
+  std::vector<const char*> said;  // the one line says each of these
+};
+
+class BrokenDataTest : public BadInputTest, public ::testing::WithParamInterface<BrokenDataCase> {};
+
+// A designer value or a scene that cannot make a match is refused before the match
+// starts, in one line with the file, the place in it and what was expected; the run
+// fails instead of playing a match that never ends or crashes.
+TEST_P(BrokenDataTest, IsRefusedInOneLineNamingFilePlaceAndExpectation) {
+  const fs::path edited = assets() / GetParam().file;
+  if (GetParam().edit) {
+    json document = json::parse(ReadFile(edited));
+    GetParam().edit(document);
+    std::ofstream(edited) << document.dump(1);
+  } else {
+    fs::remove(edited);
+  }
+  const RunResult result = Run(std::string(GetParam().flags) + Prefs());
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  const std::vector<std::string> lines = Lines(result.err);
+  ASSERT_EQ(lines.size(), 1u) << result.err;
+  EXPECT_NE(lines[0].find(edited.string()), std::string::npos) << lines[0];
+  for (const char* piece : GetParam().said) EXPECT_NE(lines[0].find(piece), std::string::npos) << lines[0];
+}
+
+void SetFloors(json& scene, json floors) { FieldsOf(scene, "FloorManager")["floors"] = std::move(floors); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenDataTest,
+    ::testing::Values(
+        BrokenDataCase{"NoFloors", "scenes/match.json", [](json& s) { SetFloors(s, json::array()); }, kMatch,
+                       {".fields.floors: expected the floors in stage order", "got 0"}},
+        BrokenDataCase{"OnlyTheFinalFloor", "scenes/match.json", [](json& s) { SetFloors(s, Refs("finalFloor", 1)); },
+                       kMatch, {".fields.floors: expected the floors in stage order", "got 1"}},
+        // The match's final floor is then not the stage's last.
+        BrokenDataCase{"OneFloorAHundredTimes", "scenes/match.json", [](json& s) { SetFloors(s, Refs("floor0", 100)); },
+                       kMatch, {".fields.finalFloor: expected the last floor of the stage"}},
+        BrokenDataCase{"OneFloorTwiceBeforeTheFinal", "scenes/match.json",
+                       [](json& s) {
+                         SetFloors(s, json::array({{{"ref", "floor0"}}, {{"ref", "floor0"}}, {{"ref", "finalFloor"}}}));
+                       },
+                       kMatch, {".fields.floors[1]: expected each floor once, got floors[0] again"}},
+        BrokenDataCase{"FloorsOutOfOrder", "scenes/match.json",
+                       [](json& s) {
+                         SetFloors(s, json::array({{{"ref", "floor1"}}, {{"ref", "floor0"}}, {{"ref", "finalFloor"}}}));
+                       },
+                       kMatch, {".fields.floors[0]: expected the floor numbered 0"}},
+        BrokenDataCase{"AHundredThousandFloors", "scenes/match.json",
+                       [](json& s) { SetFloors(s, Refs("floor0", 100000)); }, kMatch,
+                       {".fields.floors: expected an array of at most 4096 values, got 100000"}},
+        BrokenDataCase{"NoTeams", "scenes/match.json", [](json& s) { FieldsOf(s, "LevelManager")["teams"] = json::array(); },
+                       kMatch, {".fields.teams: expected the teams of the match"}},
+        BrokenDataCase{"TeamsOutOfOrder", "scenes/match.json",
+                       [](json& s) { FieldsOf(s, "LevelManager")["teams"] = json::array({{{"ref", "team1"}}}); }, kMatch,
+                       {".fields.teams[0]: expected the team with id 0", "got the team with id 1"}},
+        BrokenDataCase{"NoPlayerTeam", "scenes/match.json",
+                       [](json& s) { FieldsOf(s, "LevelManager")["playerTeam"] = nullptr; }, kMatch,
+                       {".fields.playerTeam: expected the player's team (id 0), got nothing"}},
+        BrokenDataCase{"PlayerTeamIsABot", "scenes/match.json",
+                       [](json& s) { FieldsOf(s, "LevelManager")["playerTeam"] = {{"ref", "team2"}}; }, kMatch,
+                       {".fields.playerTeam: expected the player's team (id 0), got the team with id 2"}},
+        BrokenDataCase{"PlayerTeamId99", "scenes/match.json",
+                       [](json& s) { Placed(s, "team0")["overrides"]["Team.id"] = 99; }, kMatch,
+                       {"overrides.Team.id: expected a number from 0 to 7, got 99"}},
+        BrokenDataCase{"PlayerTeamIdMinusOne", "scenes/match.json",
+                       [](json& s) { Placed(s, "team0")["overrides"]["Team.id"] = -1; }, kMatch,
+                       {"overrides.Team.id: expected a number from 0 to 7, got -1"}},
+        BrokenDataCase{"FinalFloorNotLast", "scenes/match.json",
+                       [](json& s) { FieldsOf(s, "LevelManager")["finalFloor"] = {{"ref", "floor1"}}; }, kMatch,
+                       {".fields.finalFloor: expected the last floor of the stage"}},
+        BrokenDataCase{"EmptyMatchScene", "scenes/match.json", [](json& s) { s = json::object(); }, kMatch,
+                       {": objects: expected an object with a LevelManager"}},
+        // The floors set their towers' capacities over the template's.
+        BrokenDataCase{"TowerCapacityZero", "templates/Floor.json",
+                       [](json& f) { f["children"][14]["overrides"]["Tower.capacity"] = 0; }, kMatch,
+                       {"children[14].overrides.Tower.capacity: expected a number from 1 to 100, got 0"}},
+        BrokenDataCase{"TowerCapacityAMillion", "templates/Floor.json",
+                       [](json& f) { f["children"][14]["overrides"]["Tower.capacity"] = 1000000; }, kMatch,
+                       {"children[14].overrides.Tower.capacity: expected a number from 1 to 100, got 1000000"}},
+        BrokenDataCase{"TowerWithoutWalls", "templates/Tower.json",
+                       [](json& t) { FieldsOf(t, "Tower")["walls"] = json::array(); }, kMatch,
+                       {"fields.walls: expected a wall segment for each of the 12 humans of its capacity, got 0"}},
+        BrokenDataCase{"BridgeCapacityNegative", "templates/Bridge.json",
+                       [](json& t) { FieldsOf(t, "Bridge")["capacity"] = -1; }, kMatch,
+                       {"fields.capacity: expected a number from 1 to 100, got -1"}},
+        BrokenDataCase{"CrowdLimitMinusOne", "settings/GameSettings.json", [](json& a) { a["fields"]["crowdLimit"] = -1; },
+                       kMatch, {"fields.crowdLimit: expected a number from 1 to 1000, got -1"}},
+        BrokenDataCase{"CrowdLimitZero", "settings/GameSettings.json", [](json& a) { a["fields"]["crowdLimit"] = 0; },
+                       kMatch, {"fields.crowdLimit: expected a number from 1 to 1000, got 0"}},
+        BrokenDataCase{"FixedStepHalfASecond", "settings/project.json", [](json& p) { p["fixedTimestep"] = 0.5; }, kMatch,
+                       {"fixedTimestep: expected a number of seconds from 0.0001 to 0.05, got 0.5"}},
+        BrokenDataCase{"FixedStepTenSeconds", "settings/project.json", [](json& p) { p["fixedTimestep"] = 10; }, kMatch,
+                       {"fixedTimestep: expected a number of seconds from 0.0001 to 0.05, got 10"}},
+        BrokenDataCase{"FixedStepHuge", "settings/project.json", [](json& p) { p["fixedTimestep"] = 1e30; }, kMatch,
+                       {"fixedTimestep: expected a number of seconds from 0.0001 to 0.05, got 1e+30"}},
+        BrokenDataCase{"NoScenes", "settings/project.json", [](json& p) { p["scenes"] = json::array(); }, kMatch,
+                       {": scenes: expected the scene files in build order", "got none"}},
+        BrokenDataCase{"BootWithoutSettings", "scenes/boot.json", [](json& b) { b["objects"].erase(0); }, kMatch,
+                       {"objects[0].components[0].fields: expected a Settings object beside it carrying the tuning asset"}},
+        BrokenDataCase{"BootSettingsWithoutFields", "scenes/boot.json",
+                       [](json& b) { b["objects"][0]["components"][0].erase("fields"); }, kMatch,
+                       {"objects[0].components[0].fields._settings: expected the tuning asset"}},
+        BrokenDataCase{"FiftyThousandObjects", "scenes/boot.json",
+                       [](json& b) {
+                         for (int i = 0; i < 50000; ++i) b["objects"].push_back({{"name", "Extra"}});
+                       },
+                       kMatch, {": objects[4096]: more than 4096 objects in one file"}},
+        BrokenDataCase{"BrokenSoundRecipe", "sounds/beep.json", [](json& r) { r = json::array({1}); }, kMatch, {": "}},
+        BrokenDataCase{"NoBotNames", "text/botNames.txt", nullptr, kFindingPlayers, {": does not exist"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A project whose scene list stops short of the match: the game is sent there after the
+// boot scene and stops, instead of sitting on the boot scene.
+TEST_F(BadInputTest, AProjectWithoutTheMatchSceneStopsWhenSentThere) {
+  const fs::path project = assets() / "settings/project.json";
+  json document = json::parse(ReadFile(project));
+  document["scenes"] = json::array({document["scenes"][0], document["scenes"][1]});
+  std::ofstream(project) << document.dump(1);
+  const RunResult result = Run(std::string(kMatch) + Prefs());
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  const std::vector<std::string> lines = Lines(result.err);
+  ASSERT_EQ(lines.size(), 1u) << result.err;
+  EXPECT_NE(lines[0].find("no scene with build index 2 in the project settings (it lists 2)"), std::string::npos)
+      << lines[0];
+}
 
 }  // namespace
 }  // namespace bad_input

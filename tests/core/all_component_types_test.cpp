@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animation/shipped_assets_fixture.h"
@@ -90,6 +91,27 @@ std::vector<std::string> AssetNames() {
   }
   return {names.begin(), names.end()};
 }
+
+// Generated values suit each field alone, not what a type asks of its fields together
+// (a stage of two floors at least, a wall segment per human): while one lives, loads
+// skip those checks, which have tests of their own.
+class BuiltChecksOff {
+ public:
+  BuiltChecksOff() {
+    for (const engine::ComponentTypeInfo* type : engine::ComponentRegistry::All()) {
+      auto* data = const_cast<engine::ComponentData*>(DataOf(*type));
+      if (data && data->checkBuilt) saved_.emplace_back(data, std::exchange(data->checkBuilt, nullptr));
+    }
+  }
+  ~BuiltChecksOff() {
+    for (auto& [data, check] : saved_) data->checkBuilt = check;
+  }
+  BuiltChecksOff(const BuiltChecksOff&) = delete;
+  BuiltChecksOff& operator=(const BuiltChecksOff&) = delete;
+
+ private:
+  std::vector<std::pair<engine::ComponentData*, void (*)(engine::Component*, engine::FieldReader&)>> saved_;
+};
 
 class AllComponentTypes : public ShippedAssetsTest, public ::testing::WithParamInterface<std::string> {
  protected:
@@ -280,6 +302,7 @@ TEST_P(AllComponentTypes, LoadsEveryFieldAndACloneCarriesThem) {
                      {"active", false},
                      {"components", Json::array({{{"type", typeName}, {"fields", values}}})}});
   const Json scene = {{"objects", objects}};
+  const BuiltChecksOff generatedValues;
   const auto error = engine::LoadSceneFile(WriteScene(scene));
   ASSERT_EQ(error, std::nullopt) << typeName << " with every field set:\n" << values.dump(2);
 

@@ -276,10 +276,17 @@ struct FieldCodec<E> {
   }
 };
 
+// The longest list a field may hold (the longest shipped one has 305 entries): past it
+// a file is a mistake that would take its load minutes and gigabytes to build.
+inline constexpr std::size_t kMaxFieldArrayValues = 4096;
+
+[[noreturn]] void FailTooLong(FieldReader& reader, std::size_t size);
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static void Read(std::vector<T>& out, const Json& in, FieldReader& reader) {
     if (!in.is_array()) reader.Expected("an array", in);
+    if (in.size() > kMaxFieldArrayValues) FailTooLong(reader, in.size());
     std::vector<T> items(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
       FieldReader::Step step(reader, i);
@@ -316,6 +323,7 @@ template <>
 struct FieldCodec<std::vector<bool>> {
   static void Read(std::vector<bool>& out, const Json& in, FieldReader& reader) {
     if (!in.is_array()) reader.Expected("an array", in);
+    if (in.size() > kMaxFieldArrayValues) FailTooLong(reader, in.size());
     std::vector<bool> items(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
       FieldReader::Step step(reader, i);

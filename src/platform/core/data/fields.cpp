@@ -1,6 +1,9 @@
 #include "platform/core/data/fields.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <typeindex>
 
 namespace engine {
@@ -43,6 +46,25 @@ const AssetType* FindAssetType(std::string_view name) {
   auto& byName = TheAssetTypes().byName;
   auto it = byName.find(name);
   return it == byName.end() ? nullptr : it->second;
+}
+
+void FailOutOfRange(FieldReader& reader, const Json& in, double low, double high) {
+  std::ostringstream range;
+  range << "a number from " << low << " to " << high;
+  reader.Expected(range.str(), in);
+}
+
+FieldInfo& FieldForRange(FieldList& list, std::string_view name) {
+  for (auto& field : list.fields)
+    if (field.name == name) return field;
+  std::fprintf(stderr, "a range is given to \"%.*s\", which is not a declared field\n", static_cast<int>(name.size()),
+               name.data());
+  std::abort();
+}
+
+void FailTooLong(FieldReader& reader, std::size_t size) {
+  reader.Fail("expected an array of at most " + std::to_string(kMaxFieldArrayValues) + " values, got " +
+              std::to_string(size));
 }
 
 std::string DescribeJson(const Json& value) {

@@ -28,6 +28,12 @@
 // with f.Add("name", &T::member); Describe runs after the declared fields.
 // Tuning assets and nested records declare fields the same way (ENGINE_REGISTER_ASSET(Type)).
 //
+// A number field that only some values make sense for gets its range beside the list,
+// and a file with a value outside it is refused naming the field:
+//
+//   ENGINE_FIELDS(speed, capacity);
+//   ENGINE_FIELD_RANGES((speed, 0.5f, 20.0f), (capacity, 1, 100));
+//
 // A new kind of field value is one specialisation of FieldCodec<V> (see field_codec.h).
 #include <functional>
 #include <initializer_list>
@@ -71,10 +77,34 @@ struct FieldList {
   const FieldInfo* Find(std::string_view name) const;
 };
 
+// Fails the reader's load with "expected a number from <low> to <high>, got <in>".
+[[noreturn]] void FailOutOfRange(FieldReader& reader, const Json& in, double low, double high);
+// The field of that name, for a range to be put on; stops the program when there is none
+// (a range naming a field that is not declared is a mistake in the code).
+FieldInfo& FieldForRange(FieldList& list, std::string_view name);
+
 template <class T>
 class Fields {
  public:
   explicit Fields(FieldList& list) : list_(list) {}
+
+  // Values of the declared field outside [low, high] are refused, in both reading passes.
+  template <class V, class Owner>
+    requires(std::is_base_of_v<Owner, T> && std::is_arithmetic_v<V> && !std::is_same_v<V, bool>)
+  Fields& Range(std::string_view name, V Owner::*member, V low, V high) {
+    FieldInfo& field = FieldForRange(list_, name);
+    field.read = [read = std::move(field.read), member, low, high](void* owner, const Json& in, FieldReader& reader) {
+      read(owner, in, reader);
+      const V value = static_cast<T*>(owner)->*member;
+      if (!(value >= low && value <= high)) FailOutOfRange(reader, in, low, high);
+    };
+    field.check = [low, high](const Json& in, FieldReader& reader) {
+      V scratch{};
+      FieldCodec<V>::Read(scratch, in, reader);
+      if (!(scratch >= low && scratch <= high)) FailOutOfRange(reader, in, low, high);
+    };
+    return *this;
+  }
 
   // The member may be inherited: a type can list its base's fields as its own.
   template <class V, class Owner>
@@ -106,6 +136,8 @@ concept HasDeclaredFields = requires(Fields<T>& f) { T::template EngineDeclaredF
 template <class T>
 concept HasBaseFields = requires(Fields<T>& f) { T::template EngineBaseFields<T>(f); };
 template <class T>
+concept HasFieldRanges = requires(Fields<T>& f) { T::template EngineFieldRanges<T>(f); };
+template <class T>
 concept Described = HasDescribe<T> || HasDeclaredFields<T> || HasBaseFields<T>;
 
 // The name a member has in files: its own, without a trailing '_' of a private member.
@@ -113,7 +145,8 @@ constexpr std::string_view FieldNameOf(std::string_view member) {
   return member.ends_with('_') ? member.substr(0, member.size() - 1) : member;
 }
 
-// The field list of T, built once: its base's fields, its own, then its Describe.
+// The field list of T, built once: its base's fields, its own, its Describe, then the
+// ranges on them.
 template <class T>
 const FieldList& FieldsOf() {
   static const FieldList list = [] {
@@ -122,6 +155,7 @@ const FieldList& FieldsOf() {
     if constexpr (HasBaseFields<T>) T::template EngineBaseFields<T>(fields);
     if constexpr (HasDeclaredFields<T>) T::template EngineDeclaredFields<T>(fields);
     if constexpr (HasDescribe<T>) T::Describe(fields);
+    if constexpr (HasFieldRanges<T>) T::template EngineFieldRanges<T>(fields);
     return built;
   }();
   return list;
@@ -134,7 +168,17 @@ struct ComponentData {
   void (*throwNull)() = nullptr;
   // The T inside a component of this type, where its fields live.
   void* (*record)(Component* component) = nullptr;
+  // Fails the load when the built component's fields do not work together; null when
+  // the type asks nothing (see HasBuiltCheck).
+  void (*checkBuilt)(Component* component, FieldReader& reader) = nullptr;
 };
+
+// A type whose fields must agree with each other, or with what they refer to, says so
+// in `void CheckBuilt(engine::FieldReader& reader) const`: it runs once a file's objects
+// are built with every field set, before any of them wakes, and refuses the file with
+// reader.Fail("expected ...") at the reader's place, the component's fields.
+template <class T>
+concept HasBuiltCheck = requires(const T& component, FieldReader& reader) { component.CheckBuilt(reader); };
 
 template <class T>
 bool RegisterComponent(std::string_view name, int executionOrder = 0) {
@@ -144,6 +188,8 @@ bool RegisterComponent(std::string_view name, int executionOrder = 0) {
   data->fields = &FieldsOf<T>();
   data->throwNull = [] { throw static_cast<T*>(nullptr); };
   data->record = [](Component* component) -> void* { return static_cast<T*>(component); };
+  if constexpr (HasBuiltCheck<T>)
+    data->checkBuilt = [](Component* component, FieldReader& reader) { static_cast<const T*>(component)->CheckBuilt(reader); };
   info.fields = std::move(data);
   return true;
 }
@@ -232,6 +278,21 @@ constexpr std::string_view DataNameOf(std::string_view qualified) {
   template <class EngineSelf>                                                 \
   static void EngineDeclaredFields(::engine::Fields<EngineSelf>& engineFields) { \
     ENGINE_FOR_EACH(ENGINE_FIELD_ENTRY, engineFields, __VA_ARGS__)            \
+  }                                                                           \
+  static_assert(true)
+
+#define ENGINE_FIELD_RANGE_CALL(member, low, high) \
+  engineFields.Range(::engine::FieldNameOf(#member), &EngineSelf::member, \
+                     static_cast<decltype(EngineSelf::member)>(low), static_cast<decltype(EngineSelf::member)>(high));
+#define ENGINE_FIELD_RANGE_ENTRY(unused, range) ENGINE_FIELD_RANGE_CALL range
+
+// Inside a class, after ENGINE_FIELDS: (member, lowest, highest) for number fields whose
+// other values a file may not give. See the top of this file.
+#define ENGINE_FIELD_RANGES(...)                                              \
+ public:                                                                      \
+  template <class EngineSelf>                                                 \
+  static void EngineFieldRanges(::engine::Fields<EngineSelf>& engineFields) {  \
+    ENGINE_FOR_EACH(ENGINE_FIELD_RANGE_ENTRY, unused, __VA_ARGS__)            \
   }                                                                           \
   static_assert(true)
 

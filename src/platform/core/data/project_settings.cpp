@@ -11,6 +11,9 @@ namespace engine {
 namespace {
 
 constexpr float kDefaultFixedTimestep = 0.02f;
+// Fewer than 20 physics steps a second and fast bodies pass through thin colliders: the
+// shipped match never ends at a step of 0.1 s (it takes 51 to 111 s at 0.02).
+constexpr float kMaxFixedTimestep = 0.05f;
 // Sharp on phones without drawing nine pixels for every CSS pixel at a ratio of 3.
 constexpr float kDefaultMaxPixelRatio = 2.0f;
 constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -37,9 +40,9 @@ class SettingsReader final : public FieldReader {
   const void* ResolveAsset(const std::type_info&, const std::string&) override { return nullptr; }
 };
 
-std::string MinimumStepText() {
+std::string StepRangeText() {
   std::ostringstream text;
-  text << "a number of seconds from " << Time::kMinFixedDeltaTime << " up";
+  text << "a number of seconds from " << Time::kMinFixedDeltaTime << " to " << kMaxFixedTimestep;
   return text.str();
 }
 
@@ -93,8 +96,8 @@ std::optional<std::string> ProjectSettings::Load(const std::string& path) {
         FieldCodec<std::vector<std::string>>::Read(loaded.scenes_, value, reader);
       } else if (key == "fixedTimestep") {
         FieldCodec<float>::Read(loaded.fixedTimestep_, value, reader);
-        if (!(loaded.fixedTimestep_ >= Time::kMinFixedDeltaTime) || !std::isfinite(loaded.fixedTimestep_))
-          reader.Expected(MinimumStepText(), value);
+        if (!(loaded.fixedTimestep_ >= Time::kMinFixedDeltaTime && loaded.fixedTimestep_ <= kMaxFixedTimestep))
+          reader.Expected(StepRangeText(), value);
       } else if (key == "maxPixelRatio") {
         FieldCodec<float>::Read(loaded.maxPixelRatio_, value, reader);
         if (!(loaded.maxPixelRatio_ >= 1) || !std::isfinite(loaded.maxPixelRatio_))

@@ -9,7 +9,11 @@
 #include "platform/core/debug_log.h"
 
 namespace engine {
+
 namespace {
+// A file of more objects than this is no designed scene (the largest shipped one has 307)
+// and would take its load many seconds and gigabytes.
+constexpr std::size_t kMaxObjectsPerFile = 4096;
 
 struct Scope;
 struct PlanObject;
@@ -25,6 +29,9 @@ struct FieldValue {
 struct PlanComponent {
   const ComponentTypeInfo* type = nullptr;
   const ComponentData* data = nullptr;
+  // Where its fields are written, for what its type checks once it is built.
+  const Scope* scope = nullptr;
+  std::string fieldsPath;
   bool enabled = true;
   std::vector<FieldValue> values;
   PlanObject* owner = nullptr;
@@ -48,6 +55,7 @@ struct PlanObject {
 // The ids of one file, or of one template instance: references resolve inside it.
 struct Scope {
   std::string file;
+  std::size_t objectCount = 0;
   std::unordered_map<std::string, PlanObject*> objects;
   std::unordered_map<std::string, PlanComponent*> components;
 };
@@ -119,6 +127,7 @@ class Builder final : public FieldReader {
       for (auto& root : roots_) made.push_back(&Create(root, parent));
       if (pose && !made.empty()) made[0]->transform().SetPositionAndRotation(pose->position, pose->rotation);
       for (auto& root : roots_) ReadFields(root, [](PlanComponent& c) { return c.data->record(c.live); });
+      for (auto& root : roots_) CheckBuilt(root);
     } catch (...) {
       for (GameObject* object : made) world.DestroyImmediate(*object);
       throw;
@@ -263,6 +272,8 @@ class Builder final : public FieldReader {
 
   void PlanObjectInto(PlanObject& out, const Json& in, Scope& scope, const std::string& path) {
     if (!in.is_object()) ExpectedAt(scope.file, path, "an object", in);
+    if (++scope.objectCount > kMaxObjectsPerFile)
+      FailAt(scope.file, path, "more than " + std::to_string(kMaxObjectsPerFile) + " objects in one file");
     if (in.contains("template")) return PlanPlacement(out, in, scope, path);
     for (const auto& [key, value] : in.items()) {
       const std::string at = data_files::Join(path, key);
@@ -290,6 +301,8 @@ class Builder final : public FieldReader {
   void PlanComponentInto(PlanComponent& out, const Json& in, Scope& scope, const std::string& path,
                          PlanObject& owner) {
     out.owner = &owner;
+    out.scope = &scope;
+    out.fieldsPath = data_files::Join(path, "fields");
     if (!in.is_object()) ExpectedAt(scope.file, path, "a component {\"type\": ..., \"fields\": {...}}", in);
     const std::string typePath = data_files::Join(path, "type");
     if (!in.contains("type") || !in["type"].is_string())
@@ -404,6 +417,18 @@ class Builder final : public FieldReader {
       }
     }
     for (auto& child : object.children) ReadFields(child, recordOf);
+  }
+
+  // What a type needs of its fields together (a list that is not empty, references that
+  // agree), asked once every field of the build holds its value.
+  void CheckBuilt(PlanObject& object) {
+    for (auto& component : object.components) {
+      if (!component.data || !component.data->checkBuilt) continue;
+      file_ = component.scope->file;
+      path_.assign(1, PathPart{component.fieldsPath, 0});
+      component.data->checkBuilt(component.live, *this);
+    }
+    for (auto& child : object.children) CheckBuilt(child);
   }
 
   GameObject& Create(PlanObject& plan, Transform* parent) {
