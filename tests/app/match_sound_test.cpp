@@ -185,8 +185,8 @@ constexpr const char* kSearchThenRunIntoTheDrum = R"([
   {"t": 13.1, "pointer": "move", "x": 554, "y": 1400},
   {"t": 23.0, "pointer": "up", "x": 554, "y": 1400}
 ])";
-constexpr const char* kPilotByTheBridge = "--level 3 --seed 1 --seconds 200 --autoplay=bridge";
-constexpr const char* kPilotByTheTower = "--level 3 --seed 7 --seconds 200 --autoplay=tower";
+constexpr const char* kPilotByTheBridge = "--level 3 --seed 2 --seconds 200 --autoplay=bridge";
+constexpr const char* kPilotByTheTower = "--level 3 --seed 2 --seconds 200 --autoplay=tower";
 constexpr const char* kScriptedIntoTheDrum = "--level 3 --seed 1 --seconds 24";
 
 struct MomentCase {
