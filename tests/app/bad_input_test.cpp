@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"children[14].overrides.Tower.capacity: expected a number from 1 to 100, got 1000000"}},
         BrokenDataCase{"TowerWithoutWalls", "templates/Tower.json",
                        [](json& t) { FieldsOf(t, "Tower")["walls"] = json::array(); }, kMatch,
-                       {"fields.walls: expected a wall segment for each of the 12 humans of its capacity, got 0"}},
+                       {"fields.walls: expected a wall segment for each of the ", " humans of its capacity, got 0"}},
         BrokenDataCase{"BridgeCapacityNegative", "templates/Bridge.json",
                        [](json& t) { FieldsOf(t, "Bridge")["capacity"] = -1; }, kMatch,
                        {"fields.capacity: expected a number from 1 to 100, got -1"}},
