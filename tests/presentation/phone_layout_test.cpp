@@ -2,6 +2,7 @@
 // their boxes (the longest invented names included), everything lies on the screen, and
 // buttons are big enough for a thumb.
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/font.h"
 #include "platform/ui/image.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
 
@@ -126,6 +129,53 @@ TEST_F(PhoneLayoutTest, EveryEndPanelOverTheHud) {
         if (node->gameObject().name() == panel) node->gameObject().SetActive(true);
       Frames(2);
       ExpectFits(phone);
+    }
+  }
+}
+
+// The avatars stand in the 3D scene, which fills the screen's height on every phone,
+// while the title and the search button keep their size in the screen's layout: on a
+// tall phone the title ran into the player's crown.
+TEST_F(PhoneLayoutTest, TheMatchmakingTitleClearsTheCrownAndTheRivalsCardsClearTheButton) {
+  // The status bar, notch or island above and the home bar below, in CSS pixels, of
+  // phones of these sizes.
+  constexpr float kInsets[][2] = {{20, 0}, {47, 34}, {59, 34}};
+  static_assert(std::size(kInsets) == std::size(kPhones));
+  struct Restore {
+    ~Restore() { engine::Screen::SetSafeArea({}); }
+  } restore;
+  for (size_t i = 0; i < std::size(kPhones); ++i) {
+    const Phone& phone = kPhones[i];
+    SCOPED_TRACE(phone.name);
+    world().Reset();
+    UsePhone(phone);
+    engine::Screen::SetSafeArea({0, kInsets[i][0] * phone.pixelRatio, 0, kInsets[i][1] * phone.pixelRatio});
+    engine::StoredSettings::SetInt("levelCount", 4);
+    StorePlayerName("Ada");
+    GameManager::Instance();
+    Frames(1);  // its creation loads a scene; the screen goes into that one
+    ASSERT_EQ(engine::LoadSceneFile(AssetsDir() + "/scenes/finding_players.json"), std::nullopt);
+    for (auto* node : world().FindObjectsOfType<engine::Transform>(true))
+      if (node->gameObject().name().rfind("RivalCard", 0) == 0) node->gameObject().SetActive(true);
+    Frames(2);
+    const float height = static_cast<float>(engine::Screen::height());
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+
+    float crownTop = height;  // pixels from the top
+    engine::GameObject* crown = world().Find("Crown");
+    ASSERT_NE(crown, nullptr);
+    for (const engine::MeshRenderer* part : crown->GetComponentsInChildren<engine::MeshRenderer>()) {
+      const engine::Vector3 top = part->transform().position() + engine::Vector3{0, part->transform().lossyScale().y / 2, 0};
+      crownTop = std::min(crownTop, height - camera->WorldToScreenPoint(top).y);
+    }
+    const engine::UiRect title = engine::ScreenRectOf(world().Find("Title")->transform());
+    EXPECT_LT(title.yMax(), crownTop) << "the title's foot is below the crown's top";
+
+    const engine::UiRect button = engine::ScreenRectOf(world().Find("SearchButton")->transform());
+    for (const char* card : {"RivalCard2", "RivalCard3"}) {
+      const engine::UiRect shown = engine::ScreenRectOf(world().Find(card)->transform());
+      EXPECT_LT(shown.yMax(), button.y) << card << " runs into the search button";
     }
   }
 }
