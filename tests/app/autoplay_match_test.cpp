@@ -1,6 +1,7 @@
 // The game binary run headless on the shipped assets, read through its trace: whole level-1
 // matches played by the built-in pilot, by each route (who won and how the player got
-// there), arrivals on the floors between the first and the final one (the bridges they
+// there), the first floor's free humans at levels 1 to 3 (the opening batch and the
+// top-up), arrivals on the floors between the first and the final one (the bridges they
 // start, the humans thrown up a wall that wait there), and a scripted run into the
 // player's closed bridge (the camera shake).
 #include <gtest/gtest.h>
@@ -253,6 +254,48 @@ TEST_P(BridgeContestTest, ThePlayersPushersAreAnsweredAndTheDrumRollsBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BridgeContestTest, ::testing::Values(1u, 2u));
+struct OpeningCase {
+  const char* name;
+  int level;
+  int batch;
+};
+
+class FirstFloorFreeHumansTest : public HeadlessMatchTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+// The first floor of the shipped match: its opening batch spread over about a second from
+// 1.5 s after the floor starts, then one more every 2 s, while the pilot takes them.
+TEST_P(FirstFloorFreeHumansTest, TheOpeningBatchComesAfterASecondAndAHalfThenOneEveryTwoSeconds) {
+  constexpr double kFrameSlack = 0.05;
+  constexpr size_t kTopUpsLookedAt = 5;
+  const OpeningCase& c = GetParam();
+  const std::vector<json> events =
+      FirstMatch(Play("--level " + std::to_string(c.level) + " --autoplay --seed 1 --seconds 40"));
+  std::optional<double> floorStart;
+  std::vector<double> spawned;
+  for (const json& event : events) {
+    const std::string kind = event.value("kind", "");
+    if (kind == "match_level" && !floorStart) floorStart = event["t"].get<double>();
+    if (kind == "collectible_spawned" && event.value("floor", -1) == 0 && floorStart)
+      spawned.push_back(event["t"].get<double>() - *floorStart);
+  }
+  ASSERT_TRUE(floorStart) << "the match never loaded";
+  EXPECT_NEAR(spawned.front(), 1.5, kFrameSlack);
+  // The top-up counts from the start of the batch, so its first falls at 2 s, inside it.
+  const auto byBatchEnd = std::count_if(spawned.begin(), spawned.end(), [](double t) { return t <= 2.6; });
+  EXPECT_EQ(byBatchEnd, c.batch + 1);
+  std::vector<double> later;
+  for (double t : spawned)
+    if (t > 2.6) later.push_back(t);
+  ASSERT_GE(later.size(), kTopUpsLookedAt);
+  // Each top-up waits for the first frame past its 2 s, so each may come a frame late.
+  EXPECT_NEAR(later[0], 4, 2 * kFrameSlack);
+  for (size_t i = 1; i < kTopUpsLookedAt; ++i) EXPECT_NEAR(later[i] - later[i - 1], 2, kFrameSlack) << "top-up " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FirstFloorFreeHumansTest,
+                         ::testing::Values(OpeningCase{"LevelOne", 1, 3}, OpeningCase{"LevelTwo", 2, 5},
+                                           OpeningCase{"LevelThree", 3, 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The camera shake in the shipped match: the player's leader, steered straight up its own
 // deck at level 1, runs into the closed bridge's drum, then backs off and runs at it again
