@@ -320,7 +320,9 @@ TEST_F(SceneCollectorTest, TheMainCameraDrawsFirst) {
   auto* mainCamera = main.AddComponent<Camera>();
   GameObject& off = world().CreateObject("Off");
   off.AddComponent<Camera>()->SetEnabled(false);
-  const auto cameras = CamerasInDrawOrder();
+  // Room kept from an earlier frame is emptied first.
+  std::vector<Camera*> cameras{nullptr, nullptr, nullptr};
+  CamerasInDrawOrder(cameras);
   ASSERT_EQ(cameras.size(), 2u);
   EXPECT_EQ(cameras[0], mainCamera);
   EXPECT_EQ(cameras[1], camera_);

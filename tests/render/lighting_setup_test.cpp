@@ -73,6 +73,23 @@ TEST_F(LightingSetupTest, ADestroyedSetUpIsNoLongerDrawnAndItsGoneObjectsAreSkip
   EXPECT_EQ(LightingSetup::Active(), nullptr);
 }
 
+// A set-up kept on a switched-off object never wakes, so it hears of no destroy: it must
+// still stop being drawn the moment its object goes, and the one applied before it wins.
+TEST_F(LightingSetupTest, ASetUpThatNeverWokeIsNoLongerDrawnOnceItsObjectIsDestroyed) {
+  day_->Apply(&root_->transform());
+  GameObject& asleep = world().CreateObject("Dusk");
+  asleep.SetActive(false);
+  auto* dusk = asleep.AddComponent<LightingSetup>();
+  dusk->Apply(nullptr);
+  EXPECT_EQ(LightingSetup::Active(), dusk);
+  world().DestroyImmediate(asleep);
+  EXPECT_EQ(LightingSetup::Active(), day_);
+  Frame();
+  EXPECT_EQ(LightingSetup::Active(), day_);
+  world().DestroyImmediate(day_->gameObject());
+  EXPECT_EQ(LightingSetup::Active(), nullptr);
+}
+
 TEST_F(LightingSetupTest, CyclerShowsOneSetUpAtATimeAndTakesTurns) {
   auto* cycler = world().CreateObject("Lighting").AddComponent<LightingSetupCycler>();
   cycler->setups = {Handle<LightingSetup>(day_), Handle<LightingSetup>(night_)};

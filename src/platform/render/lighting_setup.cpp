@@ -1,7 +1,7 @@
 #include "platform/render/lighting_setup.h"
 
 #include "platform/core/transform.h"
-#include "platform/core/world.h"
+#include "platform/render/render_lists.h"
 
 namespace engine {
 
@@ -13,6 +13,13 @@ uint64_t NextApplyOrder() {
   static uint64_t counter = 0;
   return ++counter;
 }
+
+// The set-ups applied and not since disabled or destroyed: a few, where the world holds
+// thousands of objects.
+EnabledList<LightingSetup>& Applied() {
+  static EnabledList<LightingSetup> list;
+  return list;
+}
 }  // namespace
 
 void LightingSetup::Apply(Transform* root) {
@@ -23,20 +30,31 @@ void LightingSetup::Apply(Transform* root) {
     object->SetActive(true);
   }
   appliedOrder_ = NextApplyOrder();
+  Applied().Add(*this, appliedSlot_);
 }
 
 void LightingSetup::DisableObjects() {
   for (auto& handle : objects)
     if (GameObject* object = handle.Get()) object->SetActive(false);
   appliedOrder_ = 0;
+  Applied().Remove(appliedSlot_);
 }
 
-void LightingSetup::OnDestroy() { appliedOrder_ = 0; }
+void LightingSetup::OnDestroy() {
+  appliedOrder_ = 0;
+  Applied().Remove(appliedSlot_);
+}
+
+LightingSetup::~LightingSetup() { Applied().Remove(appliedSlot_); }
 
 LightingSetup* LightingSetup::Active() {
   LightingSetup* latest = nullptr;
-  for (LightingSetup* setup : World::Current().FindObjectsOfType<LightingSetup>(true))
-    if (setup->appliedOrder_ != 0 && (!latest || setup->appliedOrder_ > latest->appliedOrder_)) latest = setup;
+  for (LightingSetup* setup : Applied().items()) {
+    // One destroyed before it ever woke keeps its place until it is freed, at the end of
+    // the frame; it is gone already.
+    if (setup->instanceId().index == 0) continue;
+    if (!latest || setup->appliedOrder_ > latest->appliedOrder_) latest = setup;
+  }
   return latest;
 }
 

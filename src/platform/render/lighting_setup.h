@@ -33,9 +33,11 @@ class LightingSetup : public Component {
   static LightingSetup* Active();
 
   void OnDestroy() override;
+  ~LightingSetup() override;
 
  private:
   uint64_t appliedOrder_ = 0;
+  int appliedSlot_ = -1;  // in the list of applied set-ups, which a frame reads
 };
 
 }  // namespace engine

@@ -298,8 +298,8 @@ bool SphereInView(const CameraView& view, Vector3 centre, float radius) {
   return true;
 }
 
-std::vector<Camera*> CamerasInDrawOrder() {
-  std::vector<Camera*> cameras;
+void CamerasInDrawOrder(std::vector<Camera*>& cameras) {
+  cameras.clear();
   Camera* main = Camera::main();
   if (main) cameras.push_back(main);
   const size_t others = cameras.size();
@@ -307,7 +307,6 @@ std::vector<Camera*> CamerasInDrawOrder() {
     if (camera != main) cameras.push_back(camera);
   std::sort(cameras.begin() + static_cast<std::ptrdiff_t>(others), cameras.end(),
             [](const Camera* a, const Camera* b) { return a->creationSequence() < b->creationSequence(); });
-  return cameras;
 }
 
 const std::vector<std::shared_ptr<const Mesh>>& SceneCollector::PartMeshes(const std::shared_ptr<const Rig>& rig) {

@@ -49,8 +49,9 @@ CameraView ViewOf(const Camera& camera);
 // False when the sphere lies wholly outside the view volume.
 bool SphereInView(const CameraView& view, Vector3 centre, float radius);
 
-// Camera::main first, then every other enabled camera in scene order.
-std::vector<Camera*> CamerasInDrawOrder();
+// Camera::main first, then every other enabled camera in scene order, into `cameras`
+// (room the caller keeps from frame to frame).
+void CamerasInDrawOrder(std::vector<Camera*>& cameras);
 
 // A mesh's box and the sphere around it, in its own space.
 struct MeshSphere {

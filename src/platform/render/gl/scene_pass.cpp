@@ -56,7 +56,8 @@ bool ScenePass::Draw(int width, int height, GpuResourceCache& cache, RenderStats
   // Front faces wind clockwise seen from outside in this left-handed world.
   glFrontFace(GL_CW);
   const SceneLook look = CurrentSceneLook();
-  const auto cameras = CamerasInDrawOrder();
+  std::vector<Camera*>& cameras = cameras_;
+  CamerasInDrawOrder(cameras);
   if (cameras.empty()) {
     glClearColor(look.skyHorizon.r, look.skyHorizon.g, look.skyHorizon.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/render/gl/draw_batcher.h"
 #include "platform/render/gl/gl_program.h"
@@ -33,6 +34,7 @@ class ScenePass {
   size_t instanceCapacity_ = 0;
   DrawBatcher batcher_;
   SceneCollector collector_;
+  std::vector<Camera*> cameras_;  // this frame's, in drawing order
 };
 
 }  // namespace engine::gl
