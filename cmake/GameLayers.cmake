@@ -3,12 +3,13 @@
 # This table is the one place that says so. Each folder builds as a library of its own
 # (game_<folder>), and the build stops on an include that runs back up (CheckLayers.cmake).
 #
-# match         the stored level, the tuning asset, the match's state and outcome events
+# match         the stored level, the tuning asset, the match's state and outcome events,
+#               the input hub the leaders read their joystick from
 # collectibles  free humans and their spawners, coins
 # stage         floors, towers and their walls, bridges with blockers and pushers
 # characters    teams, leaders, followers, climbers, the bot brain, the human model
 # presentation  sound, haptics, panels, progress widgets, effects: listens to the race
-# input_camera  the joystick hub, the following camera, screen utilities
+# input_camera  the following camera, screen utilities
 # frontend      the finding-players screen and the name entry
 # pilot         the match pilot and the screen pilot (--autoplay)
 # leftovers     components no match relies on
@@ -31,7 +32,5 @@ race_game_back_edge(collectibles/collectible_manager.cpp characters stage presen
 race_game_back_edge(stage/bridge.cpp characters presentation)
 race_game_back_edge(stage/pusher.cpp characters)
 race_game_back_edge(stage/tower.cpp characters presentation)
-race_game_back_edge(characters/climber.cpp input_camera)
-race_game_back_edge(characters/leader.cpp input_camera)
 race_game_back_edge(characters/model_controller.cpp presentation)
 race_game_back_edge(characters/team.cpp presentation)

@@ -8,7 +8,7 @@
 #include "characters/model_controller.h"
 #include "characters/team.h"
 #include "collectibles/collectible_manager.h"
-#include "input_camera/input_manager.h"
+#include "match/input_manager.h"
 #include "match/level_manager.h"
 #include "match/race_layers.h"
 #include "platform/core/math/mathf.h"

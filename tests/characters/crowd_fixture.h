@@ -12,7 +12,7 @@
 #include "characters/team.h"
 #include "collectibles/collectible.h"
 #include "collectibles/collectible_manager.h"
-#include "input_camera/input_manager.h"
+#include "match/input_manager.h"
 #include "match/match_fixture.h"
 #include "match/stored_level.h"
 #include "platform/core/data/assets.h"

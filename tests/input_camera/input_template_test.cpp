@@ -1,4 +1,4 @@
-#include "input_camera/input_manager.h"
+#include "match/input_manager.h"
 #include "input_camera/ui_input_fixture.h"
 #include "match/level_manager.h"
 #include "platform/input/input.h"
