@@ -15,6 +15,7 @@ constexpr double kNever = -1e9;
 
 void MatchFeedback::Start() {
   lastPlayed_.fill(kNever);
+  overtakes_.emplace(overtakeMargin);
   LevelManager* match = LevelManager::Find();
   if (!match) return;
   match->Events().Subscribe(*this, [this](const MatchEvent& event) { OnMatchEvent(event); });
@@ -73,22 +74,13 @@ void MatchFeedback::Update() {
   const Leader* playerLeader = player ? player->leader.Get() : nullptr;
   if (!playerLeader) return;
   const float playerZ = playerLeader->transform().position().z;
-  rivals_.resize(match->teams.size(), Standing::Level);
-  bool passed = false;
+  std::vector<std::optional<float>> leads(match->teams.size());
   for (size_t id = 0; id < match->teams.size(); ++id) {
     const Team* rival = match->teams[id].Get();
     if (!rival || rival == player || !rival->isActiveAndEnabled()) continue;
-    const Leader* leader = rival->leader.Get();
-    if (!leader) continue;
-    const float lead = leader->transform().position().z - playerZ;
-    if (lead > overtakeMargin) {
-      if (rivals_[id] == Standing::Behind) passed = true;
-      rivals_[id] = Standing::Ahead;
-    } else if (lead < -overtakeMargin) {
-      rivals_[id] = Standing::Behind;
-    }
+    if (const Leader* leader = rival->leader.Get()) leads[id] = leader->transform().position().z - playerZ;
   }
-  if (passed && Due(lastOvertaken_, overtakenSeconds))
+  if (overtakes_->Passed(leads) && Due(lastOvertaken_, overtakenSeconds))
     if (SoundManager* sound = SoundManager::Instance()) sound->Overtaken();
 }
 

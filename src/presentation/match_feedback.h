@@ -1,10 +1,11 @@
 #pragma once
 #include <array>
-#include <vector>
+#include <optional>
 
 #include "match/match_events.h"
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
+#include "presentation/overtake_watch.h"
 
 namespace game {
 
@@ -36,11 +37,7 @@ class MatchFeedback : public engine::Component {
   std::array<double, kKinds> lastPlayed_{};
   double lastBump_ = -1e9;
   double lastOvertaken_ = -1e9;
-  // Per team id, where the rival was last it was clearly apart from the player's leader.
-  // Only a rival that was behind and is now ahead passed the player: side by side at the
-  // start, it passed nobody.
-  enum class Standing { Level, Behind, Ahead };
-  std::vector<Standing> rivals_;
+  std::optional<OvertakeWatch> overtakes_;  // made with the margin before the first frame
   bool subscribed_ = false;
 };
 
