@@ -1,15 +1,17 @@
 #include "frontend/player_card.h"
 
+#include <algorithm>
 #include <string>
 
 #include "frontend/player_name.h"
 #include "match/game_manager.h"
+#include "platform/ui/font.h"
 #include "platform/ui/text.h"
 
 namespace game {
 
 void PlayerCard::Start() {
-  const std::string name = StoredPlayerName();
+  const std::string name = engine::SingleLine(StoredPlayerName(), static_cast<size_t>(std::max(nameCharacterLimit, 0)));
   if (nameText) nameText->text = name.empty() ? kNameless : name;
   if (lvlText) lvlText->text = kLevelPrefix + std::to_string(GameManager::Instance().currentLevel);
 }

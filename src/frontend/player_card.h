@@ -10,7 +10,8 @@ class Text;
 namespace game {
 
 // The player's own card on the finding-players screen: the stored name (or a stand-in
-// until one is chosen) and the level about to be played.
+// until one is chosen) and the level about to be played. The name is cut to the name
+// field's limit, since stored settings may hold a longer one (an older build, a hand edit).
 class PlayerCard : public engine::Component {
  public:
   static constexpr const char* kNameless = "You";
@@ -18,10 +19,11 @@ class PlayerCard : public engine::Component {
 
   engine::Handle<engine::Text> nameText;
   engine::Handle<engine::Text> lvlText;
+  int nameCharacterLimit = 0;  // code points; 0 for any length
 
   void Start() override;
 
-  ENGINE_FIELDS(nameText, lvlText);
+  ENGINE_FIELDS(nameText, lvlText, nameCharacterLimit);
 };
 
 }  // namespace game

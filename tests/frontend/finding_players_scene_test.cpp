@@ -259,5 +259,33 @@ TEST_F(FindingPlayersSceneTest, ThePilotsSearchActsWhenTheDrawingSizeDropsWhileI
   EXPECT_EQ(Traced("button", "button", "search").size(), 1u);
 }
 
+// A stored name may be longer than the name field allows, or carry a line break (an older
+// build, a hand-edited settings file): the card shows one line of at most 12 characters.
+struct StoredNameCase {
+  const char* name;
+  const char* stored;
+  const char* shown;
+};
+
+#define SMILE "\xF0\x9F\x99\x82"
+const StoredNameCase kStoredNameCases[] = {
+    {"LongerThanTheField", "Maximilianus Augustus", "Maximilianus"},
+    {"LineBreak", "Ada\nLovelace", "AdaLovelace"},
+    {"LettersOutsideAscii", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+    {"CountsCharactersNotBytes", SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE,
+     SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE},
+};
+#undef SMILE
+
+class StoredNameOnTheCard : public FindingPlayersSceneTest, public testing::WithParamInterface<StoredNameCase> {};
+
+TEST_P(StoredNameOnTheCard, IsOneLineWithinTheNameFieldsLimit) {
+  Boot(2, GetParam().stored);
+  EXPECT_EQ(TextOf("PlayerCard"), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StoredNameOnTheCard, testing::ValuesIn(kStoredNameCases),
+                         [](const testing::TestParamInfo<StoredNameCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace game

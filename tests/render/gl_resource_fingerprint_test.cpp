@@ -21,6 +21,21 @@ TEST(ResourceFingerprint, EqualPicturesMatchAndDifferentOnesDoNot) {
   EXPECT_NE(Fingerprint(*red), Fingerprint(*sameRed));
 }
 
+// The drawing side frees a refillable picture's pixels after upload: the fingerprint must
+// not change with them, or the picture would be uploaded again every frame.
+TEST(ResourceFingerprint, ARefillablePictureKeepsItsFingerprintWhenItsPixelsAreFreed) {
+  Texture atlas;
+  atlas.format = Texture::Format::Coverage;
+  atlas.width = atlas.height = 8;
+  atlas.pixels.assign(atlas.ByteCount(), 0x80);
+  atlas.refill = [](Texture& t) { t.pixels.assign(t.ByteCount(), 0x80); };
+  const uint64_t uploaded = Fingerprint(atlas);
+  atlas.pixels.clear();
+  EXPECT_EQ(Fingerprint(atlas), uploaded);
+  atlas.height = 16;
+  EXPECT_NE(Fingerprint(atlas), uploaded) << "a grown atlas is a new picture";
+}
+
 TEST(ResourceFingerprint, MeshesOfOtherShapesDiffer) {
   EXPECT_EQ(Fingerprint(*Mesh::Box()), Fingerprint(*Mesh::Box()));
   EXPECT_NE(Fingerprint(*Mesh::Box()), Fingerprint(*Mesh::Box({2, 1, 1})));

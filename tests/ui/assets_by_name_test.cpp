@@ -103,7 +103,7 @@ TEST_F(AssetsByNameTest, JpegPictureIsFoundByNameAsAPngIs) {
   ASSERT_TRUE(beach->texture);
   EXPECT_EQ(beach->texture->width, 5);
   EXPECT_EQ(beach->texture->height, 2);
-  EXPECT_EQ(beach->texture->rgba.size(), 5u * 2 * 4);
+  EXPECT_EQ(beach->texture->pixels.size(), 5u * 2 * 4);
 }
 
 TEST_F(AssetsByNameTest, PictureThatDoesNotLoadNamesTheFileAndWhy) {

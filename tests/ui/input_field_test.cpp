@@ -130,4 +130,26 @@ TEST_F(InputFieldTest, ValueChangedOnlyWhenTheTextChanges) {
   EXPECT_EQ(changes, 2);
 }
 
+// Text set from outside the keyboard (the browser's text box, a stored name) is held to
+// the same line and limit as typing.
+TEST_F(InputFieldTest, TextSetFromOutsideIsOneLineWithinTheLimit) {
+  struct Case {
+    const char* given;
+    int limit;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"Ada\nLovelace", 12, "AdaLovelace"},
+      {"a\r\nb\tc", 12, "abc"},
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA" "\xC5\x81\xC3\xB3" "d\xC5\xBA" "\xC5\x81\xC3\xB3" "d\xC5\xBA" "\xC5\x81", 12,
+       "\xC5\x81\xC3\xB3" "d\xC5\xBA" "\xC5\x81\xC3\xB3" "d\xC5\xBA" "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+      {"line\xE2\x80\xA8" "break", 0, "linebreak"},
+  };
+  for (const Case& c : cases) {
+    field_->characterLimit = c.limit;
+    field_->SetText(c.given);
+    EXPECT_EQ(field_->text(), c.kept) << c.given;
+  }
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/render/texture.h"
 #include "platform/ui/font.h"
 #include "platform/ui/text.h"
 
@@ -134,12 +136,99 @@ TEST_F(TextLayoutTest, NothingToLayOutGivesNoGlyphs) {
   EXPECT_TRUE(font().LayOut("abc", 0, kBox, TextAnchor::UpperLeft, true).glyphs.empty());
 }
 
-TEST_F(TextLayoutTest, UnknownCharactersShowAsAQuestionMark) {
-  const Font::Layout odd = font().LayOut("\xE2\x98\x83", kPixels, kBox, TextAnchor::UpperLeft, true);  // snowman
-  const Font::Layout mark = font().LayOut("?", kPixels, kBox, TextAnchor::UpperLeft, true);
-  ASSERT_EQ(odd.glyphs.size(), 1u);
-  ASSERT_EQ(mark.glyphs.size(), 1u);
-  EXPECT_EQ(odd.glyphs[0].uv.x, mark.glyphs[0].uv.x);
+// A character the face has no glyph for (Japanese, most emoji) shows as one shared empty
+// box, never as a question mark that reads as part of the name.
+TEST_F(TextLayoutTest, CharactersOutsideTheFaceShowAsAnEmptyBox) {
+  const Font::Layout box = font().LayOut("\xE2\x96\xA1", kPixels, kBox, TextAnchor::UpperLeft, false);
+  ASSERT_EQ(box.glyphs.size(), 1u);
+  for (const char* missing : {"\xE3\x81\x95", "\xF0\x9F\xA6\x84"}) {  // "sa" in hiragana, a unicorn
+    const Font::Layout odd = font().LayOut(missing, kPixels, kBox, TextAnchor::UpperLeft, false);
+    ASSERT_EQ(odd.glyphs.size(), 1u) << missing;
+    EXPECT_EQ(odd.glyphs[0].uv.x, box.glyphs[0].uv.x) << missing;
+    EXPECT_EQ(odd.glyphs[0].uv.y, box.glyphs[0].uv.y) << missing;
+  }
+  const Font::Layout question = font().LayOut("?", kPixels, kBox, TextAnchor::UpperLeft, false);
+  EXPECT_NE(question.glyphs[0].uv.x, box.glyphs[0].uv.x);
+}
+
+// Control characters and the ones that only steer others (a zero-width joiner, an emoji's
+// variation selector) draw nothing and never start a line.
+TEST_F(TextLayoutTest, ControlCharactersDrawNothingAndBreakNoLine) {
+  const Font::Layout plain = font().LayOut("AB", kPixels, kBox, TextAnchor::UpperLeft, false);
+  for (const char* text : {"A\tB", "A\rB", "A\x7F" "B", "A\xE2\x80\xA8" "B", "A\xE2\x80\x8D" "B", "A\xEF\xB8\x8F" "B"}) {
+    const Font::Layout odd = font().LayOut(text, kPixels, kBox, TextAnchor::UpperLeft, false);
+    EXPECT_EQ(odd.glyphs.size(), 2u) << text;
+    EXPECT_NEAR(odd.width, plain.width, 0.01f) << text;
+    EXPECT_NEAR(odd.height, plain.height, 0.01f) << text;
+  }
+}
+
+TEST_F(TextLayoutTest, NamesInOtherLatinScriptsGreekCyrillicHebrewArabicAndSmileysHaveTheirOwnGlyphs) {
+  const Font::Layout box = font().LayOut("\xE2\x96\xA1", kPixels, kBox, TextAnchor::UpperLeft, false);
+  for (const char* name : {"\xC5\x81\xC3\xB3" "d\xC5\xBA",                 // Lodz with its accents
+                           "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xB7",            // Nike
+                           "\xD0\x9E\xD0\xBB\xD1\x8F",                     // Olya
+                           "\xD7\xA9\xD7\xA8\xD7\x94",                     // Sarah
+                           "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF",           // Muhammad
+                           "\xF0\x9F\x98\x80"}) {                           // a grinning face
+    const Font::Layout layout = font().LayOut(name, kPixels, kBox, TextAnchor::UpperLeft, false);
+    ASSERT_FALSE(layout.glyphs.empty()) << name;
+    for (const engine::GlyphQuad& g : layout.glyphs)
+      EXPECT_FALSE(g.uv.x == box.glyphs[0].uv.x && g.uv.y == box.glyphs[0].uv.y) << name;
+  }
+}
+
+// The glyph atlas holds one channel, starts small, and grows without moving a glyph it
+// already placed: text laid out before the growth still points at its glyphs.
+TEST_F(TextLayoutTest, TheAtlasIsOneChannelAndGrowsWithoutMovingPlacedGlyphs) {
+  std::string error;
+  auto fresh = Font::FromFile(kFontFile, error);
+  ASSERT_TRUE(fresh) << error;
+  constexpr float kLarge = 250;
+  const Font::Layout first = fresh->LayOut("A", kLarge, kBox, TextAnchor::UpperLeft, false);
+  ASSERT_EQ(first.glyphs.size(), 1u);
+  const engine::Texture& atlas = *first.atlas;
+  EXPECT_EQ(atlas.format, engine::Texture::Format::Coverage);
+  EXPECT_EQ(atlas.pixels.size(), static_cast<size_t>(atlas.width) * atlas.height);
+  const int firstHeight = atlas.height;
+  std::string alphabet;
+  for (char c = 'B'; c <= 'Z'; ++c) alphabet += c;
+  for (char c = 'a'; c <= 'z'; ++c) alphabet += c;
+  const Font::Layout more = fresh->LayOut(alphabet, kLarge, kBox, TextAnchor::UpperLeft, false);
+  EXPECT_EQ(more.atlas, &atlas) << "one atlas per size";
+  EXPECT_GT(atlas.height, firstHeight);
+  const Font::Layout again = fresh->LayOut("A", kLarge, kBox, TextAnchor::UpperLeft, false);
+  EXPECT_EQ(again.glyphs[0].uv.x, first.glyphs[0].uv.x);
+  EXPECT_EQ(again.glyphs[0].uv.y, first.glyphs[0].uv.y);
+  EXPECT_EQ(fresh->LayOut("A", kLarge - 20, kBox, TextAnchor::UpperLeft, false).atlas, &atlas)
+      << "sizes between two bakes share the bigger one";
+  EXPECT_NE(fresh->LayOut("A", 20, kBox, TextAnchor::UpperLeft, false).atlas, &atlas);
+}
+
+// Once uploaded the drawing side frees an atlas's pixels; the font draws them again, with
+// every glyph where it was, when they are needed back or a new glyph joins.
+TEST_F(TextLayoutTest, AnAtlasWhosePixelsWereFreedIsDrawnAgainAlike) {
+  std::string error;
+  auto fresh = Font::FromFile(kFontFile, error);
+  ASSERT_TRUE(fresh) << error;
+  const Font::Layout hello = fresh->LayOut("Hello", kPixels, kBox, TextAnchor::UpperLeft, false);
+  auto& atlas = const_cast<engine::Texture&>(*hello.atlas);
+  ASSERT_TRUE(atlas.refill);
+  const std::vector<uint8_t> drawn = atlas.pixels;
+  ASSERT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](uint8_t v) { return v != 0; }));
+
+  atlas.pixels.clear();
+  atlas.refill(atlas);
+  EXPECT_EQ(atlas.pixels, drawn);
+
+  atlas.pixels.clear();
+  const uint64_t version = atlas.version;
+  fresh->LayOut("Hello!", kPixels, kBox, TextAnchor::UpperLeft, false);
+  EXPECT_GT(atlas.version, version) << "a new glyph asks for a new upload";
+  ASSERT_EQ(atlas.pixels.size(), drawn.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != 0 && atlas.pixels[i] != drawn[i];
+  EXPECT_EQ(differing, 0u) << "the glyphs drawn before are back in place";
 }
 
 TEST(TextDraw, OutlineDrawsCopiesBeneathTheGlyphs) {

@@ -24,12 +24,12 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgbaPixe
   auto texture = std::make_shared<Texture>();
   texture->width = width;
   texture->height = height;
-  texture->rgba.resize(static_cast<size_t>(width) * height * 4);
-  for (size_t i = 0; i < texture->rgba.size(); i += 4) {
-    texture->rgba[i] = static_cast<uint8_t>(rgbaPixel >> 24);
-    texture->rgba[i + 1] = static_cast<uint8_t>(rgbaPixel >> 16);
-    texture->rgba[i + 2] = static_cast<uint8_t>(rgbaPixel >> 8);
-    texture->rgba[i + 3] = static_cast<uint8_t>(rgbaPixel);
+  texture->pixels.resize(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < texture->pixels.size(); i += 4) {
+    texture->pixels[i] = static_cast<uint8_t>(rgbaPixel >> 24);
+    texture->pixels[i + 1] = static_cast<uint8_t>(rgbaPixel >> 16);
+    texture->pixels[i + 2] = static_cast<uint8_t>(rgbaPixel >> 8);
+    texture->pixels[i + 3] = static_cast<uint8_t>(rgbaPixel);
   }
   return texture;
 }
@@ -50,7 +50,7 @@ std::shared_ptr<Texture> DecodePictureFile(const std::string& path, std::string&
   auto texture = std::make_shared<Texture>();
   texture->width = width;
   texture->height = height;
-  texture->rgba.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
+  texture->pixels.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
   stbi_image_free(pixels);
   return texture;
 }

@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "platform/core/data/assets.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/files/regular_file.h"
+#include "platform/ui/right_to_left_text.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -29,28 +31,45 @@
 namespace engine {
 namespace {
 
-// The sizes atlases are baked at; text between two of them uses the bigger one.
-constexpr std::array<int, 10> kBakeSizes = {12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
-constexpr int kFirstAtlasSide = 256;
-constexpr int kMaxAtlasSide = 4096;
-constexpr int kPadding = 2;
-constexpr char32_t kFallback = U'?';
-constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
-constexpr char32_t kExtras[] = {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022',
-                                U'\u2026', U'\u20AC'};
-
-std::vector<int> BakedCodePoints() {
-  std::vector<int> points;
-  for (int c = 32; c < 127; ++c) points.push_back(c);
-  for (int c = 160; c < 256; ++c) points.push_back(c);
-  for (char32_t c : kExtras) points.push_back(static_cast<int>(c));
-  return points;
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029; }
+// Characters that only steer others (joiners, direction marks, emoji variation selectors
+// and skin tones): kept in a name, drawn as nothing.
+bool IsInvisible(char32_t c) {
+  return (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) ||
+         (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) || c == 0xFEFF;
 }
 
+// The sizes atlases are baked at; text between two of them uses the bigger one.
+constexpr std::array<int, 10> kBakeSizes = {12, 16, 24, 32, 48, 64, 96, 128, 192, 256};
+// An atlas is this many em squares wide and starts two rows tall; it grows downwards,
+// doubling its height.
+constexpr int kEmsPerAtlasRow = 8;
+constexpr int kFirstAtlasRows = 2;
+constexpr int kSmallestAtlasSide = 64;
+constexpr int kMaxAtlasSide = 4096;
+constexpr int kPadding = 2;
+// Drawn for a character the face has no glyph for: an empty box reads as "some letter we
+// cannot show", where a question mark reads as part of the name.
+constexpr char32_t kMissingGlyph = U'\u25A1';
+constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+
+// One glyph's place in its atlas and its metrics at the atlas's size, in pixels.
+struct Glyph {
+  int index = 0;  // in the face; 0 draws nothing
+  int x = 0, y = 0, width = 0, height = 0;
+  float xOffset = 0, yOffset = 0, advance = 0;
+};
+
+// Glyphs at one size, rasterised the first time each is laid out and packed in place, so
+// a new glyph never moves the ones already placed. Its pixels are one channel and the
+// drawing side frees them after upload; they are drawn again from the face on demand.
 struct Atlas {
   int bakeSize = 0;
+  float scale = 0;  // face units to pixels
   Texture texture;
-  std::vector<stbtt_packedchar> chars;
+  stbrp_context packer{};
+  std::vector<stbrp_node> nodes;
+  std::unordered_map<char32_t, Glyph> glyphs;
 };
 
 }  // namespace
@@ -58,12 +77,10 @@ struct Atlas {
 struct Font::Impl {
   std::vector<unsigned char> file;
   stbtt_fontinfo info{};
-  std::vector<int> codePoints = BakedCodePoints();
-  std::map<char32_t, int> indexOf;
   std::map<int, std::unique_ptr<Atlas>> atlases;
   float ascent = 0, descent = 0, lineGap = 0;  // per em
 
-  const Atlas* AtlasFor(float pixelSize) {
+  Atlas& AtlasFor(float pixelSize) {
     int bake = kBakeSizes.back();
     for (int size : kBakeSizes)
       if (size >= pixelSize) {
@@ -71,49 +88,89 @@ struct Font::Impl {
         break;
       }
     auto& slot = atlases[bake];
-    if (!slot) slot = Bake(bake);
-    return slot.get();
+    if (!slot) slot = NewAtlas(bake);
+    return *slot;
   }
 
-  std::unique_ptr<Atlas> Bake(int bakeSize) {
+  std::unique_ptr<Atlas> NewAtlas(int bakeSize) {
     auto atlas = std::make_unique<Atlas>();
     atlas->bakeSize = bakeSize;
-    atlas->chars.resize(codePoints.size());
-    stbtt_pack_range range{};
-    range.font_size = STBTT_POINT_SIZE(static_cast<float>(bakeSize));
-    range.array_of_unicode_codepoints = codePoints.data();
-    range.num_chars = static_cast<int>(codePoints.size());
-    range.chardata_for_range = atlas->chars.data();
-    for (int side = kFirstAtlasSide; side <= kMaxAtlasSide; side *= 2) {
-      std::vector<unsigned char> coverage(static_cast<size_t>(side) * side);
-      stbtt_pack_context pack;
-      if (!stbtt_PackBegin(&pack, coverage.data(), side, side, 0, kPadding, nullptr)) break;
-      stbtt_PackSetOversampling(&pack, 1, 1);
-      const bool packed = stbtt_PackFontRanges(&pack, file.data(), 0, &range, 1) != 0;
-      stbtt_PackEnd(&pack);
-      if (!packed) continue;
-      atlas->texture.width = side;
-      atlas->texture.height = side;
-      atlas->texture.rgba.resize(coverage.size() * 4);
-      for (size_t i = 0; i < coverage.size(); ++i) {
-        atlas->texture.rgba[i * 4 + 0] = 255;
-        atlas->texture.rgba[i * 4 + 1] = 255;
-        atlas->texture.rgba[i * 4 + 2] = 255;
-        atlas->texture.rgba[i * 4 + 3] = coverage[i];
+    atlas->scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(bakeSize));
+    const int cell = bakeSize + kPadding;
+    Texture& texture = atlas->texture;
+    texture.format = Texture::Format::Coverage;
+    texture.width = std::clamp(cell * kEmsPerAtlasRow, kSmallestAtlasSide, kMaxAtlasSide);
+    texture.height = std::clamp(cell * kFirstAtlasRows, kSmallestAtlasSide, kMaxAtlasSide);
+    texture.pixels.assign(texture.ByteCount(), 0);
+    Atlas* owner = atlas.get();
+    texture.refill = [this, owner](Texture&) { Redraw(*owner); };
+    atlas->nodes.resize(static_cast<size_t>(texture.width));
+    stbrp_init_target(&atlas->packer, texture.width, texture.height, atlas->nodes.data(),
+                      static_cast<int>(atlas->nodes.size()));
+    return atlas;
+  }
+
+  void Draw(Atlas& atlas, const Glyph& glyph) {
+    if (glyph.width <= 0 || glyph.height <= 0) return;
+    Texture& texture = atlas.texture;
+    stbtt_MakeGlyphBitmap(&info, texture.pixels.data() + static_cast<size_t>(glyph.y) * texture.width + glyph.x,
+                          glyph.width, glyph.height, texture.width, atlas.scale, atlas.scale, glyph.index);
+  }
+
+  void Redraw(Atlas& atlas) {
+    atlas.texture.pixels.assign(atlas.texture.ByteCount(), 0);
+    for (const auto& [c, glyph] : atlas.glyphs) Draw(atlas, glyph);
+  }
+
+  // Finds room for a width x height box, growing the atlas downwards while it is full.
+  bool Place(Atlas& atlas, int width, int height, Glyph& glyph) {
+    Texture& texture = atlas.texture;
+    for (;;) {
+      stbrp_rect rect{};
+      rect.w = width + kPadding;
+      rect.h = height + kPadding;
+      stbrp_pack_rects(&atlas.packer, &rect, 1);
+      if (rect.was_packed) {
+        glyph.x = rect.x;
+        glyph.y = rect.y;
+        return true;
       }
-      return atlas;
+      if (texture.height >= kMaxAtlasSide) return false;
+      // Rows run top to bottom, so a taller atlas keeps every placed glyph where it was:
+      // the packer's skyline just gains headroom.
+      texture.height = std::min(texture.height * 2, kMaxAtlasSide);
+      atlas.packer.height = texture.height;
+      if (!texture.pixels.empty()) texture.pixels.resize(texture.ByteCount(), 0);
     }
-    return atlas;  // empty: draws nothing rather than failing the frame
   }
 
-  int GlyphIndex(char32_t c) const {
-    if (auto it = indexOf.find(c); it != indexOf.end()) return it->second;
-    return indexOf.at(kFallback);
-  }
-
-  float Advance(const Atlas& atlas, char32_t c, float scale) const {
-    if (atlas.chars.empty()) return 0;
-    return atlas.chars[GlyphIndex(c)].xadvance * scale;
+  const Glyph& GlyphFor(Atlas& atlas, char32_t c) {
+    if (auto it = atlas.glyphs.find(c); it != atlas.glyphs.end()) return it->second;
+    Glyph glyph;
+    const bool drawn = !IsControl(c) && !IsInvisible(c);
+    if (drawn) glyph.index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+    // Every missing character shares the one box.
+    if (glyph.index == 0 && drawn && c != kMissingGlyph) {
+      const Glyph box = GlyphFor(atlas, kMissingGlyph);
+      return atlas.glyphs.emplace(c, box).first->second;
+    }
+    if (glyph.index != 0) {
+      int advance = 0, bearing = 0;
+      stbtt_GetGlyphHMetrics(&info, glyph.index, &advance, &bearing);
+      glyph.advance = static_cast<float>(advance) * atlas.scale;
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetGlyphBitmapBox(&info, glyph.index, atlas.scale, atlas.scale, &x0, &y0, &x1, &y1);
+      glyph.xOffset = static_cast<float>(x0);
+      glyph.yOffset = static_cast<float>(y0);
+      if (x1 > x0 && y1 > y0 && Place(atlas, x1 - x0, y1 - y0, glyph)) {
+        glyph.width = x1 - x0;
+        glyph.height = y1 - y0;
+        if (!atlas.texture.HasPixels()) Redraw(atlas);
+        Draw(atlas, glyph);
+        atlas.texture.MarkChanged();
+      }
+    }
+    return atlas.glyphs.emplace(c, glyph).first->second;
   }
 };
 
@@ -137,7 +194,6 @@ std::unique_ptr<Font> Font::FromFile(const std::string& path, std::string& error
     error = path + ": not a TrueType font";
     return nullptr;
   }
-  for (size_t i = 0; i < impl.codePoints.size(); ++i) impl.indexOf[static_cast<char32_t>(impl.codePoints[i])] = static_cast<int>(i);
   int ascent = 0, descent = 0, lineGap = 0;
   stbtt_GetFontVMetrics(&impl.info, &ascent, &descent, &lineGap);
   const float perEm = stbtt_ScaleForMappingEmToPixels(&impl.info, 1);
@@ -171,10 +227,12 @@ Font* Font::Default(bool bold) {
 }
 
 float Font::MeasureLine(std::string_view utf8, float pixelSize) {
-  const Atlas* atlas = impl_->AtlasFor(pixelSize);
-  const float scale = pixelSize / static_cast<float>(atlas->bakeSize);
+  Atlas& atlas = impl_->AtlasFor(pixelSize);
+  const float scale = pixelSize / static_cast<float>(atlas.bakeSize);
   float width = 0;
-  for (char32_t c : DecodeUtf8(utf8)) width += impl_->Advance(*atlas, c, scale);
+  std::vector<char32_t> text = DecodeUtf8(utf8);
+  JoinArabicLetters(text);
+  for (char32_t c : text) width += impl_->GlyphFor(atlas, c).advance * scale;
   return width;
 }
 
@@ -182,15 +240,16 @@ Font::Layout Font::LayOut(std::string_view utf8, float pixelSize, const UiRect& 
                           bool wrap, float lineSpacing) {
   Layout out;
   if (pixelSize <= 0) return out;
-  const Atlas* atlas = impl_->AtlasFor(pixelSize);
-  if (atlas->chars.empty()) return out;
-  out.atlas = &atlas->texture;
-  const float scale = pixelSize / static_cast<float>(atlas->bakeSize);
+  Atlas& atlas = impl_->AtlasFor(pixelSize);
+  out.atlas = &atlas.texture;
+  const float scale = pixelSize / static_cast<float>(atlas.bakeSize);
+  auto advance = [&](char32_t c) { return impl_->GlyphFor(atlas, c).advance * scale; };
 
   // Break into lines of code points.
   std::vector<std::vector<char32_t>> lines(1);
   std::vector<float> widths(1, 0);
-  const std::vector<char32_t> text = DecodeUtf8(utf8);
+  std::vector<char32_t> text = DecodeUtf8(utf8);
+  JoinArabicLetters(text);
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == U'\n') {
@@ -205,7 +264,7 @@ Font::Layout Font::LayOut(std::string_view utf8, float pixelSize, const UiRect& 
     while (end < text.size() && text[end] == U' ') ++end;
     float wordWidth = 0, trimmed = 0;
     for (size_t k = i; k < end; ++k) {
-      wordWidth += impl_->Advance(*atlas, text[k], scale);
+      wordWidth += advance(text[k]);
       if (text[k] != U' ') trimmed = wordWidth;
     }
     if (wrap && !lines.back().empty() && widths.back() + trimmed > box.width) {
@@ -227,10 +286,11 @@ Font::Layout Font::LayOut(std::string_view utf8, float pixelSize, const UiRect& 
   out.height = blockHeight;
 
   for (size_t l = 0; l < lines.size(); ++l) {
+    ToDrawingOrder(lines[l]);
     // Trailing spaces do not push a centred or right-aligned line off centre.
     float width = 0, visible = 0;
     for (char32_t c : lines[l]) {
-      width += impl_->Advance(*atlas, c, scale);
+      width += advance(c);
       if (c != U' ') visible = width;
     }
     out.width = std::max(out.width, visible);
@@ -239,14 +299,14 @@ Font::Layout Font::LayOut(std::string_view utf8, float pixelSize, const UiRect& 
     if (column == 2) x = box.xMax() - visible;
     const float baseline = top + lineHeight * static_cast<float>(l) + impl_->ascent * pixelSize;
     for (char32_t c : lines[l]) {
-      const stbtt_packedchar& g = atlas->chars[impl_->GlyphIndex(c)];
-      if (g.x1 > g.x0 && g.y1 > g.y0) {
-        const float w = static_cast<float>(atlas->texture.width), h = static_cast<float>(atlas->texture.height);
-        out.glyphs.push_back({{x + g.xoff * scale, baseline + g.yoff * scale, (g.xoff2 - g.xoff) * scale,
-                               (g.yoff2 - g.yoff) * scale},
-                              {g.x0 / w, g.y0 / h, (g.x1 - g.x0) / w, (g.y1 - g.y0) / h}});
+      const Glyph& g = impl_->GlyphFor(atlas, c);
+      if (g.width > 0) {
+        out.glyphs.push_back({{x + g.xOffset * scale, baseline + g.yOffset * scale, static_cast<float>(g.width) * scale,
+                               static_cast<float>(g.height) * scale},
+                              {static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.width),
+                               static_cast<float>(g.height)}});
       }
-      x += g.xadvance * scale;
+      x += g.advance * scale;
     }
   }
   return out;
@@ -314,6 +374,18 @@ size_t CodePointCount(std::string_view utf8) {
   for (char c : utf8)
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
   return count;
+}
+
+std::string SingleLine(std::string_view utf8, size_t maxCodePoints) {
+  std::string line;
+  size_t count = 0;
+  for (char32_t c : DecodeUtf8(utf8)) {
+    if (IsControl(c)) continue;
+    if (maxCodePoints > 0 && count == maxCodePoints) break;
+    AppendUtf8(line, c);
+    ++count;
+  }
+  return line;
 }
 
 }  // namespace engine

@@ -12,17 +12,20 @@ namespace engine {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
-// One placed glyph: where it goes on screen and which part of the atlas it shows.
+// One placed glyph: where it goes on screen and which part of the atlas it shows, in
+// texels: an atlas grows as glyphs are added, so a fraction of its size taken for one text
+// would be wrong for another laid out earlier in the same frame.
 struct GlyphQuad {
   UiRect rect;
   UiRect uv;
 };
 
 // A TrueType face (DejaVuSans.ttf or -Bold, from assets/fonts or else the system's
-// DejaVu folder) baked with stb_truetype into coverage atlases at a few fixed pixel
-// sizes; text at any other size uses the next bigger bake scaled down, so tweened text
-// never bakes a new atlas every frame.
-// Latin-1 and common punctuation are baked; other characters show as '?'.
+// DejaVu folder) drawn with stb_truetype into one-channel atlases at a few fixed pixel
+// sizes; text at any other size uses the next bigger size scaled down, so tweened text
+// never makes a new atlas every frame. A glyph is drawn into its size's atlas the first
+// time it is laid out, so only the sizes and characters in use cost memory. A character
+// the face lacks shows as an empty box; control characters show as nothing.
 class Font {
  public:
   // Null, with the error logged once, when the font file is missing or broken.
@@ -55,5 +58,9 @@ void AppendUtf8(std::string& utf8, char32_t codePoint);
 // Drops the last code point (a text field's backspace).
 void PopLastCodePoint(std::string& utf8);
 size_t CodePointCount(std::string_view utf8);
+// The text as one line of at most maxCodePoints (0: any length): control characters and
+// line separators dropped, malformed bytes as U+FFFD. For names, which come from typing,
+// pasting or stored settings and are shown on one line.
+std::string SingleLine(std::string_view utf8, size_t maxCodePoints = 0);
 
 }  // namespace engine

@@ -19,11 +19,8 @@ namespace {
 
 constexpr double kCaretBlinkSeconds = 0.53;
 
-std::string Limited(std::string text, int limit) {
-  if (limit <= 0) return text;
-  while (CodePointCount(text) > static_cast<size_t>(limit)) PopLastCodePoint(text);
-  return text;
-}
+// A field holds one line: a pasted tab or line break never reaches the text it shows.
+std::string Limited(const std::string& text, int limit) { return SingleLine(text, limit > 0 ? static_cast<size_t>(limit) : 0); }
 
 #ifdef __EMSCRIPTEN__
 // The overlay: one <input> reused by every field, laid over the field's pixels (the
@@ -106,7 +103,7 @@ int HorizontalPlace(TextAnchor anchor) { return static_cast<int>(anchor) % 3; }
 }  // namespace
 
 void InputField::SetText(std::string text) {
-  text = Limited(std::move(text), characterLimit);
+  text = Limited(text, characterLimit);
   if (text == text_) return;
   text_ = std::move(text);
   ShowText();

@@ -23,7 +23,8 @@ class InputField : public UiPointerTarget {
   int characterLimit = 0;  // code points; 0 for no limit
 
   const std::string& text() const { return text_; }
-  // Cut to characterLimit; raises valueChanged when it changed.
+  // Kept to one line (control characters dropped) and cut to characterLimit; raises
+  // valueChanged when it changed.
   void SetText(std::string text);
   bool isFocused() const { return focused_; }
   void Focus();

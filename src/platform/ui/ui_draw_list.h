@@ -26,7 +26,7 @@ struct UiRect {
 
 struct UiQuad {
   UiRect rect;                   // where it lands on screen, pixels
-  UiRect uv{0, 0, 1, 1};         // part of the texture, 0..1, (0, 0) = top-left texel row
+  UiRect uv{0, 0, 1, 1};         // part of the texture, 0..1 (texels for a coverage texture), (0, 0) = top-left texel row
   Color color = Color::white();  // multiplies the texture's texels (or is the fill alone)
   const Texture* texture = nullptr;  // null: solid colour
   // Rounds all four corners; 0 is square. The renderer clamps it to half the shorter side

@@ -57,6 +57,7 @@
   X(glShaderSource, PFNGLSHADERSOURCEPROC)                          \
   X(glTexImage2D, PFNGLTEXIMAGE2DPROC)                              \
   X(glTexParameteri, PFNGLTEXPARAMETERIPROC)                        \
+  X(glUniform1f, PFNGLUNIFORM1FPROC)                                \
   X(glUniform1i, PFNGLUNIFORM1IPROC)                                \
   X(glUniform2f, PFNGLUNIFORM2FPROC)                                \
   X(glUniform3f, PFNGLUNIFORM3FPROC)                                \

@@ -21,6 +21,7 @@ enum class Uniform {
   SkyHorizon,
   ScreenSize,
   Texture,
+  Coverage,
   Count,
 };
 

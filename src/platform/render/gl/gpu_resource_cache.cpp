@@ -62,33 +62,50 @@ void GpuResourceCache::Upload(const Mesh& mesh, MeshEntry& entry, GLuint instanc
 }
 
 GLuint GpuResourceCache::TextureFor(const Texture* texture, RenderStats& stats) {
-  if (!texture || texture->width <= 0 || texture->height <= 0 ||
-      texture->rgba.size() < static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4) {
-    if (white_ == 0) {
-      Texture white;
-      white.width = white.height = 1;
-      white.rgba.assign(4, 0xff);
-      TextureEntry entry;
-      Upload(white, entry);
-      white_ = entry.id;
-    }
-    return white_;
-  }
+  const bool drawable = texture && texture->width > 0 && texture->height > 0 &&
+                        (texture->HasPixels() || texture->refill);
+  if (!drawable) return White();
   TextureEntry& entry = textures_[texture];
   entry.lastUsed = frame_;
   if (entry.id == 0 || entry.version != texture->version || entry.fingerprint != Fingerprint(*texture)) {
-    Upload(*texture, entry);
+    // The cache holds no copy of its own, only the upload: a picture its owner can draw
+    // again is handed back without its pixels, so the CPU keeps no second copy.
+    auto& owned = const_cast<Texture&>(*texture);
+    if (!owned.HasPixels()) owned.refill(owned);
+    if (!owned.HasPixels()) return White();
+    Upload(owned, entry);
     ++stats.textureUploads;
+    if (owned.refill) {
+      owned.pixels.clear();
+      owned.pixels.shrink_to_fit();
+    }
   }
   return entry.id;
+}
+
+GLuint GpuResourceCache::White() {
+  if (white_ == 0) {
+    Texture white;
+    white.width = white.height = 1;
+    white.pixels.assign(4, 0xff);
+    TextureEntry entry;
+    Upload(white, entry);
+    white_ = entry.id;
+  }
+  return white_;
 }
 
 void GpuResourceCache::Upload(const Texture& texture, TextureEntry& entry) {
   if (entry.id == 0) glGenTextures(1, &entry.id);
   glBindTexture(GL_TEXTURE_2D, entry.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               texture.rgba.data());
+  if (texture.format == Texture::Format::Coverage) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 texture.pixels.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.pixels.data());
+  }
   const GLint filter = texture.smooth ? GL_LINEAR : GL_NEAREST;
   const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

@@ -25,7 +25,8 @@ class GpuResourceCache {
  public:
   // The vertex array also reads per-instance inputs from instanceBuffer (pointed per draw).
   const GpuMesh& MeshFor(const Mesh& mesh, GLuint instanceBuffer, RenderStats& stats);
-  // A 1x1 white texture for null or empty pictures.
+  // A 1x1 white texture for null or empty pictures. A picture with a refill has its
+  // pixels freed once uploaded (the one thing the cache writes into a picture).
   GLuint TextureFor(const Texture* texture, RenderStats& stats);
   // Drops copies unused for a while; call once a frame.
   void EndFrame();
@@ -47,6 +48,7 @@ class GpuResourceCache {
   };
   void Upload(const Mesh& mesh, MeshEntry& entry, GLuint instanceBuffer);
   void Upload(const Texture& texture, TextureEntry& entry);
+  GLuint White();
 
   std::unordered_map<const Mesh*, MeshEntry> meshes_;
   std::unordered_map<const Texture*, TextureEntry> textures_;

@@ -45,8 +45,13 @@ uint64_t Fingerprint(const Texture& texture) {
   MixValue(hash, texture.height);
   MixValue(hash, texture.smooth);
   MixValue(hash, texture.repeat);
-  const size_t pixels = texture.rgba.size() / 4;
-  for (size_t s = 0; s < kSamples && pixels > 0; ++s) Mix(hash, &texture.rgba[(s * pixels / kSamples) * 4], 4);
+  MixValue(hash, texture.format);
+  // A picture that is handed back without its pixels after upload is told apart by its
+  // version and size alone.
+  if (texture.refill) return hash;
+  const size_t bytes = texture.BytesPerPixel();
+  const size_t pixels = texture.pixels.size() / bytes;
+  for (size_t s = 0; s < kSamples && pixels > 0; ++s) Mix(hash, &texture.pixels[(s * pixels / kSamples) * bytes], bytes);
   return hash;
 }
 

@@ -145,10 +145,13 @@ void main() {
 
 constexpr std::string_view kTextFragment = R"(
 void main() {
-  float coverage = texture(uTexture, vUv).a;
-  vec2 step = 1.5 / vec2(textureSize(uTexture, 0));
-  float around = max(max(texture(uTexture, vUv + vec2(step.x, step.y)).a, texture(uTexture, vUv - vec2(step.x, step.y)).a),
-                     max(texture(uTexture, vUv + vec2(step.x, -step.y)).a, texture(uTexture, vUv + vec2(-step.x, step.y)).a));
+  // Glyph atlases hold coverage alone, in the red channel, and place glyphs in texels.
+  vec2 texels = vec2(textureSize(uTexture, 0));
+  vec2 uv = vUv / texels;
+  float coverage = texture(uTexture, uv).r;
+  vec2 step = 1.5 / texels;
+  float around = max(max(texture(uTexture, uv + vec2(step.x, step.y)).r, texture(uTexture, uv - vec2(step.x, step.y)).r),
+                     max(texture(uTexture, uv + vec2(step.x, -step.y)).r, texture(uTexture, uv + vec2(-step.x, step.y)).r));
   float outline = around * vColorX.a;
   float alpha = max(coverage * vColor.a, outline);
   if (alpha < 0.004) discard;
@@ -210,8 +213,14 @@ in vec4 vShape;
 in float vRadius;
 out vec4 outColor;
 uniform sampler2D uTexture;
+uniform float uCoverage;
 void main() {
-  vec4 color = texture(uTexture, vUv) * vColor;
+  // A glyph atlas holds coverage alone, in the red channel (white at that alpha), and
+  // places glyphs in texels.
+  vec2 uv = uCoverage > 0.5 ? vUv / vec2(textureSize(uTexture, 0)) : vUv;
+  vec4 texel = texture(uTexture, uv);
+  texel = mix(texel, vec4(1.0, 1.0, 1.0, texel.r), uCoverage);
+  vec4 color = texel * vColor;
   if (vRadius > 0.0) {
     // Signed distance to the rounded rectangle, antialiased over one pixel.
     vec2 inner = abs(vShape.xy) - (vShape.zw - vec2(vRadius));

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/render/texture.h"
+
 namespace engine::gl {
 
 void UiPass::Init() {
@@ -49,6 +51,8 @@ bool UiPass::Draw(const UiDrawList& list, int width, int height, GpuResourceCach
   const float listHeight = list.screenHeight > 0 ? static_cast<float>(list.screenHeight) : static_cast<float>(height);
   glUniform2f(program_.location(Uniform::ScreenSize), listWidth, listHeight);
   glUniform1i(program_.location(Uniform::Texture), 0);
+  glUniform1f(program_.location(Uniform::Coverage), 0.f);
+  bool coverageBound = false;
   glActiveTexture(GL_TEXTURE0);
 
   glBindVertexArray(vertexArray_);
@@ -69,6 +73,11 @@ bool UiPass::Draw(const UiDrawList& list, int width, int height, GpuResourceCach
     const auto bottom = static_cast<GLint>(std::ceil(run.clip.yMax() * scaleY));
     glScissor(left, height - bottom, right - left, bottom - top);
     glBindTexture(GL_TEXTURE_2D, cache.TextureFor(run.texture, stats));
+    const bool coverage = run.texture && run.texture->format == Texture::Format::Coverage;
+    if (coverage != coverageBound) {
+      glUniform1f(program_.location(Uniform::Coverage), coverage ? 1.f : 0.f);
+      coverageBound = coverage;
+    }
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.firstVertex), static_cast<GLsizei>(run.vertexCount));
     ++stats.drawCalls;
   }
