@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/input/screen.h"
 #include "platform/ui/dynamic_joystick.h"
 #include "ui/ui_fixture.h"
 
@@ -71,6 +72,21 @@ TEST_F(DynamicJoystickTest, AxesFollowTheDragWithScreenUpPositive) {
   EXPECT_NEAR(stick_->Vertical(), 0.25f, kTolerance);
   EXPECT_NEAR(HandleCentre().x, 500 + kRadius / 2, kTolerance);
   EXPECT_NEAR(HandleCentre().y, 1500 - kRadius / 4, kTolerance);
+}
+
+// A slow phone lowers its drawing resolution while the thumb steers: the same thumb then
+// reads in fewer pixels, and the stick stays under it, pointing the same way.
+TEST_F(DynamicJoystickTest, AHeldStickKeepsItsPlaceAndAxesWhenTheDrawingResolutionDrops) {
+  Down(500, 1500);
+  Move(500 + kRadius / 2, 1500 - kRadius / 4);
+  const Vector2 axes = stick_->Direction();
+  constexpr float kScale = 0.75f;
+  engine::Screen::SetSize(static_cast<int>(kScreenWidth * kScale), static_cast<int>(kScreenHeight * kScale));
+  Move((500 + kRadius / 2) * kScale, (1500 - kRadius / 4) * kScale);
+  EXPECT_NEAR(stick_->Horizontal(), axes.x, kTolerance);
+  EXPECT_NEAR(stick_->Vertical(), axes.y, kTolerance);
+  EXPECT_NEAR(BackgroundCentre().x, 500 * kScale, kTolerance);
+  EXPECT_NEAR(BackgroundCentre().y, 1500 * kScale, kTolerance);
 }
 
 TEST_F(DynamicJoystickTest, HandleStaysWithinRangeAndStickIsDraggedAlong) {

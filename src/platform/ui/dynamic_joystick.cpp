@@ -5,6 +5,7 @@
 
 #include "platform/core/data/field_codec.h"
 #include "platform/core/game_object.h"
+#include "platform/input/screen.h"
 #include "platform/ui/canvas.h"
 
 namespace engine {
@@ -58,7 +59,20 @@ void DynamicJoystick::Release() {
   if (RectLayout* bg = background.Get()) bg->gameObject().SetActive(false);
 }
 
-// The background's centre goes to centre_, expressed from the area's bottom-left corner.
+Vector2 DynamicJoystick::Centre() const {
+  if (centreScreen_.x == static_cast<float>(Screen::width()) && centreScreen_.y == static_cast<float>(Screen::height()))
+    return centre_;
+  const float width = std::max(centreScreen_.x, 1.f), height = std::max(centreScreen_.y, 1.f);
+  return {centre_.x * static_cast<float>(Screen::width()) / width, centre_.y * static_cast<float>(Screen::height()) / height};
+}
+
+void DynamicJoystick::SetCentre(Vector2 pixels) {
+  centre_ = pixels;
+  centreScreen_ = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+// The background's centre goes to the stick's centre, expressed from the area's
+// bottom-left corner.
 void DynamicJoystick::PlaceBackground() {
   RectLayout* bg = background.Get();
   auto* area = GetComponent<RectLayout>();
@@ -68,13 +82,14 @@ void DynamicJoystick::PlaceBackground() {
   const UiRect areaRect = area->screenRect();
   bg->anchorMin = bg->anchorMax = {0, 0};
   bg->pivot = {0.5f, 0.5f};
-  bg->anchoredPosition = {(centre_.x - areaRect.x) / pixelsPerUnit, (areaRect.yMax() - centre_.y) / pixelsPerUnit};
+  const Vector2 centre = Centre();
+  bg->anchoredPosition = {(centre.x - areaRect.x) / pixelsPerUnit, (areaRect.yMax() - centre.y) / pixelsPerUnit};
 }
 
 void DynamicJoystick::OnPointerDown(Vector2 position) {
   if (!interactable) return;
   held_ = true;
-  centre_ = position;
+  SetCentre(position);
   if (RectLayout* bg = background.Get()) bg->gameObject().SetActive(true);
   PlaceBackground();
   OnPointerDrag(position);
@@ -84,15 +99,17 @@ void DynamicJoystick::OnPointerDrag(Vector2 position) {
   if (!held_) return;
   const float radius = RadiusPixels();
   if (radius <= 0) return;
-  Vector2 offset{position.x - centre_.x, centre_.y - position.y};  // y up
+  Vector2 centre = Centre();
+  Vector2 offset{position.x - centre.x, centre.y - position.y};  // y up
   const float reach = offset.magnitude() / radius;
   if (reach > moveThreshold) {
     // Drag the stick along so the finger stays moveThreshold radii from its centre.
     const Vector2 along = offset.normalized();
     const float excess = (reach - moveThreshold) * radius;
-    centre_.x += along.x * excess;
-    centre_.y -= along.y * excess;
-    offset = {position.x - centre_.x, centre_.y - position.y};
+    centre.x += along.x * excess;
+    centre.y -= along.y * excess;
+    SetCentre(centre);
+    offset = {position.x - centre.x, centre.y - position.y};
     PlaceBackground();
   }
   axes_ = JoystickAxes(offset, radius, {deadZone, axisOptions, snapX, snapY});

@@ -55,8 +55,13 @@ class DynamicJoystick : public UiPointerTarget {
  private:
   Vector2 axes_;
   bool held_ = false;
-  Vector2 centre_;  // pixels, top-left origin
+  // Where the stick sits, in the pixels of the screen size it was placed at: the drawing
+  // resolution may change under a held thumb, and the stick stays under it.
+  Vector2 centre_;  // top-left origin
+  Vector2 centreScreen_;
 
+  Vector2 Centre() const;  // in the current screen's pixels
+  void SetCentre(Vector2 pixels);
   float RadiusPixels() const;
   void PlaceBackground();
   void Release();

@@ -1,5 +1,8 @@
 #include "platform/backends/web/web_debug_hook.h"
 
+#include <algorithm>
+#include <array>
+
 #include <emscripten/emscripten.h>
 #include <malloc.h>
 
@@ -107,6 +110,39 @@ void NoteWebFrameDrawn(int drawnScene) {
   RaceNoteSceneDrawn(drawnScene);
 }
 
+namespace {
+// About a second of frames at 60 a second: long enough to steady the mean.
+constexpr size_t kFrameWorkWindow = 60;
+
+struct FrameWorkWindow {
+  std::array<double, kFrameWorkWindow> milliseconds{};
+  size_t next = 0, filled = 0;
+};
+
+FrameWorkWindow& FrameWork() {
+  static FrameWorkWindow window;
+  return window;
+}
+
+nlohmann::json FrameWorkReport() {
+  const FrameWorkWindow& window = FrameWork();
+  double sum = 0, longest = 0;
+  for (size_t i = 0; i < window.filled; ++i) {
+    sum += window.milliseconds[i];
+    longest = std::max(longest, window.milliseconds[i]);
+  }
+  const double mean = window.filled > 0 ? sum / static_cast<double>(window.filled) : 0;
+  return {{"meanMs", mean}, {"maxMs", longest}, {"frames", window.filled}};
+}
+}  // namespace
+
+void NoteWebFrameWork(double milliseconds) {
+  FrameWorkWindow& window = FrameWork();
+  window.milliseconds[window.next] = milliseconds;
+  window.next = (window.next + 1) % kFrameWorkWindow;
+  window.filled = std::min(window.filled + 1, kFrameWorkWindow);
+}
+
 void RunQueuedWebDebugActions() {
   // An action may queue another; that one waits for the next frame.
   std::vector<std::string> names = std::move(QueuedActions());
@@ -164,6 +200,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* race_debug_snapshot() {
       {"buttons", buttons},
       {"inputFields", inputFields},
       {"texts", texts},
+      {"frameWork", FrameWorkReport()},
       {"trace", TraceWindow()},
   };
   // Player names may carry bytes that are not UTF-8: replace them rather than throw.

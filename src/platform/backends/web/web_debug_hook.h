@@ -20,6 +20,11 @@ void TrimWebDebugTrace();
 // during a frame is loaded at its end and first drawn by the next one.
 void NoteWebFrameDrawn(int drawnScene);
 
+// After each frame: how long the game's own work took (update, physics, building and
+// sending the draw calls; not the browser's compositing nor the GPU), in milliseconds.
+// The snapshot's "frameWork" gives the mean and the longest over the last frames.
+void NoteWebFrameWork(double milliseconds);
+
 // Module.raceAction(name) queues a named debug action (as an input script's action
 // step); the front end runs the queue before each frame. Each one shows in the trace as
 // a "debug_action" line saying whether anything handled it.

@@ -140,10 +140,12 @@ class WebFrontEnd final : public FrontEnd {
     // A hidden page gets no frames; the gap when it returns is not a slow frame.
     if (AppEvents::isVisible() && delta > 0) resolution_.AddFrame(delta);
     RunQueuedWebDebugActions();
+    PlayPointerSteps();
     // A scene asked for during a frame is loaded at its end: this frame draws this one.
     const int drawnScene = World::Current().activeSceneIndex();
+    const double workStarted = emscripten_get_now();
     const bool more = frame_(delta);
-    pointerWaiting_ = false;
+    NoteWebFrameWork(emscripten_get_now() - workStarted);
     if (!more) {
       stopped_ = true;
       emscripten_cancel_main_loop();
@@ -168,12 +170,15 @@ class WebFrontEnd final : public FrontEnd {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
     const double deviceRatio = emscripten_get_device_pixel_ratio();
-    // Not under a finger: a joystick placed in the old pixels would jump under it. Nor
-    // while a lifted finger waits for its frame: a tap measured in the old pixels would
-    // miss its button in the new ones.
-    if (!primaryFinger_ && !mousePressed_ && !pointerWaiting_) {
-      pixelRatio_ = resolution_.PixelRatio(static_cast<float>(deviceRatio), ProjectSettings::Get().maxPixelRatio());
+    // Also under a held thumb (steering is one long touch): its points are measured in CSS
+    // pixels and turned into drawn ones only by the frame that plays them.
+    const double ratio = resolution_.PixelRatio(static_cast<float>(deviceRatio), ProjectSettings::Get().maxPixelRatio());
+    if (ratio != pixelRatio_ && (primaryFinger_ || mousePressed_) && pointerSteps_.empty()) {
+      // A thumb held still sends nothing: it is played again where it rests, so what
+      // reads the pointer sees it in the new pixels at once.
+      pointerSteps_.push_back({PointerPhase::Move, heldX_, heldY_});
     }
+    pixelRatio_ = ratio;
     const int width = static_cast<int>(std::lround(cssWidth * pixelRatio_));
     const int height = static_cast<int>(std::lround(cssHeight * pixelRatio_));
     if (width <= 0 || height <= 0 || (width == Screen::width() && height == Screen::height() && sized_)) return;
@@ -191,10 +196,18 @@ class WebFrontEnd final : public FrontEnd {
     sized_ = true;
   }
 
-  // In the pixels of the current ratio, which then holds until a frame has played it.
+  // Kept in CSS pixels until a frame plays it: the drawing resolution may change first,
+  // and a point must land in the pixels the frame lays its buttons out in.
   void DeliverCss(PointerPhase phase, long cssX, long cssY) {
-    pointerWaiting_ = true;
-    DeliverPointer(PointerStep{phase, static_cast<double>(cssX) * pixelRatio_, static_cast<double>(cssY) * pixelRatio_});
+    heldX_ = static_cast<double>(cssX);
+    heldY_ = static_cast<double>(cssY);
+    pointerSteps_.push_back({phase, heldX_, heldY_});
+  }
+
+  void PlayPointerSteps() {
+    for (const CssPointerStep& step : pointerSteps_)
+      DeliverPointer(PointerStep{step.phase, step.x * pixelRatio_, step.y * pixelRatio_});
+    pointerSteps_.clear();
   }
 
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
@@ -252,8 +265,13 @@ class WebFrontEnd final : public FrontEnd {
   bool primaryFinger_ = false;
   long primaryId_ = 0;
   bool mousePressed_ = false;
-  // Pointer steps delivered in the current pixels that no frame has played yet.
-  bool pointerWaiting_ = false;
+  struct CssPointerStep {
+    PointerPhase phase;
+    double x, y;
+  };
+  // Pointer steps no frame has played yet, and the held pointer's last point, in CSS pixels.
+  std::vector<CssPointerStep> pointerSteps_;
+  double heldX_ = 0, heldY_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,54 @@
+// How long the game's own work takes each frame in the browser (update, physics, building
+// and sending the draw calls) as the crowds grow: the pilot plays level 3 on a phone-sized
+// page and the debug report's frame work (mean and longest of the last second's frames)
+// is read beside the largest crowd the trace's leader lines report. A figure for the
+// performance page, not a timed test: it is printed, and the check fails only when the
+// report carries no figure.
+//
+// RACE_E2E_WORK_SECONDS=300 samples the whole match instead of its first 25 s.
+export const name = 'the game\'s own work per frame in the browser as the crowds grow (figure)';
+
+const LEVEL = 3;
+const SAMPLE_EVERY_MS = 1000;
+const DEFAULT_SECONDS = 25;
+const MATCH_OPENS_MS = 60000;
+
+function samplingMs() {
+  const seconds = Number(process.env.RACE_E2E_WORK_SECONDS || DEFAULT_SECONDS);
+  if (!(seconds > 0)) throw new Error(`RACE_E2E_WORK_SECONDS=${process.env.RACE_E2E_WORK_SECONDS} is not a number of seconds`);
+  return seconds * 1000;
+}
+
+export async function run(t) {
+  t.needScene('match');
+  const game = await t.openGame({ args: ['--level', String(LEVEL), '--autoplay'] });
+  const matchScene = t.sceneNames().indexOf('match');
+  await t.waitFor(game, 'the match', (r) => r.scene === matchScene, MATCH_OPENS_MS);
+  const samples = [];
+  const followers = new Map();  // team -> last count a leader line gave
+  const seen = new Set();
+  const end = Date.now() + samplingMs();
+  while (Date.now() < end) {
+    await new Promise((done) => setTimeout(done, SAMPLE_EVERY_MS));
+    const report = await t.debug(game);
+    if (report.scene !== matchScene) break;
+    for (const line of report.trace) {
+      const key = JSON.stringify(line);
+      if (seen.has(key)) continue;
+      seen.add(key);
+      if (line.kind === 'leader') followers.set(line.team, line.followers);
+    }
+    const work = report.frameWork;
+    if (!work || !(work.frames > 0) || !(work.meanMs >= 0)) throw new Error(`the debug report's frame work reads ${JSON.stringify(work)}`);
+    const crowd = [...followers.values()].reduce((sum, n) => sum + n, 0);
+    samples.push({ frame: report.frame, crowd, largest: Math.max(0, ...followers.values()), ...work });
+  }
+  if (!samples.length) throw new Error('the match scene never came up');
+  const busiest = samples.reduce((best, s) => (s.crowd > best.crowd ? s : best));
+  const quietest = samples.reduce((best, s) => (s.crowd < best.crowd ? s : best));
+  const sorted = samples.map((s) => s.meanMs).sort((a, b) => a - b);
+  console.log(`     frame work ${busiest.meanMs.toFixed(2)} ms mean (longest ${busiest.maxMs.toFixed(1)} ms) at ` +
+              `${busiest.crowd} followers in all crowds (largest ${busiest.largest}), frame ${busiest.frame}; ` +
+              `${quietest.meanMs.toFixed(2)} ms at ${quietest.crowd}; median of ${samples.length} one-second means ` +
+              `${sorted[Math.floor(sorted.length / 2)].toFixed(2)} ms`);
+}
