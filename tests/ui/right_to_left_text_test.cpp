@@ -34,6 +34,7 @@ const OrderCase kOrderCases[] = {
     {"HebrewWordInLatinLine", "hi " ALEF BET, "hi " BET ALEF},
     {"LatinWordInHebrewLine", ALEF " ok " BET, BET " ok " ALEF},
     {"SpaceBetweenHebrewWordsStaysBetween", ALEF BET " " GIMEL, GIMEL " " BET ALEF},
+    {"TwoHebrewWordsInLatinLineReadAsOneRun", "a " ALEF BET " " GIMEL, "a " GIMEL " " BET ALEF},
     {"BracketsMirrorInHebrew", "(" ALEF BET ")", "(" BET ALEF ")"},
     {"MarkStaysAfterItsLetter", ALEF QAMATS BET, BET ALEF QAMATS},
 };

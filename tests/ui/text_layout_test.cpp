@@ -178,6 +178,15 @@ TEST_F(TextLayoutTest, NamesInOtherLatinScriptsGreekCyrillicHebrewArabicAndSmile
   }
 }
 
+TEST_F(TextLayoutTest, AFallbackFaceThatCannotBeReadIsReportedByItsPath) {
+  std::string error;
+  auto fresh = Font::FromFile(kFontFile, error);
+  ASSERT_TRUE(fresh) << error;
+  EXPECT_FALSE(fresh->AddFallback("/nowhere/Missing.ttf", error));
+  EXPECT_NE(error.find("/nowhere/Missing.ttf"), std::string::npos) << error;
+  EXPECT_EQ(fresh->LayOut("Ab", kPixels, kBox, TextAnchor::UpperLeft, false).glyphs.size(), 2u);
+}
+
 // The glyph atlas holds one channel, starts small, and grows without moving a glyph it
 // already placed: text laid out before the growth still points at its glyphs.
 TEST_F(TextLayoutTest, TheAtlasIsOneChannelAndGrowsWithoutMovingPlacedGlyphs) {

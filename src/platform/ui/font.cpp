@@ -52,9 +52,12 @@ constexpr int kPadding = 2;
 // cannot show", where a question mark reads as part of the name.
 constexpr char32_t kMissingGlyph = U'\u25A1';
 constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+constexpr const char* kRegularFace = "DejaVuSans.ttf";
+constexpr const char* kBoldFace = "DejaVuSans-Bold.ttf";
 
 // One glyph's place in its atlas and its metrics at the atlas's size, in pixels.
 struct Glyph {
+  int face = 0;
   int index = 0;  // in the face; 0 draws nothing
   int x = 0, y = 0, width = 0, height = 0;
   float xOffset = 0, yOffset = 0, advance = 0;
@@ -65,18 +68,44 @@ struct Glyph {
 // drawing side frees them after upload; they are drawn again from the face on demand.
 struct Atlas {
   int bakeSize = 0;
-  float scale = 0;  // face units to pixels
+  std::vector<float> scales;  // face units to pixels, per face
   Texture texture;
   stbrp_context packer{};
   std::vector<stbrp_node> nodes;
   std::unordered_map<char32_t, Glyph> glyphs;
 };
 
+// A font file and stb_truetype's view into it (which points into the bytes: never moved).
+struct Face {
+  std::vector<unsigned char> file;
+  stbtt_fontinfo info{};
+};
+
+std::unique_ptr<Face> LoadFace(const std::string& path, std::string& error) {
+  const RegularFileRead read = ReadDataFile(path);
+  if (read.problem == RegularFileRead::Problem::Missing) {
+    error = path + ": no such font file (the build copies it from fonts-dejavu-core)";
+    return nullptr;
+  }
+  if (read.error) {
+    error = path + ": " + *read.error;
+    return nullptr;
+  }
+  auto face = std::make_unique<Face>();
+  face->file.assign(read.text.begin(), read.text.end());
+  if (face->file.empty() ||
+      !stbtt_InitFont(&face->info, face->file.data(), stbtt_GetFontOffsetForIndex(face->file.data(), 0))) {
+    error = path + ": not a TrueType font";
+    return nullptr;
+  }
+  return face;
+}
+
 }  // namespace
 
 struct Font::Impl {
-  std::vector<unsigned char> file;
-  stbtt_fontinfo info{};
+  // The first face sets the metrics; a character it lacks is looked up in the next.
+  std::vector<std::unique_ptr<Face>> faces;
   std::map<int, std::unique_ptr<Atlas>> atlases;
   float ascent = 0, descent = 0, lineGap = 0;  // per em
 
@@ -95,7 +124,8 @@ struct Font::Impl {
   std::unique_ptr<Atlas> NewAtlas(int bakeSize) {
     auto atlas = std::make_unique<Atlas>();
     atlas->bakeSize = bakeSize;
-    atlas->scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(bakeSize));
+    for (const auto& face : faces)
+      atlas->scales.push_back(stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(bakeSize)));
     const int cell = bakeSize + kPadding;
     Texture& texture = atlas->texture;
     texture.format = Texture::Format::Coverage;
@@ -113,8 +143,10 @@ struct Font::Impl {
   void Draw(Atlas& atlas, const Glyph& glyph) {
     if (glyph.width <= 0 || glyph.height <= 0) return;
     Texture& texture = atlas.texture;
-    stbtt_MakeGlyphBitmap(&info, texture.pixels.data() + static_cast<size_t>(glyph.y) * texture.width + glyph.x,
-                          glyph.width, glyph.height, texture.width, atlas.scale, atlas.scale, glyph.index);
+    const float scale = atlas.scales[static_cast<size_t>(glyph.face)];
+    stbtt_MakeGlyphBitmap(&faces[static_cast<size_t>(glyph.face)]->info,
+                          texture.pixels.data() + static_cast<size_t>(glyph.y) * texture.width + glyph.x, glyph.width,
+                          glyph.height, texture.width, scale, scale, glyph.index);
   }
 
   void Redraw(Atlas& atlas) {
@@ -148,18 +180,23 @@ struct Font::Impl {
     if (auto it = atlas.glyphs.find(c); it != atlas.glyphs.end()) return it->second;
     Glyph glyph;
     const bool drawn = !IsControl(c) && !IsInvisible(c);
-    if (drawn) glyph.index = stbtt_FindGlyphIndex(&info, static_cast<int>(c));
+    for (size_t f = 0; drawn && glyph.index == 0 && f < faces.size(); ++f) {
+      glyph.face = static_cast<int>(f);
+      glyph.index = stbtt_FindGlyphIndex(&faces[f]->info, static_cast<int>(c));
+    }
     // Every missing character shares the one box.
     if (glyph.index == 0 && drawn && c != kMissingGlyph) {
       const Glyph box = GlyphFor(atlas, kMissingGlyph);
       return atlas.glyphs.emplace(c, box).first->second;
     }
     if (glyph.index != 0) {
+      const stbtt_fontinfo& info = faces[static_cast<size_t>(glyph.face)]->info;
+      const float scale = atlas.scales[static_cast<size_t>(glyph.face)];
       int advance = 0, bearing = 0;
       stbtt_GetGlyphHMetrics(&info, glyph.index, &advance, &bearing);
-      glyph.advance = static_cast<float>(advance) * atlas.scale;
+      glyph.advance = static_cast<float>(advance) * scale;
       int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      stbtt_GetGlyphBitmapBox(&info, glyph.index, atlas.scale, atlas.scale, &x0, &y0, &x1, &y1);
+      stbtt_GetGlyphBitmapBox(&info, glyph.index, scale, scale, &x0, &y0, &x1, &y1);
       glyph.xOffset = static_cast<float>(x0);
       glyph.yOffset = static_cast<float>(y0);
       if (x1 > x0 && y1 > y0 && Place(atlas, x1 - x0, y1 - y0, glyph)) {
@@ -178,29 +215,26 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::FromFile(const std::string& path, std::string& error) {
-  const RegularFileRead read = ReadDataFile(path);
-  if (read.problem == RegularFileRead::Problem::Missing) {
-    error = path + ": no such font file (the build copies it from fonts-dejavu-core)";
-    return nullptr;
-  }
-  if (read.error) {
-    error = path + ": " + *read.error;
-    return nullptr;
-  }
+  auto face = LoadFace(path, error);
+  if (!face) return nullptr;
   std::unique_ptr<Font> font(new Font());
   Impl& impl = *font->impl_;
-  impl.file.assign(read.text.begin(), read.text.end());
-  if (!stbtt_InitFont(&impl.info, impl.file.data(), stbtt_GetFontOffsetForIndex(impl.file.data(), 0))) {
-    error = path + ": not a TrueType font";
-    return nullptr;
-  }
   int ascent = 0, descent = 0, lineGap = 0;
-  stbtt_GetFontVMetrics(&impl.info, &ascent, &descent, &lineGap);
-  const float perEm = stbtt_ScaleForMappingEmToPixels(&impl.info, 1);
+  stbtt_GetFontVMetrics(&face->info, &ascent, &descent, &lineGap);
+  const float perEm = stbtt_ScaleForMappingEmToPixels(&face->info, 1);
   impl.ascent = ascent * perEm;
   impl.descent = descent * perEm;
   impl.lineGap = lineGap * perEm;
+  impl.faces.push_back(std::move(face));
   return font;
+}
+
+bool Font::AddFallback(const std::string& path, std::string& error) {
+  auto face = LoadFace(path, error);
+  if (!face) return false;
+  impl_->faces.push_back(std::move(face));
+  impl_->atlases.clear();
+  return true;
 }
 
 Font* Font::Default(bool bold) {
@@ -214,14 +248,24 @@ Font* Font::Default(bool bold) {
     slot.tried = true;
     // The font is never committed: the assets folder holds it when the build copied it
     // there (the web package), otherwise the system's fonts-dejavu-core install serves.
-    const std::string file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-    std::string error;
-    slot.font = FromFile(Assets::Root() + "/fonts/" + file, error);
-    if (!slot.font) {
+    auto open = [](const std::string& file, std::string& error) {
       std::string systemError;
-      slot.font = FromFile(std::string(kSystemFontFolder) + "/" + file, systemError);
+      auto font = FromFile(Assets::Root() + "/fonts/" + file, error);
+      if (!font) font = FromFile(std::string(kSystemFontFolder) + "/" + file, systemError);
+      return font;
+    };
+    std::string error;
+    slot.font = open(bold ? kBoldFace : kRegularFace, error);
+    if (!slot.font) {
+      Debug::LogError(error + "; texts are not drawn");
+    } else if (bold) {
+      // The web package cuts the bold face down to Latin letters; names in other scripts
+      // come from the regular face, which carries them all.
+      std::string fallbackError;
+      const bool added = slot.font->AddFallback(Assets::Root() + "/fonts/" + kRegularFace, fallbackError) ||
+                         slot.font->AddFallback(std::string(kSystemFontFolder) + "/" + kRegularFace, fallbackError);
+      if (!added) Debug::Log(fallbackError + "; bold text shows only the bold face's characters");
     }
-    if (!slot.font) Debug::LogError(error + "; texts are not drawn");
   }
   return slot.font.get();
 }

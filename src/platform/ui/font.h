@@ -32,6 +32,9 @@ class Font {
   static Font* Default(bool bold);
   static std::unique_ptr<Font> FromFile(const std::string& path, std::string& error);
   ~Font();
+  // A face to draw the characters this one lacks; false, with error set, when the file is
+  // missing or broken. Faces are tried in the order added.
+  bool AddFallback(const std::string& path, std::string& error);
 
   struct Layout {
     std::vector<GlyphQuad> glyphs;

@@ -1,7 +1,8 @@
 // A phone's first visit: what goes over the wire (the compressed copies, each file once,
 // the service worker's offline copy included) is what tools/web-size reports and within
 // the goal, and the loading bar moves with the downloads, wasm included, reaching full
-// only once the game draws.
+// only once the game draws. A repeat visit fetches no file of the game again: the page
+// and the files beside it are only revalidated.
 import { execFile } from 'node:child_process';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
@@ -71,6 +72,16 @@ export async function run(t) {
     if (widths.some((w) => w.width >= 100 && !w.drawn) || widths[widths.length - 1].width !== 100) {
       throw new Error(`the loading bar was full before the game drew, or never (* = drawn): ${shown}`);
     }
+
+    const firstVisit = proxy.sent.length;
+    await t.reload(game);
+    await t.frames(game, 10);
+    const repeat = proxy.sent.slice(firstVisit);
+    const repeatBytes = repeat.reduce((sum, e) => sum + e.bytes, 0);
+    const repeatListing = repeat.map((e) => `${e.path} ${e.status} ${e.bytes}`).join('\n  ');
+    console.log(`     first visit ${sent} bytes; a repeat visit ${repeatBytes} bytes in ${repeat.length} responses`);
+    const fetchedAgain = repeat.filter((e) => e.status === 200 && e.bytes > 0 && e.path !== '/');
+    if (fetchedAgain.length) throw new Error(`a repeat visit fetched again:\n  ${repeatListing}`);
   } finally {
     await proxy.stop();
     await server.stop();

@@ -21,8 +21,9 @@ const AFTER_OUTCOME_MS = 8000;
 const MB = 1024 * 1024;
 // A phone browser gives a page a few hundred MB before it ends the tab.
 const CEILING_BYTES = 256 * MB;
-// Big text bakes a font atlas of up to 16 MB the first time it shows, at any moment of
-// the match; a leak climbs past a few of those.
+// Text at a new size starts a glyph atlas the first time it shows, at any moment of the
+// match (one byte a pixel, a few MB at most for the biggest, freed once on the GPU); a
+// leak climbs past a few of those.
 const LATE_GROWTH_BYTES = 64 * MB;
 
 function megabytes(bytes) {
