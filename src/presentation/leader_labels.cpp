@@ -7,25 +7,19 @@
 #include "match/game_manager.h"
 #include "match/level_manager.h"
 #include "match/rival_identity.h"
-#include "match/settings.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/text_mesh.h"
+#include "presentation/team_colors.h"
 #include "presentation/team_shapes.h"
 
 namespace game {
 
 namespace {
-// U+2212, the minus sign: as wide as the plus of the "+N" labels.
-constexpr const char* kMinus = "\u2212";
-
-engine::Color TeamColor(int teamId) {
-  const GameSettings* settings = Settings::s;
-  if (!settings || settings->teamColors.empty()) return engine::Color::white();
-  return settings->teamColors[static_cast<size_t>(teamId) % settings->teamColors.size()];
-}
+// A plain hyphen: every face has one.
+constexpr const char* kMinus = "-";
 
 bool Racing(const Team& team) { return team.gameObject().activeInHierarchy() && team.leader; }
 }  // namespace

@@ -18,7 +18,7 @@ class Team;
 
 // Labels over every racing leader, so a player reads the race at a glance: the size of
 // its crowd on a plate of its team's colour (the player's larger), popping when it
-// changes, a "−N" rising from it when humans leave the crowd, and over each rival the
+// changes, a "-N" rising from it when humans leave the crowd, and over each rival the
 // name the search found for it. The labels face the camera and stay on top of crowds.
 // They listen to nothing but the teams' state and go away when the match ends.
 class LeaderLabels : public engine::Component {
@@ -44,7 +44,7 @@ class LeaderLabels : public engine::Component {
 
   // The text a count label shows: the crowd size, after the team's shape when shapes are on.
   static std::string CountText(int count, const std::string& shape);
-  // The text of a loss label: "−" and how many left.
+  // The text of a loss label: "-" and how many left.
   static std::string LossText(int lost);
 
   ENGINE_FIELDS(countHeight, playerCountSize, rivalCountSize, tagSize, tagGap, countColor, countOutline, plateOpacity,

@@ -117,7 +117,7 @@ TEST_F(LeaderLabelsTest, TheCountPopsWhenItChangesAndHumansLeavingShowAsOneRisin
   Frame(kLabelFrame);
   EXPECT_EQ(Label("CrowdCount0")->text, "3");
   ASSERT_TRUE(Shown("CrowdLoss0"));
-  EXPECT_EQ(Label("CrowdLoss0")->text, "\u22123") << "humans leaving one after another add up";
+  EXPECT_EQ(Label("CrowdLoss0")->text, "-3") << "humans leaving one after another add up";
 
   const float risenFrom = Label("CrowdLoss0")->transform().position().y;
   Frames(30, kLabelFrame);
@@ -128,7 +128,7 @@ TEST_F(LeaderLabelsTest, TheCountPopsWhenItChangesAndHumansLeavingShowAsOneRisin
 
   TakeFollowers(0, 1);
   Frame(kLabelFrame);
-  EXPECT_EQ(Label("CrowdLoss0")->text, "\u22121") << "a later loss starts a new count";
+  EXPECT_EQ(Label("CrowdLoss0")->text, "-1") << "a later loss starts a new count";
 }
 
 TEST_F(LeaderLabelsTest, LabelsGoWhenTheMatchEndsOrTheirTeamLeavesTheRace) {

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/ui/rect_layout.h"
+
+namespace game {
+
+// Keeps the progress bar's markers from sitting on one another: markers closer along the
+// bar than `gap` form a stack: in the order they are listed, the first stays on the bar
+// and the others go `step` above, `step` below, two steps above..., so every runner
+// stays in sight. Runs after the bar has placed
+// them along it.
+class MarkerSpread : public engine::Component {
+ public:
+  std::vector<engine::Handle<engine::RectLayout>> markers;
+  float gap = 12;   // layout units along the bar
+  float step = 12;  // layout units up the screen
+
+  void LateUpdate() override;
+
+  ENGINE_FIELDS(markers, gap, step);
+};
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/core/math/color.h"
+
+namespace game {
+
+// A team's colour from the tuning asset (round again past the last one), white without one.
+engine::Color TeamColor(int teamId);
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#include "presentation/wall_gauges.h"
+
+#include <algorithm>
+#include <string>
+
+#include "characters/leader.h"
+#include "characters/team.h"
+#include "match/level_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/core/world.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "presentation/team_colors.h"
+#include "stage/floor.h"
+#include "stage/floor_manager.h"
+#include "stage/tower.h"
+#include "stage/wall_segment.h"
+
+namespace game {
+
+namespace {
+// The ghost stands as wide and deep as a wall block, and reaches half a block past the
+// centres of the first and last one.
+constexpr float kBlockWidth = 1.6f;
+constexpr float kBlockHeight = 0.4f;
+constexpr float kBlockDepth = 0.3f;
+
+}  // namespace
+
+void WallGauges::Start() {
+  const LevelManager& match = LevelManager::Instance();
+  const FloorManager* stage = match.floorManager.Get();
+  if (!stage) return;
+  for (const engine::Handle<Floor>& floor : stage->floors) {
+    if (!floor) continue;
+    for (const engine::Handle<Tower>& tower : floor->towers)
+      if (tower && tower->gameObject().activeInHierarchy() && Team::TakesPart(match.currentLevel, tower->teamID) &&
+          tower->capacity > 0 && static_cast<int>(tower->walls.size()) >= tower->capacity)
+        Add(*tower);
+  }
+}
+
+void WallGauges::Add(Tower& tower) {
+  const WallSegment* bottom = tower.walls.front().Get();
+  const WallSegment* top = tower.walls[static_cast<size_t>(tower.capacity - 1)].Get();
+  if (!bottom || !top) return;
+  const engine::Vector3 low = bottom->transform().position();
+  const engine::Vector3 high = top->transform().position();
+  engine::World& world = engine::World::Current();
+
+  engine::GameObject& ghostObject = world.CreateObject("WallGhost", &transform());
+  ghostObject.transform().SetPosition((low + high) * 0.5f);
+  ghostObject.transform().SetLocalScale({kBlockWidth, high.y - low.y + kBlockHeight, kBlockDepth});
+  auto* ghost = ghostObject.AddComponent<engine::MeshRenderer>();
+  ghost->SetMesh(engine::Mesh::Primitive("box"));
+  auto look = engine::Material::Create("unlit");
+  engine::Color tint = TeamColor(tower.teamID);
+  tint.a = ghostOpacity;
+  look->SetColor(tint);
+  ghost->SetSharedMaterial(std::move(look));
+
+  engine::GameObject& labelObject = world.CreateObject("WallCount", &transform());
+  // In front of the wall's middle, on the side its crowd comes from.
+  labelObject.transform().SetPosition((low + high) * 0.5f - engine::Vector3{0, 0, kBlockDepth});
+  auto* label = labelObject.AddComponent<engine::TextMesh>();
+  label->fontSize = labelSize;
+  label->bold = true;
+  label->facesCamera = true;
+  label->color = labelColor;
+  label->plateColor = plateColor;
+  label->drawnOverScene = true;
+  label->outlineColor = engine::Color{0, 0, 0, 0};
+
+  gauges_.push_back({&tower, tower.bottomFloor, label, ghost});
+}
+
+void WallGauges::LateUpdate() {
+  const LevelManager& match = LevelManager::Instance();
+  const Team* player = match.playerTeam.Get();
+  // The walls of the floor the player is on are the ones that matter to them now; the
+  // floors ahead would only crowd the screen.
+  const Floor* playersFloor = player && player->leader ? player->leader->floor.Get() : nullptr;
+  for (Gauge& gauge : gauges_) {
+    const Tower* tower = gauge.tower.Get();
+    const int built = tower ? std::min(tower->humanCount(), tower->capacity) : 0;
+    const bool building = tower && !match.isGameOver && built < tower->capacity;
+    const bool counted = building && gauge.floor.Get() == playersFloor;
+    if (engine::MeshRenderer* ghost = gauge.ghost.Get()) ghost->SetEnabled(building);
+    engine::TextMesh* label = gauge.label.Get();
+    if (!label) continue;
+    label->SetEnabled(counted);
+    if (counted && built != gauge.shown) {
+      gauge.shown = built;
+      label->SetText(std::to_string(built) + "/" + std::to_string(tower->capacity));
+    }
+  }
+}
+
+}  // namespace game
+
+ENGINE_REGISTER_COMPONENT(game::WallGauges);
