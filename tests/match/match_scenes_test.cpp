@@ -4,6 +4,9 @@
 #include "app/scenes.h"
 #include "platform/audio/audio_clips.h"
 #include "characters/crown_behaviour.h"
+#include "characters/leader.h"
+#include "characters/model_controller.h"
+#include "platform/physics/rigidbody.h"
 #include "characters/team.h"
 #include "frontend/player_finder.h"
 #include "match/stored_level.h"
@@ -13,7 +16,10 @@
 #include "stage/floor_manager.h"
 #include "stage/tower.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/input/screen.h"
+#include "platform/ui/rect_layout.h"
 
 namespace game {
 namespace {
@@ -25,6 +31,10 @@ constexpr double kSceneFrame = 1.0 / 64;
 constexpr double kCountdownSeconds = 3.75;
 constexpr double kSceneTolerance = 1e-9;
 constexpr int kSceneFrameLimit = 64 * 10;
+// From a human's feet to the top of its head.
+constexpr float kHumanHeight = 0.8f;
+// The top and bottom shares of the screen that the progress bar and the thumb's area take.
+constexpr float kClearOfTheHud = 0.15f;
 
 using MatchScenesTest = ShippedMatchTest;
 
@@ -139,6 +149,108 @@ TEST_P(AbsentLanesTest, OnlyTheLanesOfTheTeamsInPlayAreDrawn) {
 INSTANTIATE_TEST_SUITE_P(Levels, AbsentLanesTest,
                          ::testing::Values(AbsentLanesCase{"PlayerAlone", 1, 1}, AbsentLanesCase{"OneRival", 2, 2},
                                            AbsentLanesCase{"EveryTeam", 3, 4}),
+                         [](const auto& info) { return info.param.name; });
+
+// The camera drops back while its leader climbs the wall and follows it up: the climbing
+// leader stays in the middle of the screen, clear of the progress bar at the top, and so
+// does the walk onto the floor above.
+TEST_F(ShippedGameTest, TheCameraKeepsAClimbingLeaderAndItsWalkOntoTheFloorAboveInView) {
+  engine::Screen::SetSize(1170, 2532);
+  ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
+  Frame(kSceneFrame);
+  LevelManager* match = LevelManager::Find();
+  ASSERT_NE(match, nullptr);
+  for (int i = 0; i < kSceneFrameLimit && match->state == State::Intro; ++i) Frame(kSceneFrame);
+  ASSERT_EQ(match->state, State::Playing);
+  Leader& leader = *match->playerTeam->leader;
+  ModelController& model = *leader.modelController;
+  leader.rb->SetKinematic(true);
+  const engine::Camera* camera = engine::Camera::main();
+  const float height = static_cast<float>(engine::Screen::height());
+  const auto expectInView = [&](const char* when) {
+    const engine::Vector3 feet = leader.transform().position();
+    const float top = height - camera->WorldToScreenPoint(feet + engine::Vector3{0, kHumanHeight, 0}).y;
+    const float bottom = height - camera->WorldToScreenPoint(feet).y;
+    EXPECT_GT(top, kClearOfTheHud * height) << when << ": under the progress bar or off the top";
+    EXPECT_LT(bottom, (1 - kClearOfTheHud) * height) << when << ": off the bottom";
+  };
+
+  // Up a wall of ten humans in a second and a quarter, as the climber does.
+  model.SetState(ModelController::State::Climbing);
+  const engine::Vector3 start = leader.transform().position();
+  constexpr float kWall = 10 * 0.42f;
+  constexpr int kClimbFrames = 80;
+  for (int i = 1; i <= kClimbFrames; ++i) {
+    leader.transform().SetPosition(start + engine::Vector3{0, kWall * static_cast<float>(i) / kClimbFrames, 0});
+    Frame(kSceneFrame);
+    if (i > kClimbFrames / 4) expectInView("climbing");
+  }
+  // Off the top and on along the walkway, at a leader's running speed.
+  model.SetState(ModelController::State::Moving);
+  for (int i = 1; i <= 2 * 64; ++i) {
+    leader.transform().SetPosition(start + engine::Vector3{0, kWall, 1.2f + 5 * static_cast<float>(i) * static_cast<float>(kSceneFrame)});
+    Frame(kSceneFrame);
+    expectInView("walking on above");
+  }
+}
+
+struct PodiumScreen {
+  const char* name;
+  int width, height;
+  float notch, homeBar;  // safe-area insets, pixels
+};
+
+class WinnerFramingTest : public ShippedGameTest, public ::testing::WithParamInterface<PodiumScreen> {
+ protected:
+  void TearDown() override {
+    engine::Screen::SetSafeArea({});
+    ShippedGameTest::TearDown();
+  }
+
+  static engine::UiRect RectNamed(const char* name) {
+    for (auto* node : world().FindObjectsOfType<engine::Transform>())
+      if (node->gameObject().name() == name) return engine::ScreenRectOf(*node);
+    ADD_FAILURE() << "no " << name << " on screen";
+    return {};
+  }
+};
+
+// After a win the camera frames the podium and the level complete panel comes up over it:
+// the winner stands in full between the panel's card and its button.
+TEST_P(WinnerFramingTest, TheWinnerOnThePodiumIsSeenBetweenTheCardAndTheButton) {
+  const PodiumScreen& screen = GetParam();
+  engine::Screen::SetSize(screen.width, screen.height);
+  engine::Screen::SetSafeArea({0, screen.notch, 0, screen.homeBar});
+  ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
+  Frame(kSceneFrame);
+  LevelManager* match = LevelManager::Find();
+  ASSERT_NE(match, nullptr);
+  for (int i = 0; i < kSceneFrameLimit && match->state == State::Intro; ++i) Frame(kSceneFrame);
+  ASSERT_EQ(match->state, State::Playing);
+  match->wonTeamID = 0;
+  match->WinGame();
+  for (int i = 0; i < static_cast<int>(6 / kSceneFrame); ++i) Frame(kSceneFrame);
+
+  const engine::UiRect card = RectNamed("Card");
+  const engine::UiRect button = RectNamed("ContinueButton");
+  ASSERT_GT(card.height, 0) << "the level complete panel is up";
+  const engine::Transform& winner = match->playerTeam->leader->transform();
+  const engine::Camera* camera = engine::Camera::main();
+  const float height = static_cast<float>(engine::Screen::height());
+  const auto onScreen = [&](engine::Vector3 point) { return height - camera->WorldToScreenPoint(point).y; };
+  const float head = onScreen(winner.position() + engine::Vector3{0, kHumanHeight, 0});
+  const float feet = onScreen(winner.position());
+  EXPECT_GT(head, card.yMax()) << "the card covers the winner's head";
+  EXPECT_LT(feet, button.y) << "the button covers the winner's feet";
+  const float x = camera->WorldToScreenPoint(winner.position()).x;
+  EXPECT_GT(x, 0);
+  EXPECT_LT(x, static_cast<float>(engine::Screen::width()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WinnerFramingTest,
+                         ::testing::Values(PodiumScreen{"Desktop540x960", 540, 960, 0, 0},
+                                           PodiumScreen{"Phone390x844WithNotch", 1170, 2532, 141, 102},
+                                           PodiumScreen{"Phone320x568", 640, 1136, 40, 0}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
