@@ -117,6 +117,8 @@ char32_t Mirrored(char32_t c) {
 }  // namespace
 
 void JoinArabicLetters(std::vector<char32_t>& text) {
+  // Most text has no Arabic: it is left as it is, without a copy.
+  if (std::none_of(text.begin(), text.end(), [](char32_t c) { return JoiningOf(c) != Joining::None; })) return;
   std::vector<char32_t> joined;
   joined.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
