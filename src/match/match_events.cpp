@@ -10,10 +10,15 @@ void MatchEvents::Subscribe(engine::Component& owner, Listener listener) {
 
 void MatchEvents::Raise(const MatchEvent& event) {
   std::erase_if(listeners_, [](const Entry& e) { return !e.owner; });
-  // A listener may subscribe or destroy others: call a snapshot, checking each owner.
-  const std::vector<Entry> snapshot = listeners_;
-  for (const Entry& e : snapshot)
-    if (e.owner) e.call(event);
+  // Raised many times a second: no copy of the list. A listener may subscribe another
+  // (called from the next raise on, and moving the list, so each call is taken out
+  // first) or destroy one (checked right before its call).
+  const size_t count = listeners_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (!listeners_[i].owner) continue;
+    const Listener call = listeners_[i].call;
+    call(event);
+  }
 }
 
 void RaiseMatchEvent(MatchEventKind kind, int team) {

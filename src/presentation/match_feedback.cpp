@@ -74,13 +74,13 @@ void MatchFeedback::Update() {
   const Leader* playerLeader = player ? player->leader.Get() : nullptr;
   if (!playerLeader) return;
   const float playerZ = playerLeader->transform().position().z;
-  std::vector<std::optional<float>> leads(match->teams.size());
+  leads_.assign(match->teams.size(), std::nullopt);
   for (size_t id = 0; id < match->teams.size(); ++id) {
     const Team* rival = match->teams[id].Get();
     if (!rival || rival == player || !rival->isActiveAndEnabled()) continue;
-    if (const Leader* leader = rival->leader.Get()) leads[id] = leader->transform().position().z - playerZ;
+    if (const Leader* leader = rival->leader.Get()) leads_[id] = leader->transform().position().z - playerZ;
   }
-  if (overtakes_->Passed(leads) && Due(lastOvertaken_, overtakenSeconds))
+  if (overtakes_->Passed(leads_) && Due(lastOvertaken_, overtakenSeconds))
     if (SoundManager* sound = SoundManager::Instance()) sound->Overtaken();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "match/match_events.h"
 #include "platform/core/component.h"
@@ -38,6 +39,7 @@ class MatchFeedback : public engine::Component {
   double lastBump_ = -1e9;
   double lastOvertaken_ = -1e9;
   std::optional<OvertakeWatch> overtakes_;  // made with the margin before the first frame
+  std::vector<std::optional<float>> leads_;  // kept from frame to frame: no allocation a frame
   bool subscribed_ = false;
 };
 
