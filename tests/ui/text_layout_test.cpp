@@ -187,6 +187,21 @@ TEST_F(TextLayoutTest, AFallbackFaceThatCannotBeReadIsReportedByItsPath) {
   EXPECT_EQ(fresh->LayOut("Ab", kPixels, kBox, TextAnchor::UpperLeft, false).glyphs.size(), 2u);
 }
 
+// A drawing side may hold an atlas's picture by address: a face added later must not swap
+// the atlas for a new one (a new picture at the old address would look uploaded).
+TEST_F(TextLayoutTest, AFallbackAddedAfterLayoutKeepsTheAtlasAndItsGlyphs) {
+  std::string error;
+  auto fresh = Font::FromFile(kFontFile, error);
+  ASSERT_TRUE(fresh) << error;
+  const Font::Layout before = fresh->LayOut("A", kPixels, kBox, TextAnchor::UpperLeft, false);
+  ASSERT_TRUE(fresh->AddFallback(kFontFile, error)) << error;
+  const Font::Layout after = fresh->LayOut("AB", kPixels, kBox, TextAnchor::UpperLeft, false);
+  EXPECT_EQ(after.atlas, before.atlas);
+  ASSERT_EQ(after.glyphs.size(), 2u);
+  EXPECT_EQ(after.glyphs[0].uv.x, before.glyphs[0].uv.x);
+  EXPECT_EQ(after.glyphs[0].uv.y, before.glyphs[0].uv.y);
+}
+
 // The glyph atlas holds one channel, starts small, and grows without moving a glyph it
 // already placed: text laid out before the growth still points at its glyphs.
 TEST_F(TextLayoutTest, TheAtlasIsOneChannelAndGrowsWithoutMovingPlacedGlyphs) {

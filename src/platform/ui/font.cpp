@@ -232,8 +232,11 @@ std::unique_ptr<Font> Font::FromFile(const std::string& path, std::string& error
 bool Font::AddFallback(const std::string& path, std::string& error) {
   auto face = LoadFace(path, error);
   if (!face) return false;
+  // Atlases already made learn the face's scale and keep their glyphs: a drawing side may
+  // hold their pictures, so they are never swapped for new ones.
+  for (auto& [size, atlas] : impl_->atlases)
+    atlas->scales.push_back(stbtt_ScaleForMappingEmToPixels(&face->info, static_cast<float>(size)));
   impl_->faces.push_back(std::move(face));
-  impl_->atlases.clear();
   return true;
 }
 

@@ -33,7 +33,8 @@ class Font {
   static std::unique_ptr<Font> FromFile(const std::string& path, std::string& error);
   ~Font();
   // A face to draw the characters this one lacks; false, with error set, when the file is
-  // missing or broken. Faces are tried in the order added.
+  // missing or broken. Faces are tried in the order added; characters laid out before
+  // keep the glyph they had.
   bool AddFallback(const std::string& path, std::string& error);
 
   struct Layout {
