@@ -124,8 +124,9 @@ void Bridge::Start() {
   UpdateRemainingText();
   lastPopTime = engine::Time::time();
   if (hasColor) {
-    if (engine::Transform* model = pushObjectModel.Get())
-      for (auto* shown : model->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+    // The push object's look may stand beside its model rather than under it.
+    if (engine::Transform* object = pushObject.Get())
+      for (auto* shown : object->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
         shown->material().SetColor(colors[teamID]);
     if (engine::TextMesh* text = remainingText.Get()) text->SetColor(colors[teamID]);
   }

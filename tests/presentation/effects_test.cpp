@@ -12,6 +12,7 @@
 #include "presentation/confetti_manager.h"
 #include "presentation/feedback_manager.h"
 #include "presentation/lighting_manager.h"
+#include "presentation/rolling_drum.h"
 
 namespace game {
 namespace {
@@ -107,6 +108,40 @@ TEST_F(EffectsTest, AStickerShowsEachOfItsPicturesAboutAsOften) {
     EXPECT_LT(count, kStickers / 3 + 60) << picture;
   }
 }
+
+struct DrumRollCase {
+  const char* name;
+  float travel;  // along the deck, world units
+  engine::Vector3 up;  // where the drum's own up points afterwards
+};
+
+class DrumRollTest : public EffectsTest, public ::testing::WithParamInterface<DrumRollCase> {};
+
+// A drum of radius 0.5 turns a quarter for every quarter of its round it travels, the way
+// it rolls: forward tips its top forward, back tips it back.
+TEST_P(DrumRollTest, TheDrumTurnsAsFarAsItTravels) {
+  engine::GameObject& pushed = world().CreateObject("PushObject");
+  engine::GameObject& look = world().CreateObject("Look", &pushed.transform());
+  look.AddComponent<RollingDrum>()->radius = 0.5f;
+  Frame(kFrame);
+  constexpr int kSteps = 10;
+  for (int i = 0; i < kSteps; ++i) {
+    pushed.transform().SetPosition(pushed.transform().position() + engine::Vector3{0, 0, GetParam().travel / kSteps});
+    Frame(kFrame);
+  }
+  const engine::Vector3 up = look.transform().up();
+  EXPECT_NEAR(up.x, GetParam().up.x, 1e-3f);
+  EXPECT_NEAR(up.y, GetParam().up.y, 1e-3f);
+  EXPECT_NEAR(up.z, GetParam().up.z, 1e-3f);
+}
+
+constexpr float kQuarterRound = 3.14159265f * 0.5f / 2;
+INSTANTIATE_TEST_SUITE_P(Travels, DrumRollTest,
+                         ::testing::Values(DrumRollCase{"Standing", 0, {0, 1, 0}},
+                                           DrumRollCase{"QuarterForward", kQuarterRound, {0, 0, 1}},
+                                           DrumRollCase{"QuarterBack", -kQuarterRound, {0, 0, -1}},
+                                           DrumRollCase{"HalfForward", 2 * kQuarterRound, {0, -1, 0}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(EffectsTest, EveryOptionButZeroIsNight) {
   engine::GameObject& stage = world().CreateObject("Stage");

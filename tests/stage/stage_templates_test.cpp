@@ -1,3 +1,4 @@
+#include <cmath>
 // The shipped tower and bridge templates carry what the floors, followers and leaders
 // find on them.
 #include <string>
@@ -6,6 +7,7 @@
 #include "presentation/assets_fixture.h"
 #include "presentation/feedback_manager.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "stage/bridge.h"
@@ -57,6 +59,24 @@ TEST_F(StageTemplatesTest, BridgeHasItsDeckPushObjectIntakeAndGate) {
   EXPECT_FALSE(blocking->isTrigger()) << "a closed bridge stops leaders";
   EXPECT_TRUE(bridge->pushObjectModel->gameObject().CompareTag("PushObject"));
   EXPECT_FALSE(bridge->feedback->activeSelf());
+}
+
+// Once the push object has rolled over, its model is set to a pose of its own; the drum
+// that is seen still lies across the deck then, as it rolled, not along it on its end.
+TEST_F(StageTemplatesTest, TheDrumLiesAcrossTheDeckWhenTheRolledOverModelTakesItsFlatPose) {
+  engine::GameObject* placed = Place("Bridge");
+  ASSERT_NE(placed, nullptr);
+  auto* bridge = placed->GetComponent<Bridge>();
+  ASSERT_TRUE(bridge && bridge->pushObject && bridge->pushObjectModel);
+  bridge->pushObjectModel->SetEulerAngles({90, 0, 90});
+  int drums = 0;
+  for (const engine::MeshRenderer* shown : bridge->pushObject->gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (shown->gameObject().name() != "Drum") continue;
+    ++drums;
+    const engine::Vector3 axis = shown->transform().up();
+    EXPECT_NEAR(std::abs(axis.x), 1, 1e-3f) << "the drum's axis runs along " << axis.x << ", " << axis.y << ", " << axis.z;
+  }
+  EXPECT_EQ(drums, 1);
 }
 
 TEST_F(StageTemplatesTest, BridgeFeedbackIsAStickerThatShowsOneOfItsPicturesFacingTheCamera) {
