@@ -27,6 +27,15 @@ namespace {
 constexpr const char* kCollectibleTag = "Collectible";
 constexpr const char* kPushObjectTag = "PushObject";
 constexpr float kFullTurnDegrees = 360;
+// The human model's animator parameters, interned once: a crowd's humans change state
+// many times a frame.
+const engine::InternedName kIsRunning = engine::InternedName::Of("isRunning");
+const engine::InternedName kIsPushing = engine::InternedName::Of("isPushing");
+const engine::InternedName kStartClimb = engine::InternedName::Of("startClimb");
+const engine::InternedName kStopClimb = engine::InternedName::Of("stopClimb");
+const engine::InternedName kRoll = engine::InternedName::Of("roll");
+const engine::InternedName kDance = engine::InternedName::Of("dance");
+const engine::InternedName kAngry = engine::InternedName::Of("angry");
 }  // namespace
 
 void ModelController::Start() {
@@ -63,25 +72,25 @@ void ModelController::SetState(State newState) {
   switch (newState) {
     case State::Idle:
       if (animation) {
-        animation->SetBool("isRunning", false);
+        animation->SetBool(kIsRunning, false);
         animation->SetSpeed(1);
       }
       if (sound) sound->StopRunning();
       break;
     case State::Moving:
       if (animation) {
-        animation->SetBool("isRunning", true);
+        animation->SetBool(kIsRunning, true);
         animation->SetSpeed(1);
-        if (state == State::Climbing) animation->SetTrigger("stopClimb");
+        if (state == State::Climbing) animation->SetTrigger(kStopClimb);
       }
       if (sound) sound->Run();
       break;
     case State::Climbing:
-      if (animation) animation->SetTrigger("startClimb");
+      if (animation) animation->SetTrigger(kStartClimb);
       if (sound) sound->StopRunning();
       break;
     case State::Pushing:
-      if (animation) animation->SetBool("isPushing", true);
+      if (animation) animation->SetBool(kIsPushing, true);
       break;
     case State::Won:
     case State::Lost:
@@ -99,7 +108,7 @@ void ModelController::SetVisuals(engine::Color color, float outlineWidth, float 
 }
 
 void ModelController::Jump() {
-  if (engine::Animator* animation = animator.Get()) animation->SetTrigger("roll");
+  if (engine::Animator* animation = animator.Get()) animation->SetTrigger(kRoll);
 }
 
 void ModelController::SetLayerTo(int layer) {
@@ -120,7 +129,7 @@ void ModelController::ReactToEndOfMatch() {
   const Team* own = team.Get();
   const LevelManager* match = LevelManager::Find();
   const bool won = own && match && own->id == match->wonTeamID;
-  animation->SetTrigger(won ? "dance" : "angry");
+  animation->SetTrigger(won ? kDance : kAngry);
 }
 
 void ModelController::OnTriggerEnter(engine::Collider& other) {

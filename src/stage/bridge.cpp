@@ -31,6 +31,9 @@
 namespace game {
 
 namespace {
+// The human model's animator parameters, interned once.
+const engine::InternedName kIsRunning = engine::InternedName::Of("isRunning");
+const engine::InternedName kIsPushing = engine::InternedName::Of("isPushing");
 constexpr float kBaseLength = 10;
 constexpr float kLocalLengthMargin = 0.05f;
 constexpr float kPushObjectStart = 0.5f;
@@ -291,7 +294,7 @@ void Bridge::MoveToBlockerPosition(ModelController& human, bool isAnsweringToPla
   if (!object) return;
   const engine::Vector3 world = object->position() + BlockerPlace(blockerHumanCount());
   human.SetLayerTo(RaceLayers::Get().onPlatform);
-  if (engine::Animator* animation = human.animator.Get()) animation->SetBool("isRunning", true);
+  if (engine::Animator* animation = human.animator.Get()) animation->SetBool(kIsRunning, true);
   if (Follower* follower = human.GetComponent<Follower>()) follower->SetEnabled(false);
   engine::Transform& body = human.transform();
   body.SetParent(object, true);
@@ -304,7 +307,7 @@ void Bridge::MoveToBlockerPosition(ModelController& human, bool isAnsweringToPla
         Bridge* bridge = self.Get();
         if (!model || !bridge) return;
         model->SetState(ModelController::State::Pushing);
-        if (engine::Animator* animation = model->animator.Get()) animation->SetBool("isPushing", true);
+        if (engine::Animator* animation = model->animator.Get()) animation->SetBool(kIsPushing, true);
         engine::Trace::Event("blocker_arrived",
                              {{"team", bridge->teamID}, {"floor", bridge->floorId()}, {"answer", isAnsweringToPlayer}});
         if (!isAnsweringToPlayer) bridge->RollOnce(false);
@@ -418,7 +421,7 @@ void Bridge::OnRolledOver() {
     ModelController* model = pusher.Get();
     if (!model) continue;
     model->transform().SetParent(leadersParent, true);
-    if (engine::Animator* animation = model->animator.Get()) animation->SetBool("isPushing", false);
+    if (engine::Animator* animation = model->animator.Get()) animation->SetBool(kIsPushing, false);
     model->SetState(ModelController::State::Idle);
     if (engine::Animator* animation = model->animator.Get()) animation->SetSpeed(kReleasedAnimatorSpeed);
   }

@@ -218,6 +218,27 @@ TEST_F(AnimatorTest, UnknownOrMismatchedParametersChangeNothing) {
   EXPECT_FALSE(animator().GetBool("isFlying"));
 }
 
+// Set by interned name or by name, a parameter is the same one; an interned name the
+// controller lacks changes nothing, as an unknown name does.
+TEST_F(AnimatorTest, ParametersByInternedNameAreThoseOfTheirNames) {
+  const InternedName running = InternedName::Of("isRunning");
+  const InternedName hop = InternedName::Of("hop");
+  animator().Advance(0.1f);
+  animator().SetBool(running, true);
+  EXPECT_TRUE(animator().GetBool("isRunning"));
+  animator().SetBool("isRunning", false);
+  EXPECT_FALSE(animator().GetBool(running));
+  animator().SetTrigger(hop);
+  EXPECT_TRUE(animator().IsTriggerSet("hop"));
+  animator().ResetTrigger(hop);
+  EXPECT_FALSE(animator().GetBool(hop));
+  animator().SetBool(InternedName::Of("isFlying"), true);
+  animator().SetTrigger(running);  // a bool, not a trigger
+  animator().Advance(0.1f);
+  EXPECT_EQ(animator().currentStateName(), "Idle");
+  EXPECT_FALSE(animator().GetBool(InternedName::Of("isFlying")));
+}
+
 TEST_F(AnimatorTest, ParameterKindNamesTheControllersParameters) {
   EXPECT_EQ(animator().ParameterKind("isRunning"), AnimatorParameterKind::Bool);
   EXPECT_EQ(animator().ParameterKind("hop"), AnimatorParameterKind::Trigger);

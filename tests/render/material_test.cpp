@@ -90,6 +90,31 @@ TEST(Material, PropertiesByNameAndAVersionThatMovesOnEveryChange) {
   EXPECT_EQ(material.colors().size(), 1u);
 }
 
+// Read by interned name, a property is the one of that name, whichever way it was set
+// and whatever was set before it; a colour and a float of different names never mix.
+TEST(Material, PropertiesByInternedNameAreThoseOfTheirNames) {
+  EXPECT_EQ(MaterialPropertyId::Of("_Glow"), MaterialPropertyId::Of(std::string("_Gl") + "ow"));
+  EXPECT_FALSE(MaterialPropertyId::Of("_Glow") == MaterialPropertyId::Of("_Glows"));
+  Material material;
+  const MaterialPropertyId glow = MaterialPropertyId::Of("_Glow");
+  EXPECT_FALSE(material.HasProperty(glow));
+  EXPECT_EQ(material.GetColor(MaterialPropertyIds::kOutlineColor), Color::white());
+  EXPECT_FLOAT_EQ(material.GetFloat(glow), 0);
+  material.SetColor(MaterialProperty::kOutlineColor, kBlue);
+  material.SetFloat("_Glow", 2);
+  material.SetColor(kRed);
+  material.SetColor(MaterialProperty::kOutlineColor, kRed);
+  EXPECT_EQ(material.GetColor(MaterialPropertyIds::kOutlineColor), kRed);
+  EXPECT_EQ(material.GetColor(MaterialPropertyIds::kColor), kRed);
+  EXPECT_EQ(material.color(), kRed);
+  EXPECT_FLOAT_EQ(material.GetFloat(glow), 2);
+  EXPECT_TRUE(material.HasProperty(glow));
+  EXPECT_FALSE(material.HasProperty(MaterialPropertyIds::kOutline));
+  EXPECT_EQ(material.GetColor(glow), Color::white());
+  const Material copy = material;
+  EXPECT_EQ(copy.GetColor(MaterialPropertyIds::kOutlineColor), kRed);
+}
+
 }  // namespace
 
 namespace engine {

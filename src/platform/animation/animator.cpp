@@ -24,43 +24,43 @@ void Animator::Ready() {
   fadeDuration_ = fadeElapsed_ = 0;
 }
 
-int Animator::Parameter(std::string_view name, AnimatorParameterKind kind) const {
+int Animator::Parameter(InternedName parameter, AnimatorParameterKind kind) const {
   if (!ready_) return -1;
-  int index = ready_->ParameterIndex(name);
+  int index = ready_->ParameterIndex(parameter);
   if (index < 0 || ready_->parameters[static_cast<size_t>(index)].kind != kind) {
     Debug::LogWarning("Animator on " + gameObject().name() + ": no " +
                       (kind == AnimatorParameterKind::Bool ? "bool" : "trigger") + " parameter \"" +
-                      std::string(name) + "\"");
+                      std::string(parameter.name()) + "\"");
     return -1;
   }
   return index;
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
+void Animator::SetBool(InternedName parameter, bool value) {
   EnsureReady();
-  int index = Parameter(name, AnimatorParameterKind::Bool);
+  int index = Parameter(parameter, AnimatorParameterKind::Bool);
   if (index < 0 || values_[static_cast<size_t>(index)] == value) return;
   values_[static_cast<size_t>(index)] = value;
   settled_ = false;
 }
 
-bool Animator::GetBool(std::string_view name) const {
+bool Animator::GetBool(InternedName parameter) const {
   if (!ready_) return false;
-  int index = ready_->ParameterIndex(name);
+  int index = ready_->ParameterIndex(parameter);
   return index >= 0 && static_cast<size_t>(index) < values_.size() && values_[static_cast<size_t>(index)];
 }
 
-void Animator::SetTrigger(std::string_view name) {
+void Animator::SetTrigger(InternedName parameter) {
   EnsureReady();
-  int index = Parameter(name, AnimatorParameterKind::Trigger);
+  int index = Parameter(parameter, AnimatorParameterKind::Trigger);
   if (index < 0 || values_[static_cast<size_t>(index)]) return;
   values_[static_cast<size_t>(index)] = true;
   settled_ = false;
 }
 
-void Animator::ResetTrigger(std::string_view name) {
+void Animator::ResetTrigger(InternedName parameter) {
   EnsureReady();
-  int index = Parameter(name, AnimatorParameterKind::Trigger);
+  int index = Parameter(parameter, AnimatorParameterKind::Trigger);
   if (index < 0 || !values_[static_cast<size_t>(index)]) return;
   values_[static_cast<size_t>(index)] = false;
   settled_ = false;

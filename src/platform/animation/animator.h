@@ -7,6 +7,7 @@
 #include "platform/animation/animation_assets.h"
 #include "platform/animation/pose_binding.h"
 #include "platform/core/component.h"
+#include "platform/core/interned_name.h"
 
 namespace engine {
 
@@ -23,10 +24,15 @@ class Animator : public Component {
 
   void SetController(std::shared_ptr<const AnimatorController> value, std::string name = {});
 
-  void SetBool(std::string_view name, bool value);
-  bool GetBool(std::string_view name) const;
-  void SetTrigger(std::string_view name);
-  void ResetTrigger(std::string_view name);
+  // By interned name, for code that sets parameters as often as humans change state.
+  void SetBool(InternedName parameter, bool value);
+  bool GetBool(InternedName parameter) const;
+  void SetTrigger(InternedName parameter);
+  void ResetTrigger(InternedName parameter);
+  void SetBool(std::string_view name, bool value) { SetBool(InternedName::Of(name), value); }
+  bool GetBool(std::string_view name) const { return GetBool(InternedName::Of(name)); }
+  void SetTrigger(std::string_view name) { SetTrigger(InternedName::Of(name)); }
+  void ResetTrigger(std::string_view name) { ResetTrigger(InternedName::Of(name)); }
   bool IsTriggerSet(std::string_view name) const { return GetBool(name); }
   void SetSpeed(float value) { speed = value; }
   // The kind of the controller's parameter of that name; empty when there is none.
@@ -64,7 +70,7 @@ class Animator : public Component {
     if (ready_ != controller.asset.get()) Ready();
   }
   void Ready();
-  int Parameter(std::string_view name, AnimatorParameterKind kind) const;
+  int Parameter(InternedName parameter, AnimatorParameterKind kind) const;
   bool Matches(const AnimatorTransition& transition) const;
   void TryTransitions();
   void StartState(int state, float fadeSeconds);

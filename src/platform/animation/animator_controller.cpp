@@ -10,6 +10,12 @@ int AnimatorController::ParameterIndex(std::string_view parameterName) const {
   return -1;
 }
 
+int AnimatorController::ParameterIndex(InternedName parameter) const {
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (parameters[i].id == parameter) return static_cast<int>(i);
+  return -1;
+}
+
 int AnimatorController::StateIndex(std::string_view stateName) const {
   for (size_t i = 0; i < states.size(); ++i)
     if (states[i].name == stateName) return static_cast<int>(i);
@@ -29,8 +35,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
   if (data.contains("parameters")) {
     if (!data["parameters"].is_object()) return fail("parameters", "expected an object of name to \"bool\" or \"trigger\"");
     for (const auto& [name, kind] : data["parameters"].items()) {
-      if (kind == "bool") controller->parameters.push_back({name, AnimatorParameterKind::Bool});
-      else if (kind == "trigger") controller->parameters.push_back({name, AnimatorParameterKind::Trigger});
+      if (kind == "bool") controller->parameters.push_back({name, AnimatorParameterKind::Bool, InternedName::Of(name)});
+      else if (kind == "trigger")
+        controller->parameters.push_back({name, AnimatorParameterKind::Trigger, InternedName::Of(name)});
       else return fail("parameters." + name, "expected \"bool\" or \"trigger\"");
     }
   }

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/core/interned_name.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ enum class AnimatorParameterKind { Bool, Trigger };
 struct AnimatorParameter {
   std::string name;
   AnimatorParameterKind kind = AnimatorParameterKind::Bool;
+  InternedName id;  // of name
 };
 
 struct AnimatorState {
@@ -52,6 +54,7 @@ struct AnimatorController {
   int entry = 0;
 
   int ParameterIndex(std::string_view parameterName) const;
+  int ParameterIndex(InternedName parameter) const;
   int StateIndex(std::string_view stateName) const;
 
   // loadClip turns a clip name into a clip, or null with error set.

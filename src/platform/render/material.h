@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/interned_name.h"
 #include "platform/core/math/color.h"
 
 namespace engine {
@@ -22,6 +23,19 @@ inline constexpr std::string_view kLightPositiveX = "_LightPositiveX";
 inline constexpr std::string_view kLightPositiveY = "_LightPositiveY";
 inline constexpr std::string_view kLightPositiveZ = "_LightPositiveZ";
 }  // namespace MaterialProperty
+
+// A property name interned once, so the drawing side compares a number instead of a string.
+using MaterialPropertyId = InternedName;
+
+// The ids of the properties the engine's shaders read.
+namespace MaterialPropertyIds {
+inline const MaterialPropertyId kColor = MaterialPropertyId::Of(MaterialProperty::kColor);
+inline const MaterialPropertyId kOutline = MaterialPropertyId::Of(MaterialProperty::kOutline);
+inline const MaterialPropertyId kOutlineColor = MaterialPropertyId::Of(MaterialProperty::kOutlineColor);
+inline const MaterialPropertyId kLightPositiveX = MaterialPropertyId::Of(MaterialProperty::kLightPositiveX);
+inline const MaterialPropertyId kLightPositiveY = MaterialPropertyId::Of(MaterialProperty::kLightPositiveY);
+inline const MaterialPropertyId kLightPositiveZ = MaterialPropertyId::Of(MaterialProperty::kLightPositiveZ);
+}  // namespace MaterialPropertyIds
 
 // A shader name plus named colour and float properties and one texture slot. Materials
 // are shared between renderers through std::shared_ptr; a renderer makes its own copy the
@@ -41,9 +55,13 @@ class Material {
   float GetFloat(std::string_view name) const;
   void SetFloat(std::string_view name, float value);
   bool HasProperty(std::string_view name) const;
+  // The same, by interned name.
+  Color GetColor(MaterialPropertyId id) const;
+  float GetFloat(MaterialPropertyId id) const;
+  bool HasProperty(MaterialPropertyId id) const;
 
   // "_Color", the property most code touches.
-  Color color() const { return GetColor(MaterialProperty::kColor); }
+  Color color() const { return GetColor(MaterialPropertyIds::kColor); }
   void SetColor(Color value) { SetColor(MaterialProperty::kColor, value); }
 
   const std::shared_ptr<Texture>& mainTexture() const { return mainTexture_; }
@@ -60,6 +78,9 @@ class Material {
   // Materials hold a handful of properties: a flat list beats a map here.
   std::vector<std::pair<std::string, Color>> colors_;
   std::vector<std::pair<std::string, float>> floats_;
+  // The interned id of each name above, in the same order.
+  std::vector<uint32_t> colorIds_;
+  std::vector<uint32_t> floatIds_;
   std::shared_ptr<Texture> mainTexture_;
   uint64_t version_ = 1;
 };

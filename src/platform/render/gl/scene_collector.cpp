@@ -90,7 +90,7 @@ void AddLitMesh(const CameraView& view, const Mesh* mesh, const MeshSphere& boun
   if (!SphereInView(view, model.MultiplyPoint3x4(bounds.centre), bounds.radius * LargestScale(model))) return;
   ShaderKind shader = ShaderKindForMaterial(material.shader());
   // A material carrying face colours is a wall's, whatever shader name its file gave.
-  if (shader == ShaderKind::Toon && material.HasProperty(MaterialProperty::kLightPositiveZ)) shader = ShaderKind::Wall;
+  if (shader == ShaderKind::Toon && material.HasProperty(MaterialPropertyIds::kLightPositiveZ)) shader = ShaderKind::Wall;
   InstanceData instance;
   CopyMatrix(model, instance);
   const float depth = DepthOf(view, model.GetPosition());
@@ -100,9 +100,9 @@ void AddLitMesh(const CameraView& view, const Mesh* mesh, const MeshSphere& boun
   const bool inkedEdge = detail == Detail::Low && coarse != mesh;
   mesh = coarse;
   if (shader == ShaderKind::Wall) {
-    instance.color = material.GetColor(MaterialProperty::kLightPositiveZ) * tint;
-    instance.colorX = material.GetColor(MaterialProperty::kLightPositiveX) * tint;
-    instance.colorY = material.GetColor(MaterialProperty::kLightPositiveY) * tint;
+    instance.color = material.GetColor(MaterialPropertyIds::kLightPositiveZ) * tint;
+    instance.colorX = material.GetColor(MaterialPropertyIds::kLightPositiveX) * tint;
+    instance.colorY = material.GetColor(MaterialPropertyIds::kLightPositiveY) * tint;
   } else {
     instance.color = material.color() * tint;
   }
@@ -110,13 +110,13 @@ void AddLitMesh(const CameraView& view, const Mesh* mesh, const MeshSphere& boun
   DrawKey key{mesh, shader, shader == ShaderKind::Unlit ? material.mainTexture().get() : nullptr, queue};
   instance.params = shader == ShaderKind::Unlit ? Vector4{0, 0, 1, 1} : Vector4{0, 0, 0, 0};
 
-  const float outline = material.GetFloat(MaterialProperty::kOutline);
+  const float outline = material.GetFloat(MaterialPropertyIds::kOutline);
   if (outline <= 0 || queue != RenderQueue::Opaque) {
     out.Add(key, instance, depth);
     return;
   }
-  const Color outlineColor = material.HasProperty(MaterialProperty::kOutlineColor)
-                                 ? material.GetColor(MaterialProperty::kOutlineColor)
+  const Color outlineColor = material.HasProperty(MaterialPropertyIds::kOutlineColor)
+                                 ? material.GetColor(MaterialPropertyIds::kOutlineColor)
                                  : kDefaultOutlineColor;
   if (inkedEdge && shader == ShaderKind::Toon) {
     instance.colorX = outlineColor;
