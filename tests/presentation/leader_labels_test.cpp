@@ -8,7 +8,9 @@
 #include "platform/core/prefs/stored_settings.h"
 #include "platform/core/transform.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/text.h"
 #include "presentation/team_shapes.h"
+#include "presentation/team_shapes_button.h"
 
 namespace game {
 namespace {
@@ -169,6 +171,44 @@ TEST(TeamShapesTest, EveryTeamOfTheSceneHasItsOwnShapeAndTheSettingIsKept) {
   EXPECT_EQ(engine::StoredSettings::GetInt(team_shapes::kSettingKey), 1);
   team_shapes::SetShown(false);
   EXPECT_FALSE(team_shapes::Shown());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class TeamShapesButtonTest : public MatchTest {
+ protected:
+  void SetUp() override {
+    MatchTest::SetUp();
+    engine::StoredSettings::DeleteKey(team_shapes::kSettingKey);
+  }
+  void TearDown() override {
+    engine::StoredSettings::DeleteKey(team_shapes::kSettingKey);
+    MatchTest::TearDown();
+  }
+  TeamShapesButton& Build() {
+    engine::World::LifecycleBatch batch(world());
+    engine::GameObject& object = world().CreateObject("ShapesButton");
+    auto* button = object.AddComponent<TeamShapesButton>();
+    button->label = world().CreateObject("Label", &object.transform()).AddComponent<engine::Text>();
+    return *button;
+  }
+};
+
+TEST_F(TeamShapesButtonTest, ATapSwitchesTheShapesAndTheLabelShowsTheKeptChoice) {
+  team_shapes::SetShown(true);
+  TeamShapesButton& button = Build();
+  Frame(kLabelFrame);
+  EXPECT_EQ(button.label->color, button.onColor) << "a choice kept from before shows at once";
+  button.ToggleShapes();
+  EXPECT_FALSE(team_shapes::Shown());
+  EXPECT_EQ(button.label->color, button.offColor);
+  button.ToggleShapes();
+  EXPECT_TRUE(team_shapes::Shown());
+  EXPECT_EQ(button.label->color, button.onColor);
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/core/component.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/handle.h"
+#include "platform/core/math/color.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+// The colour-blind button: switches the teams' shapes on and off, keeps the choice in
+// stored settings and shows it on its label (bright when on, dimmed when off).
+class TeamShapesButton : public engine::Component {
+ public:
+  engine::Handle<engine::Text> label;
+  engine::Color onColor = engine::Color::white();
+  engine::Color offColor{1, 1, 1, 0.35f};
+
+  // Bound to the button.
+  void ToggleShapes();
+
+  void Start() override;
+
+  ENGINE_FIELDS(label, onColor, offColor);
+
+ private:
+  void Show(bool shown);
+};
+
+}  // namespace game
