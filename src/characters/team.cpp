@@ -7,6 +7,7 @@
 #include "characters/leader_ai.h"
 #include "characters/model_controller.h"
 #include "match/level_manager.h"
+#include "match/level_plan.h"
 #include "match/settings.h"
 #include "platform/core/data/scene_loader.h"
 #include "platform/core/math/random.h"
@@ -42,18 +43,10 @@ void Team::Awake() {
   LevelManager& match = LevelManager::Instance();
   match.GameLostEvent().Subscribe(*this, [this] { DestroyAllFollowers(); });
   match.GameWonEvent().Subscribe(*this, [this] { DestroyAllFollowers(); });
-  if (!TakesPartInLevel(match.currentLevel)) {
+  if (!level_plan::TeamRacesAt(match.currentLevel, id)) {
     engine::Trace::Event("team_excluded", {{"team", id}, {"level", match.currentLevel}});
     gameObject().SetActive(false);
   }
-}
-
-bool Team::TakesPartInLevel(int level) const { return TakesPart(level, id); }
-
-bool Team::TakesPart(int level, int teamId) {
-  if (level == 1 && teamId != 0) return false;
-  if (level == 2 && teamId >= 2) return false;
-  return true;
 }
 
 void Team::SpawnFollower() {

@@ -59,16 +59,12 @@ class Team : public engine::Component {
 
   void Awake() override;
 
-  // Level 1 is the player's alone, level 2 adds team 1, later levels bring every team.
-  static bool TakesPart(int level, int teamId);
-
   ENGINE_FIELDS(id, leader, stand);
   ENGINE_FIELD_RANGES((id, kPlayerId, kLastTeamId));
 
  private:
   bool OnLeadersFloor(const Follower& follower) const;
   bool CrowdIsFull() const;
-  bool TakesPartInLevel(int level) const;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "characters/team.h"
 #include "collectibles/collectible.h"
 #include "match/level_manager.h"
+#include "match/level_plan.h"
 #include "match/settings.h"
 #include "platform/core/data/scene_loader.h"
 #include "platform/core/debug_log.h"
@@ -18,23 +19,6 @@
 namespace game {
 
 namespace {
-struct OpeningBatch {
-  std::vector<int> teams;
-  int count = 0;
-};
-
-// Level 1 opens the first floor to the player alone, level 2 to one opponent as well,
-// later levels to every team of the match.
-OpeningBatch OpeningBatchFor(int level, const LevelManager* match) {
-  if (level <= 1) return {{0}, 3};
-  if (level == 2) return {{0, 1}, 5};
-  OpeningBatch batch{{}, 8};
-  if (match)
-    for (const auto& team : match->teams)
-      if (team) batch.teams.push_back(team->id);
-  return batch;
-}
-
 // A team arriving on an upper floor brings this many collectibles, both ends included.
 constexpr int kFewestOnArrival = 2;
 constexpr int kMostOnArrival = 3;
@@ -51,10 +35,17 @@ void CollectibleManager::Start() {
   const Floor* own = floor_.Get();
   if (!own || own->id != 0) return;
   const LevelManager* match = LevelManager::Find();
-  const OpeningBatch batch = OpeningBatchFor(match ? match->currentLevel : 1, match);
+  // Without a match the floor is the player's alone.
+  const int level = match ? match->currentLevel : level_plan::kPlayerAloneLevel;
+  std::vector<int> matchTeams{level_plan::kPlayerTeam};
+  if (match) {
+    matchTeams.clear();
+    for (const auto& team : match->teams)
+      if (team) matchTeams.push_back(team->id);
+  }
   // The first floor registers its teams as they come, without checking for repeats.
-  for (int team : batch.teams) initializedTeams.push_back(team);
-  StartRoutine(SpawnCollectibles(static_cast<float>(batch.count), kOpeningDelay, true, kNoTeam));
+  for (int team : level_plan::OpeningTeamsFor(level, matchTeams)) initializedTeams.push_back(team);
+  StartRoutine(SpawnCollectibles(static_cast<float>(level_plan::OpeningBatchFor(level)), kOpeningDelay, true, kNoTeam));
 }
 
 float CollectibleManager::timeSinceLastCollectibleCheck() const {

@@ -4,6 +4,7 @@
 #include "frontend/identity_ui.h"
 #include "frontend/player_name.h"
 #include "match/game_manager.h"
+#include "match/level_plan.h"
 #include "match/stored_level.h"
 #include "platform/animation/animation.h"
 #include "platform/core/math/random.h"
@@ -118,7 +119,7 @@ void MenuManager::LeaveOutAbsentRivals() {
     engine::GameObject& entry = EnemyHolder->child(i);
     const IdentityUI* identity = entry.GetComponent<IdentityUI>();
     // Still counted as they join, so the wait lasts as long; only rivals who race are seen.
-    if (identity && identity->rival > 0 && !Team::TakesPart(level, identity->rival))
+    if (identity && identity->rival > 0 && !level_plan::TeamRacesAt(level, identity->rival))
       engine::World::Current().Destroy(entry);
   }
 }

@@ -2,6 +2,7 @@
 
 #include "characters/team.h"
 #include "match/game_manager.h"
+#include "match/level_plan.h"
 #include "match/settings.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/math/random.h"
@@ -11,21 +12,13 @@
 
 namespace game {
 
-namespace {
-// Level 2 brings team 1; from level 3 on every team takes part.
-constexpr int kSecondTeamLevel = 2;
-constexpr int kEveryTeamLevel = 3;
-constexpr int kSecondTeam = 1;
-}  // namespace
-
 void PlayerFinder::Awake() {
   skinnedMesh = GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
   if (skinnedMesh && Settings::s && teamID >= 0 && teamID < static_cast<int>(Settings::s->teamColors.size()))
     skinnedMesh->material().SetColor(Settings::s->teamColors[static_cast<size_t>(teamID)]);
   if (teamID == Team::kPlayerId) return;
   transform().SetLocalScale(engine::Vector3::zero());
-  const int level = GameManager::Instance().currentLevel;
-  if ((level == kSecondTeamLevel && teamID == kSecondTeam) || level >= kEveryTeamLevel)
+  if (level_plan::TeamRacesAt(GameManager::Instance().currentLevel, teamID))
     GameManager::Instance().SearchEvent().Subscribe(*this, [this] { FindPlayers(); });
   ShowCard(false);
   gameObject().SetActive(false);
@@ -36,7 +29,7 @@ void PlayerFinder::FindPlayers() {
   gameObject().SetActive(true);
   // Team 1 comes first, within half a second; each later team two seconds after the one
   // before, so the three rivals of a full match are all in before the match loads.
-  const float stagger = kStaggerPerTeam * static_cast<float>(teamID - kSecondTeam);
+  const float stagger = kStaggerPerTeam * static_cast<float>(teamID - level_plan::kFirstRival);
   StartRoutine(PopIn(engine::Random::Shared().Range(0, kLargestExtraWait) + stagger));
 }
 

@@ -7,6 +7,7 @@
 #include "characters/team.h"
 #include "match/counter_controller.h"
 #include "match/game_manager.h"
+#include "match/level_plan.h"
 #include "match/settings.h"
 #include "match/stored_level.h"
 #include "platform/core/app_events.h"
@@ -24,17 +25,6 @@
 namespace game {
 
 namespace {
-// Pushers per bridge for the first three levels; one entry per bridge floor. The first
-// match is short on purpose: the player alone, one bridge floor, to learn the game.
-const std::vector<int> kLevelOneCapacities{4};
-const std::vector<int> kLevelTwoCapacities{6, 6};
-const std::vector<int> kLevelThreeCapacities{8, 8};
-// From level 4 on: this many bridge floors (both ends drawn alike) ...
-constexpr int kFewestRandomBridgeFloors = 2;
-constexpr int kMostRandomBridgeFloors = 3;
-// ... each needing this many pushers, both ends included.
-constexpr int kFewestRandomPushers = 6;
-constexpr int kMostRandomPushers = 19;
 // A debug difficulty beyond int's range cannot be converted; it saturates here instead.
 constexpr float kLargestDebugDifficulty = 1e9f;
 
@@ -109,22 +99,7 @@ void LevelManager::LoadDebugLevel() {
 }
 
 void LevelManager::SetDifficulty(int forLevel) {
-  bridgeCapacities.clear();
-  if (forLevel == 1) {
-    bridgeCapacities = kLevelOneCapacities;
-  } else if (forLevel == 2) {
-    bridgeCapacities = kLevelTwoCapacities;
-  } else if (forLevel == 3) {
-    bridgeCapacities = kLevelThreeCapacities;
-  } else {
-    engine::Random& random = engine::Random::Shared();
-    // The bound is drawn afresh before every entry; with a floor of two entries this gives
-    // two or three entries with equal chance.
-    while (static_cast<int>(bridgeCapacities.size()) <
-           random.RangeInclusive(kFewestRandomBridgeFloors, kMostRandomBridgeFloors)) {
-      bridgeCapacities.push_back(random.RangeInclusive(kFewestRandomPushers, kMostRandomPushers));
-    }
-  }
+  bridgeCapacities = level_plan::BridgeCapacitiesFor(forLevel, engine::Random::Shared());
   Settings::Instance().lastDifficulty = difficulty;
   engine::Trace::Event("match_level", {{"level", forLevel}, {"bridgeCapacities", bridgeCapacities}});
 }

@@ -6,6 +6,7 @@
 #include "characters/leader.h"
 #include "characters/team.h"
 #include "match/level_manager.h"
+#include "match/level_plan.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
@@ -37,7 +38,7 @@ void WallGauges::Start() {
   for (const engine::Handle<Floor>& floor : stage->floors) {
     if (!floor) continue;
     for (const engine::Handle<Tower>& tower : floor->towers)
-      if (tower && tower->gameObject().activeInHierarchy() && Team::TakesPart(match.currentLevel, tower->teamID) &&
+      if (tower && tower->gameObject().activeInHierarchy() && level_plan::TeamRacesAt(match.currentLevel, tower->teamID) &&
           tower->capacity > 0 && static_cast<int>(tower->walls.size()) >= tower->capacity)
         Add(*tower);
   }

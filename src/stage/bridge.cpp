@@ -10,6 +10,7 @@
 #include "collectibles/collectible_manager.h"
 #include "match/game_settings.h"
 #include "match/level_manager.h"
+#include "match/level_plan.h"
 #include "match/race_layers.h"
 #include "match/settings.h"
 #include "platform/animation/animator.h"
@@ -75,9 +76,6 @@ engine::Vector3 PlaceOffset(int index, float rowDirection) {
   return {-kColumnSpacing + kColumnSpacing * static_cast<float>(column), 0,
           rowDirection * (kRowSpacing + kRowSpacing * static_cast<float>(row))};
 }
-
-// Level 1 is the player's alone, level 2 adds team 1, later levels take every team.
-bool TakesPart(int level, int team) { return !((level == 1 && team != 0) || (level == 2 && team >= 2)); }
 }  // namespace
 
 float Bridge::previousFloorZ() const { return previousFloorDropArea ? previousFloorDropArea->position().z : 0.0f; }
@@ -89,7 +87,7 @@ void Bridge::Awake() {
   if (const engine::Collider* intake = previousFloorDropDetector.Get()) intakeHome_ = intake->transform().localPosition();
   previousFloor = GetComponentInParent<Floor>();
   LevelManager& match = LevelManager::Instance();
-  if (!TakesPart(match.currentLevel, teamID)) {
+  if (!level_plan::TeamRacesAt(match.currentLevel, teamID)) {
     // The barrier stays behind and keeps the unused lane closed to everyone, unseen: the
     // level leaves the lane out.
     if (engine::Collider* barrier = gandalf.Get()) {
