@@ -9,12 +9,8 @@
 
 namespace game {
 
-namespace {
-constexpr double kNever = -1e9;
-}  // namespace
-
 void MatchFeedback::Start() {
-  lastPlayed_.fill(kNever);
+  lastPlayed_.fill(kLongAgo);
   overtakes_.emplace(overtakeMargin);
   LevelManager* match = LevelManager::Find();
   if (!match) return;

@@ -35,9 +35,11 @@ class MatchFeedback : public engine::Component {
   bool Due(double& lastTime, float interval) const;
 
   static constexpr int kKinds = static_cast<int>(MatchEventKind::BridgeOpened) + 1;
+  // Game time of a moment that never sounded: whatever interval, it is due.
+  static constexpr double kLongAgo = -1e9;
   std::array<double, kKinds> lastPlayed_{};
-  double lastBump_ = -1e9;
-  double lastOvertaken_ = -1e9;
+  double lastBump_ = kLongAgo;
+  double lastOvertaken_ = kLongAgo;
   std::optional<OvertakeWatch> overtakes_;  // made with the margin before the first frame
   std::vector<std::optional<float>> leads_;  // kept from frame to frame: no allocation a frame
   bool subscribed_ = false;
