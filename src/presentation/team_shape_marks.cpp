@@ -6,6 +6,7 @@
 
 #include "characters/team.h"
 #include "match/level_manager.h"
+#include "match/level_plan.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math/quaternion.h"
 #include "platform/core/transform.h"
@@ -44,7 +45,7 @@ void TeamShapeMarks::MarkStage(int level) {
     if (!floor) continue;
     for (const engine::Handle<Tower>& tower : floor->towers) {
       const engine::MeshRenderer* pad = tower ? tower->floorRenderer.Get() : nullptr;
-      if (!pad || !pad->gameObject().activeInHierarchy() || !Team::TakesPart(level, tower->teamID)) continue;
+      if (!pad || !pad->gameObject().activeInHierarchy() || !level_plan::TeamRacesAt(level, tower->teamID)) continue;
       engine::GameObject& mark = world.CreateObject("PadShape", &transform());
       // Lying on the pad, read from the start end of the stage.
       mark.transform().SetPositionAndRotation(pad->transform().position() + engine::Vector3{0, kOverPad, 0},
@@ -57,7 +58,7 @@ void TeamShapeMarks::MarkStage(int level) {
     }
     for (const engine::Handle<Bridge>& bridge : floor->bridges) {
       const engine::TextMesh* count = bridge ? bridge->remainingText.Get() : nullptr;
-      if (!count || !bridge->gameObject().activeInHierarchy() || !Team::TakesPart(level, bridge->teamID)) continue;
+      if (!count || !bridge->gameObject().activeInHierarchy() || !level_plan::TeamRacesAt(level, bridge->teamID)) continue;
       engine::GameObject& mark = world.CreateObject("BridgeShape", &transform());
       mark.transform().SetPosition(count->transform().position() + engine::Vector3{kBesideCount, 0, 0});
       auto* text = mark.AddComponent<engine::TextMesh>();
