@@ -14,6 +14,7 @@ const HOME_BAR_CSS = 34;
 const SETTINGS_KEY = 'portrait-race/settings';
 const START_TIMEOUT_MS = 60000;
 const MATCH_SCENE = 2;
+const RIVALS_IN_MS = 4800;
 // The game's sky and stage are light; under the backdrop they are dimmed to below this
 // mean brightness (0-255). The bright strips a backdrop stopping at the safe area left
 // were above 150.
@@ -86,6 +87,9 @@ export async function run(t) {
   await t.waitFor(game, 'the finding-players screen again',
                   (r) => tracedSince(r, named, 'scene_load', 'index', 1) && r.buttons.some((b) => b.name === 'SearchButton'), 30000);
   await game.page.evaluate(() => Module.raceAction('tap:SearchButton'));
+  // All three rivals are in 4.5 s after the search; the match loads at 6 s.
+  await new Promise((done) => setTimeout(done, RIVALS_IN_MS));
+  await shoot(t, game, 'the rivals found', 'web_finding_players_found.png');
   let since = (await t.debug(game)).frame;
   for (const { action, panel, seconds, file } of PANELS) {
     const playing = await t.waitFor(game, 'a match that plays',
