@@ -339,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(
                          for (int i = 0; i < 50000; ++i) b["objects"].push_back({{"name", "Extra"}});
                        },
                        kMatch, {": objects[4096]: more than 4096 objects in one file"}},
-        BrokenDataCase{"BrokenSoundRecipe", "sounds/beep.json", [](json& r) { r = json::array({1}); }, kMatch, {": "}},
+        BrokenDataCase{"BrokenSoundRecipe", "sounds/beep.json", [](json& r) { r = json::array({1}); }, kMatch,
+                       {"sounds/beep.json: expected an object of fields, got [1]"}},
         BrokenDataCase{"NoBotNames", "text/botNames.txt", nullptr, kFindingPlayers, {": does not exist"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
