@@ -10,7 +10,7 @@
 #include "collectibles/collectible_manager.h"
 #include "match/game_settings.h"
 #include "match/input_manager.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/race_layers.h"
 #include "match/settings.h"
 #include "platform/core/game_object.h"
@@ -153,10 +153,10 @@ void Climber::Deactivate(Floor& floor, bool isTop) {
                        {{"team", teamId}, {"how", isTop ? "top" : "bottom"}, {"from", fromFloor}, {"floor", floor.id}});
   if (isTop) RaiseMatchEvent(MatchEventKind::ClimbTopReached, teamId);
   if (isTop) engine::Trace::Event("leader_floor", {{"team", teamId}, {"floor", floor.id}, {"route", "tower"}});
-  LevelManager& match = LevelManager::Instance();
+  MatchState& match = MatchState::Instance();
   const FloorManager* stage = match.floorManager.Get();
   if (stage && floor.id + 1 == stage->floorCount()) {
-    if (match.isGameOver) return;
+    if (match.isGameOver()) return;
     match.wonTeamID = teamId;
     if (teamId == 0)
       match.GameWonEvent().Invoke();

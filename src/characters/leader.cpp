@@ -9,7 +9,7 @@
 #include "characters/team.h"
 #include "collectibles/collectible_manager.h"
 #include "match/input_manager.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/race_layers.h"
 #include "platform/core/math/mathf.h"
 #include "platform/core/time.h"
@@ -39,7 +39,7 @@ void Leader::Awake() {
   modelController = GetComponent<ModelController>();
   team = GetComponentInParent<Team>();
   dynamicJoystick = InputManager::Instance().dynamicJoystick;
-  LevelManager& match = LevelManager::Instance();
+  MatchState& match = MatchState::Instance();
   if (FloorManager* stage = match.floorManager.Get(); stage && !stage->floors.empty()) floor = stage->floors[0];
   AI = GetComponent<LeaderAI>();
   match.GameWonEvent().Subscribe(*this, [this] { EndOfMatchMove(); });
@@ -50,8 +50,8 @@ void Leader::Awake() {
 bool Leader::Steering() const {
   // Every human of a crowd carries a leader that never steers: it asks nothing more.
   if (state != Status::Active) return false;
-  const LevelManager* match = LevelManager::Find();
-  return match && match->state == LevelManager::LevelState::Playing;
+  const MatchState* match = MatchState::Find();
+  return match && match->state == MatchState::LevelState::Playing;
 }
 
 float Leader::TopSpeedFor(int followerCount) const {
@@ -108,8 +108,8 @@ void Leader::Update() {
                                       {"floor", floor ? floor->id : -1}});
     }
   }
-  const LevelManager* match = LevelManager::Find();
-  if (match && match->isGameOver) {
+  const MatchState* match = MatchState::Find();
+  if (match && match->isGameOver()) {
     if (engine::Rigidbody* body = rb.Get()) body->SetVelocity(engine::Vector3::zero());
     if (Team* own = team.Get(); own && own->noOfFollowers() > 0) own->DestroyAllFollowers();
   }
@@ -150,11 +150,11 @@ void Leader::ChangeFloor(Floor& newFloor) {
   const int lost = own ? own->noOfFollowers() : 0;
   engine::Trace::Event("floor_changed", {{"team", teamId}, {"floor", newFloor.id}, {"followersLost", lost}});
   RaiseMatchEvent(MatchEventKind::FloorReached, teamId);
-  LevelManager& match = LevelManager::Instance();
+  MatchState& match = MatchState::Instance();
   const FloorManager* stage = match.floorManager.Get();
   const bool isFinal = stage && newFloor.id + 1 == stage->floorCount();
   if (isFinal) {
-    if (match.isGameOver) return;
+    if (match.isGameOver()) return;
     match.wonTeamID = teamId;
     if (teamId == 0)
       match.GameWonEvent().Invoke();
@@ -180,7 +180,7 @@ void Leader::OnCollisionEnter(const engine::Collision& collision) {
 void Leader::EndOfMatchMove() {
   const Team* own = team.Get();
   if (!own || state == Status::Inactive) return;
-  const LevelManager* match = LevelManager::Find();
+  const MatchState* match = MatchState::Find();
   const int winner = match ? match->wonTeamID : 0;
   const Floor* final = match ? match->finalFloor.Get() : nullptr;
   const int podiumCount = final ? static_cast<int>(final->podiumPositions.size()) : 0;

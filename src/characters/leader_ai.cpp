@@ -8,7 +8,7 @@
 #include "characters/team.h"
 #include "collectibles/collectible.h"
 #include "collectibles/collectible_manager.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math/random.h"
 #include "platform/core/time.h"
@@ -63,7 +63,7 @@ Floor* LeaderAI::CurrentFloor() const {
 
 int LeaderAI::pusherCapacityOfCurrentFloor() const {
   const Floor* floor = CurrentFloor();
-  const LevelManager* match = LevelManager::Find();
+  const MatchState* match = MatchState::Find();
   const FloorManager* stage = match ? match->floorManager.Get() : nullptr;
   return floor && stage ? stage->GetBridgeCapacityOfFloor(floor->id) : kNoFloorCapacity;
 }
@@ -79,7 +79,7 @@ void LeaderAI::MakeDecision(const char* reason) {
   Floor* floor = CurrentFloor();
   if (!floor) return;
   Team& own = *team;
-  const LevelManager* match = LevelManager::Find();
+  const MatchState* match = MatchState::Find();
   const FloorManager* stage = match ? match->floorManager.Get() : nullptr;
   nlohmann::json plan{{"team", own.id}, {"floor", floor->id}, {"reason", reason}};
   isRunningOff_ = false;
@@ -132,7 +132,7 @@ bool LeaderAI::IsShortHanded(const Bridge& bridge, int gathered) const {
 void LeaderAI::OnFollowerJoined() {
   // Drawn at every level, so the random numbers a match uses do not depend on the rule.
   const bool replan = engine::Random::Shared().RangeExclusive(0, kFollowerReplanOdds) == 0;
-  const LevelManager* match = LevelManager::Find();
+  const MatchState* match = MatchState::Find();
   if (replan && match && match->currentLevel >= kFollowerReplanLevel) MakeDecision();
 }
 

@@ -5,7 +5,7 @@
 #include "characters/team.h"
 #include "collectibles/collectible.h"
 #include "collectibles/collectible_manager.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/settings.h"
 #include "platform/animation/animator.h"
 #include "platform/core/math/random.h"
@@ -51,7 +51,7 @@ void ModelController::Start() {
       body->material().SetColor(engine::MaterialProperty::kColor, Settings::s->teamColors[((own->id % n) + n) % n]);
     }
   }
-  LevelManager& match = LevelManager::Instance();
+  MatchState& match = MatchState::Instance();
   match.GameWonEvent().Subscribe(*this, [this] { ReactToEndOfMatch(); });
   match.GameLostEvent().Subscribe(*this, [this] { ReactToEndOfMatch(); });
 }
@@ -127,14 +127,14 @@ void ModelController::ReactToEndOfMatch() {
   engine::Animator* animation = animator.Get();
   if (!animation) return;
   const Team* own = team.Get();
-  const LevelManager* match = LevelManager::Find();
+  const MatchState* match = MatchState::Find();
   const bool won = own && match && own->id == match->wonTeamID;
   animation->SetTrigger(won ? kDance : kAngry);
 }
 
 void ModelController::OnTriggerEnter(engine::Collider& other) {
-  const LevelManager* match = LevelManager::Find();
-  if ((match && match->isGameOver) || !other.gameObject().CompareTag(kCollectibleTag)) return;
+  const MatchState* match = MatchState::Find();
+  if ((match && match->isGameOver()) || !other.gameObject().CompareTag(kCollectibleTag)) return;
   Collectible* collectible = other.GetComponentInParent<Collectible>();
   // Two humans may touch one collectible in the same step: only the first takes it.
   if (!collectible || collectible->gameObject().isBeingDestroyed()) return;
@@ -162,7 +162,7 @@ void ModelController::OnCollisionEnter(const engine::Collision& collision) {
   const Bridge* bridge = other->GetComponentInParent<Bridge>();
   if (!bridge || bridge->isOpen) return;
   engine::Trace::Event("stress", {{"team", own->id}, {"bridgeTeam", bridge->teamID}});
-  if (LevelManager* match = LevelManager::Find()) match->StressEvent().Invoke();
+  if (MatchState* match = MatchState::Find()) match->StressEvent().Invoke();
 }
 
 engine::Routine ModelController::Crush(float delay) {

@@ -6,7 +6,7 @@
 #include "characters/leader.h"
 #include "characters/leader_ai.h"
 #include "characters/model_controller.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/level_plan.h"
 #include "match/settings.h"
 #include "platform/core/data/scene_loader.h"
@@ -40,7 +40,7 @@ void Team::Awake() {
     if (engine::MeshRenderer* pad = stand.Get())
       pad->material().SetColor(engine::MaterialProperty::kColor, ColorAt(Settings::s->teamColors, id));
   }
-  LevelManager& match = LevelManager::Instance();
+  MatchState& match = MatchState::Instance();
   match.GameLostEvent().Subscribe(*this, [this] { DestroyAllFollowers(); });
   match.GameWonEvent().Subscribe(*this, [this] { DestroyAllFollowers(); });
   if (!level_plan::TeamRacesAt(match.currentLevel, id)) {

@@ -4,7 +4,7 @@
 
 #include "characters/team.h"
 #include "collectibles/collectible.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/level_plan.h"
 #include "match/settings.h"
 #include "platform/core/data/scene_loader.h"
@@ -34,7 +34,7 @@ void CollectibleManager::Start() {
     for (int i = 0; i < holder->childCount(); ++i) availableSpawnTransforms.emplace_back(&holder->GetChild(i));
   const Floor* own = floor_.Get();
   if (!own || own->id != 0) return;
-  const LevelManager* match = LevelManager::Find();
+  const MatchState* match = MatchState::Find();
   // Without a match the floor is the player's alone.
   const int level = match ? match->currentLevel : level_plan::kPlayerAloneLevel;
   std::vector<int> matchTeams{level_plan::kPlayerTeam};

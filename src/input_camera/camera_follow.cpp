@@ -4,7 +4,7 @@
 
 #include "characters/leader.h"
 #include "characters/team.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/core/math/mathf.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -25,12 +25,12 @@ engine::Transform* LeaderTransformOf(Team* team) {
 void CameraFollow::Awake() {
   cam = engine::Camera::main();
   if (playerTeam) modelController = playerTeam->gameObject().GetComponentInChildren<ModelController>();
-  if (LevelManager* match = LevelManager::Find()) match->GameWonEvent().Subscribe(*this, [this] { OnGameWon(); });
+  if (MatchState* match = MatchState::Find()) match->GameWonEvent().Subscribe(*this, [this] { OnGameWon(); });
 }
 
 void CameraFollow::Start() {
   engine::Transform& own = transform();
-  LevelManager* match = LevelManager::Find();
+  MatchState* match = MatchState::Find();
   target = LeaderTransformOf(match ? match->playerTeam.Get() : nullptr);
   // The pose placed in the scene is both the follow offset and the glide's end.
   offset = target ? own.position() - target->position() : engine::Vector3::zero();

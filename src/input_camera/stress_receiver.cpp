@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/core/math/mathf.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -27,7 +27,7 @@ void StressReceiver::InduceStandardStress() {
 double StressReceiver::timeSinceLastStress() const { return engine::Time::time() - lastStressTime; }
 
 void StressReceiver::Start() {
-  if (LevelManager* match = LevelManager::Find()) match->StressEvent().Subscribe(*this, [this] { InduceStandardStress(); });
+  if (MatchState* match = MatchState::Find()) match->StressEvent().Subscribe(*this, [this] { InduceStandardStress(); });
 }
 
 void StressReceiver::Update() {

@@ -1,6 +1,6 @@
 #include "leftovers/tutorial_manager.h"
 
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/animation/animator.h"
 
 namespace game {
@@ -13,7 +13,7 @@ void Hide(const engine::Handle<engine::GameObject>& object) {
 
 void TutorialManager::Start() {
   animator = GetComponentInChildren<engine::Animator>(true);
-  LevelManager& match = LevelManager::Instance();
+  MatchState& match = MatchState::Instance();
   match.GameLostEvent().Subscribe(*this, [this] { OnGameEnded(); });
   match.GameWonEvent().Subscribe(*this, [this] { OnGameEnded(); });
 }

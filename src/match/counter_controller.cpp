@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/core/game_object.h"
 #include "platform/core/trace.h"
 #include "platform/core/transform.h"
@@ -27,7 +27,7 @@ engine::Routine CounterController::StartCountingFrom(int number) {
   const engine::Handle<CounterController> self(this);
   const engine::Handle<engine::Text> display = counterText;
   if (!display) {
-    LevelManager::Instance().StartGame();
+    MatchState::Instance().StartGame();
     co_await engine::NextFrame{};
     co_return;
   }
@@ -40,7 +40,7 @@ engine::Routine CounterController::StartCountingFrom(int number) {
   if (SoundManager* sound = SoundManager::Instance()) sound->Go();
   Show(display.Get(), kGoText);
   co_await engine::WaitForRealSeconds{kGoSeconds};
-  LevelManager::Instance().StartGame();
+  MatchState::Instance().StartGame();
   if (engine::Text* shown = display.Get()) {
     engine::Tweens::Scale(shown->transform(), kShrunkScale, kShrinkSeconds).OnComplete([self] {
       if (CounterController* counter = self.Get()) counter->gameObject().SetActive(false);

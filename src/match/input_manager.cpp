@@ -1,6 +1,6 @@
 #include "match/input_manager.h"
 
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/core/singleton.h"
 #include "platform/input/input.h"
 
@@ -14,7 +14,7 @@ InputManager& InputManager::Instance() { return *engine::Singleton<InputManager>
 
 void InputManager::Awake() {
   if (!engine::Singleton<InputManager>::Claim(*this)) return;
-  LevelManager& level = LevelManager::Instance();
+  MatchState& level = MatchState::Instance();
   level.GameWonEvent().Subscribe(*this, [this] { LockInput(); });
   level.GameLostEvent().Subscribe(*this, [this] { LockInput(); });
 }

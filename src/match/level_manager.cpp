@@ -28,22 +28,7 @@ namespace {
 // A debug difficulty beyond int's range cannot be converted; it saturates here instead.
 constexpr float kLargestDebugDifficulty = 1e9f;
 
-void TraceState(LevelManager::LevelState state) { engine::Trace::Event("match_state", {{"state", ToString(state)}}); }
 }  // namespace
-
-const char* ToString(LevelManager::LevelState state) {
-  switch (state) {
-    case LevelManager::LevelState::Intro:
-      return "Intro";
-    case LevelManager::LevelState::Playing:
-      return "Playing";
-    case LevelManager::LevelState::LevelEnd:
-      return "LevelEnd";
-    case LevelManager::LevelState::Ended:
-      return "Ended";
-  }
-  return "?";
-}
 
 LevelManager& LevelManager::Instance() { return *engine::Singleton<LevelManager>::GetOrCreate("LevelManager"); }
 
@@ -55,15 +40,15 @@ void LevelManager::Awake() {
   if (!engine::Singleton<LevelManager>::Claim(*this)) return;
   engine::Time::SetTargetFrameRate(GameManager::kTargetFrameRate);
   // Subscribed before any other component of the match exists, so these run first.
-  gameLost_.Subscribe(*this, [this] { GameLost(); });
-  gameWon_.Subscribe(*this, [this] { GameWon(); });
-  gameDraw_.Subscribe(*this, [this] { GameDraw(); });
+  GameLostEvent().Subscribe(*this, [this] { GameLost(); });
+  GameWonEvent().Subscribe(*this, [this] { GameWon(); });
+  GameDrawEvent().Subscribe(*this, [this] { GameDraw(); });
   SetDifficulty(GetLevel());
 }
 
 void LevelManager::Start() {
   SetState(LevelState::Intro);
-  TraceState(state);
+  TraceState();
   StartBeginCountdown();
 }
 
@@ -74,21 +59,6 @@ void LevelManager::Update() {
 }
 
 void LevelManager::OnDestroy() { engine::Singleton<LevelManager>::Release(*this); }
-
-int LevelManager::GetLevel() {
-  currentLevel = ReadStoredLevel();
-  return currentLevel;
-}
-
-void LevelManager::SetLevel(int level) { StoreLevel(level); }
-
-void LevelManager::StartGame() { SetState(LevelState::Playing); }
-
-void LevelManager::WinGame() { gameWon_.Invoke(); }
-
-void LevelManager::LoseGame() { gameLost_.Invoke(); }
-
-void LevelManager::DrawGame() { gameDraw_.Invoke(); }
 
 void LevelManager::LoadDebugLevel() {
   SetLevel(currentLevel);
@@ -102,12 +72,6 @@ void LevelManager::SetDifficulty(int forLevel) {
   bridgeCapacities = level_plan::BridgeCapacitiesFor(forLevel, engine::Random::Shared());
   Settings::Instance().lastDifficulty = difficulty;
   engine::Trace::Event("match_level", {{"level", forLevel}, {"bridgeCapacities", bridgeCapacities}});
-}
-
-void LevelManager::SetState(LevelState newState) {
-  if (state == newState) return;
-  state = newState;
-  TraceState(newState);
 }
 
 void LevelManager::StartBeginCountdown() {
@@ -152,7 +116,6 @@ void LevelManager::GameDraw() {
 
 void LevelManager::EndMatch(const char* outcome) {
   engine::Trace::Event("match_outcome", {{"outcome", outcome}, {"wonTeamID", wonTeamID}});
-  isGameOver = true;
   SetState(LevelState::Ended);
 }
 
@@ -193,4 +156,3 @@ void LevelManager::CheckBuilt(engine::FieldReader& reader) const {
 // Before every other component of the match: the level, the bridge capacities and its own
 // outcome handlers are in place before anyone else listens.
 ENGINE_REGISTER_COMPONENT(game::LevelManager, -300);
-ENGINE_ENUM_NAMES(game::LevelManager::LevelState, Intro, Playing, LevelEnd, Ended);

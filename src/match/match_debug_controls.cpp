@@ -55,21 +55,21 @@ void MatchDebugControls::RunKey(char key) {
 
 void MatchDebugControls::ForceWin() {
   LevelManager* match = LevelManager::Find();
-  if (!match || match->isGameOver) return;
+  if (!match || match->isGameOver()) return;
   match->wonTeamID = 0;
   match->WinGame();
 }
 
 void MatchDebugControls::ForceLoss() {
   LevelManager* match = LevelManager::Find();
-  if (!match || match->isGameOver) return;
+  if (!match || match->isGameOver()) return;
   match->wonTeamID = kForcedWinnerOfLoss;
   match->LoseGame();
 }
 
 void MatchDebugControls::ForceDraw() {
   LevelManager* match = LevelManager::Find();
-  if (!match || match->isGameOver) return;
+  if (!match || match->isGameOver()) return;
   match->DrawGame();
 }
 

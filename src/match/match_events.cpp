@@ -1,6 +1,6 @@
 #include "match/match_events.h"
 
-#include "match/level_manager.h"
+#include "match/match_state.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ void MatchEvents::Raise(const MatchEvent& event) {
 }
 
 void RaiseMatchEvent(MatchEventKind kind, int team) {
-  if (LevelManager* match = LevelManager::Find()) match->Events().Raise({kind, team});
+  if (MatchState* match = MatchState::Find()) match->Events().Raise({kind, team});
 }
 
 }  // namespace game

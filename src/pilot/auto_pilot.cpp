@@ -11,7 +11,7 @@
 #include "collectibles/collectible_manager.h"
 #include "match/game_settings.h"
 #include "match/input_manager.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/settings.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -105,8 +105,8 @@ std::optional<AutoPilot::Route> AutoPilot::ParseRoute(std::string_view text) {
 }
 
 void AutoPilot::Step() {
-  LevelManager* match = LevelManager::Find();
-  if (!match || match->state != LevelManager::LevelState::Playing || match->isGameOver) {
+  MatchState* match = MatchState::Find();
+  if (!match || match->state != MatchState::LevelState::Playing || match->isGameOver()) {
     Lift();
     return;
   }

@@ -1,7 +1,7 @@
 #include "presentation/background_music.h"
 
 #include "match/game_manager.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/world.h"
 #include "presentation/sound_manager.h"
@@ -12,7 +12,7 @@ void BackgroundMusic::Start() {
   if (!source) source = GetComponent<engine::AudioSource>();
   // Only the match has outcome events; elsewhere asking for the hub would make one.
   if (engine::World::Current().activeSceneIndex() == GameManager::kGameScene) {
-    LevelManager& match = LevelManager::Instance();
+    MatchState& match = MatchState::Instance();
     const auto end = [this] {
       matchOver_ = true;
       if (source) source->Stop();

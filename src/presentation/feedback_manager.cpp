@@ -1,7 +1,7 @@
 #include "presentation/feedback_manager.h"
 
 #include "characters/team.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/core/math/random.h"
 #include "platform/core/world.h"
 #include "platform/render/sprite_renderer.h"
@@ -16,8 +16,8 @@ void FeedbackManager::Start() {
         feedbackSprites[static_cast<size_t>(engine::Random::Shared().RangeExclusive(0, static_cast<int>(feedbackSprites.size())))];
   startScale = transform().localScale();
   // A cheer has no place once the match is lost: it would stand under the failed panel.
-  LevelManager* match = LevelManager::Find();
-  if (match && match->isGameOver && match->wonTeamID != Team::kPlayerId) {
+  MatchState* match = MatchState::Find();
+  if (match && match->isGameOver() && match->wonTeamID != Team::kPlayerId) {
     engine::World::Current().Destroy(gameObject());
     return;
   }

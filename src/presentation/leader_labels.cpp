@@ -5,7 +5,7 @@
 #include "characters/leader.h"
 #include "characters/team.h"
 #include "match/game_manager.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/rival_identity.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -42,7 +42,7 @@ engine::TextMesh& LeaderLabels::AddLabel(const std::string& name, float size) {
 
 void LeaderLabels::Start() {
   const bool shapes = team_shapes::Shown();
-  for (const engine::Handle<Team>& handle : LevelManager::Instance().teams) {
+  for (const engine::Handle<Team>& handle : MatchState::Instance().teams) {
     Team* team = handle.Get();
     if (!team || !Racing(*team)) continue;
     const bool player = team->id == Team::kPlayerId;
@@ -79,7 +79,7 @@ void LeaderLabels::Start() {
 }
 
 void LeaderLabels::LateUpdate() {
-  const bool over = LevelManager::Instance().isGameOver;
+  const bool over = MatchState::Instance().isGameOver();
   const float dt = engine::Time::deltaTime();
   for (Labels& labels : labels_) {
     if (over || !labels.team || !Racing(*labels.team))

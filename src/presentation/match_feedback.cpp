@@ -2,7 +2,7 @@
 
 #include "characters/leader.h"
 #include "characters/team.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/core/time.h"
 #include "platform/haptics/haptics.h"
 #include "presentation/sound_manager.h"
@@ -12,7 +12,7 @@ namespace game {
 void MatchFeedback::Start() {
   lastPlayed_.fill(kLongAgo);
   overtakes_.emplace(overtakeMargin);
-  LevelManager* match = LevelManager::Find();
+  MatchState* match = MatchState::Find();
   if (!match) return;
   match->Events().Subscribe(*this, [this](const MatchEvent& event) { OnMatchEvent(event); });
   match->StressEvent().Subscribe(*this, [this] { OnBump(); });
@@ -64,8 +64,8 @@ void MatchFeedback::OnBump() {
 
 // Progress is the leaders' place along the stage, which runs along +z floor after floor.
 void MatchFeedback::Update() {
-  LevelManager* match = subscribed_ ? LevelManager::Find() : nullptr;
-  if (!match || match->state != LevelManager::LevelState::Playing) return;
+  MatchState* match = subscribed_ ? MatchState::Find() : nullptr;
+  if (!match || match->state != MatchState::LevelState::Playing) return;
   const Team* player = match->playerTeam.Get();
   const Leader* playerLeader = player ? player->leader.Get() : nullptr;
   if (!playerLeader) return;

@@ -2,7 +2,7 @@
 
 #include "characters/leader.h"
 #include "characters/team.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/sprite_renderer.h"
@@ -10,9 +10,9 @@
 namespace game {
 
 void PlayerLeaderRing::LateUpdate() {
-  const LevelManager& match = LevelManager::Instance();
+  const MatchState& match = MatchState::Instance();
   const Team* team = match.playerTeam.Get();
-  const bool shown = !match.isGameOver && team && team->leader && team->leader->gameObject().activeInHierarchy();
+  const bool shown = !match.isGameOver() && team && team->leader && team->leader->gameObject().activeInHierarchy();
   if (auto* ring = GetComponent<engine::SpriteRenderer>()) ring->SetEnabled(shown);
   if (shown) transform().SetPosition(team->leader->transform().position() + engine::Vector3{0, lift, 0});
 }

@@ -2,7 +2,7 @@
 
 #include "characters/leader.h"
 #include "characters/team.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -25,7 +25,7 @@ std::string RacePositionLabel::Ordinal(int place) {
 }
 
 int RacePositionLabel::PlaceOfPlayer() {
-  const LevelManager& match = LevelManager::Instance();
+  const MatchState& match = MatchState::Instance();
   const Team* player = match.playerTeam.Get();
   if (!player || !player->leader) return 0;
   const float playerAlong = player->leader->transform().position().z;

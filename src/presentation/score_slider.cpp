@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "characters/leader.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/ui/rect_layout.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
@@ -26,7 +26,7 @@ void ScoreSlider::Start() {
   TakeLeader(team2, player2);
   TakeLeader(team3, player3);
   TakeLeader(team4, player4);
-  floor = LevelManager::Instance().floorManager;
+  floor = MatchState::Instance().floorManager;
   if (floor && !floor->floors.empty()) {
     firstFloor = floor->floors.front();
     lastFloor = floor->floors.back();

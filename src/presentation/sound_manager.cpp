@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "match/game_manager.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/prefs/stored_settings.h"
 #include "platform/core/singleton.h"
@@ -54,7 +54,7 @@ void SoundManager::Start() {
       button->clicked().Subscribe(*this, [this] { Tap(); });
   // Only the match has outcome events; elsewhere asking for the hub would make one.
   if (engine::World::Current().activeSceneIndex() != GameManager::kGameScene) return;
-  LevelManager& level = LevelManager::Instance();
+  MatchState& level = MatchState::Instance();
   level.GameWonEvent().Subscribe(*this, [this] { Win(); });
   level.GameLostEvent().Subscribe(*this, [this] { Lose(); });
 }

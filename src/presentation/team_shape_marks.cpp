@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "characters/team.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/level_plan.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math/quaternion.h"
@@ -33,12 +33,12 @@ constexpr float kBesideCount = 0.75f;
 
 void TeamShapeMarks::Start() {
   if (!team_shapes::Shown()) return;
-  MarkStage(LevelManager::Instance().currentLevel);
+  MarkStage(MatchState::Instance().currentLevel);
   MarkProgressBar();
 }
 
 void TeamShapeMarks::MarkStage(int level) {
-  const FloorManager* stage = LevelManager::Instance().floorManager.Get();
+  const FloorManager* stage = MatchState::Instance().floorManager.Get();
   if (!stage) return;
   engine::World& world = engine::World::Current();
   for (const engine::Handle<Floor>& floor : stage->floors) {

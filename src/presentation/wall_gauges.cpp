@@ -5,7 +5,7 @@
 
 #include "characters/leader.h"
 #include "characters/team.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/level_plan.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -32,7 +32,7 @@ constexpr float kBlockDepth = 0.3f;
 }  // namespace
 
 void WallGauges::Start() {
-  const LevelManager& match = LevelManager::Instance();
+  const MatchState& match = MatchState::Instance();
   const FloorManager* stage = match.floorManager.Get();
   if (!stage) return;
   for (const engine::Handle<Floor>& floor : stage->floors) {
@@ -79,7 +79,7 @@ void WallGauges::Add(Tower& tower) {
 }
 
 void WallGauges::LateUpdate() {
-  const LevelManager& match = LevelManager::Instance();
+  const MatchState& match = MatchState::Instance();
   const Team* player = match.playerTeam.Get();
   // The walls of the floor the player is on are the ones that matter to them now; the
   // floors ahead would only crowd the screen.
@@ -87,7 +87,7 @@ void WallGauges::LateUpdate() {
   for (Gauge& gauge : gauges_) {
     const Tower* tower = gauge.tower.Get();
     const int built = tower ? std::min(tower->humanCount(), tower->capacity) : 0;
-    const bool building = tower && !match.isGameOver && built < tower->capacity;
+    const bool building = tower && !match.isGameOver() && built < tower->capacity;
     const bool counted = building && gauge.floor.Get() == playersFloor;
     if (engine::MeshRenderer* ghost = gauge.ghost.Get()) ghost->SetEnabled(building);
     engine::TextMesh* label = gauge.label.Get();

@@ -9,7 +9,7 @@
 #include "characters/team.h"
 #include "collectibles/collectible_manager.h"
 #include "match/game_settings.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/level_plan.h"
 #include "match/race_layers.h"
 #include "match/settings.h"
@@ -86,7 +86,7 @@ float Bridge::timeSinceLastPop() const { return static_cast<float>(engine::Time:
 void Bridge::Awake() {
   if (const engine::Collider* intake = previousFloorDropDetector.Get()) intakeHome_ = intake->transform().localPosition();
   previousFloor = GetComponentInParent<Floor>();
-  LevelManager& match = LevelManager::Instance();
+  MatchState& match = MatchState::Instance();
   if (!level_plan::TeamRacesAt(match.currentLevel, teamID)) {
     // The barrier stays behind and keeps the unused lane closed to everyone, unseen: the
     // level leaves the lane out.
@@ -135,7 +135,7 @@ void Bridge::Start() {
 }
 
 const Team* Bridge::ownTeam() const {
-  const LevelManager* match = LevelManager::Find();
+  const MatchState* match = MatchState::Find();
   if (!match || teamID < 0 || teamID >= static_cast<int>(match->teams.size())) return nullptr;
   return match->teams[teamID].Get();
 }
@@ -411,7 +411,7 @@ void Bridge::RollPushObjectOver() {
 
 void Bridge::OnRolledOver() {
   const Team* ownTeam = nullptr;
-  if (LevelManager* match = LevelManager::Find(); match && teamID >= 0 && teamID < static_cast<int>(match->teams.size()))
+  if (MatchState* match = MatchState::Find(); match && teamID >= 0 && teamID < static_cast<int>(match->teams.size()))
     ownTeam = match->teams[teamID].Get();
   engine::Transform* leadersParent = nullptr;
   if (ownTeam && ownTeam->leader) leadersParent = ownTeam->leader->transform().parent();

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/data/field_codec.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/settings.h"
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
@@ -90,7 +90,7 @@ void FloorManager::LineUpFloors() {
       hasBelow = true;
     }
   }
-  LevelManager* match = LevelManager::Find();
+  MatchState* match = MatchState::Find();
   if (Floor* final = match ? match->finalFloor.Get() : nullptr) {
     const engine::Vector3 at = final->transform().position();
     final->transform().SetPosition({floorCount() % 2 == 1 ? kFinalFloorXOdd : kFinalFloorXEven, at.y, at.z});
@@ -98,7 +98,7 @@ void FloorManager::LineUpFloors() {
 }
 
 void FloorManager::Awake() {
-  const LevelManager* match = LevelManager::Find();
+  const MatchState* match = MatchState::Find();
   if (match) CutStage(static_cast<int>(match->bridgeCapacities.size()));
 }
 

@@ -7,7 +7,7 @@
 #include "characters/model_controller.h"
 #include "characters/team.h"
 #include "match/game_settings.h"
-#include "match/level_manager.h"
+#include "match/match_state.h"
 #include "match/settings.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math/random.h"
@@ -63,7 +63,7 @@ void Tower::Start() {
 }
 
 bool Tower::TeamInPlay() const {
-  const LevelManager* match = LevelManager::Find();
+  const MatchState* match = MatchState::Find();
   if (!match || teamID < 0 || teamID >= static_cast<int>(match->teams.size())) return true;
   const Team* team = match->teams[teamID].Get();
   return !team || team->gameObject().activeInHierarchy();

@@ -43,7 +43,7 @@ class BotRaceTest : public ShippedGameTest {
     const engine::Handle<LevelManager> match = LevelManager::Find();
     if (!match) return match;
     const int frames = static_cast<int>(kLongestMatchSeconds / kFrame);
-    for (int i = 0; i < frames && match && !match->isGameOver; ++i) Frame(kFrame);
+    for (int i = 0; i < frames && match && !match->isGameOver(); ++i) Frame(kFrame);
     return match;
   }
 };
@@ -53,7 +53,7 @@ TEST_F(BotRaceTest, FourTeamsAtLevelThreeRaceUntilABotWinsWhileThePlayerStands) 
   ASSERT_TRUE(match);
   ASSERT_EQ(match->currentLevel, 3);
   ASSERT_EQ(world().fatalError(), std::nullopt) << *world().fatalError();
-  ASSERT_TRUE(match->isGameOver) << "no team reached the final floor in " << kLongestMatchSeconds << " s";
+  ASSERT_TRUE(match->isGameOver()) << "no team reached the final floor in " << kLongestMatchSeconds << " s";
   EXPECT_NE(match->wonTeamID, 0) << "the player never moved";
 
   std::set<int> planners;
@@ -75,7 +75,7 @@ TEST_P(BotRoutingTest, ABotGoingForItsBridgeLeadsNoCrowdIntoItsTower) {
   const engine::Handle<LevelManager> match = PlayMatch(c.level, c.seed);
   ASSERT_TRUE(match);
   ASSERT_EQ(world().fatalError(), std::nullopt) << *world().fatalError();
-  ASSERT_TRUE(match->isGameOver) << "no team reached the final floor in " << kLongestMatchSeconds << " s";
+  ASSERT_TRUE(match->isGameOver()) << "no team reached the final floor in " << kLongestMatchSeconds << " s";
 
   // The plan a team follows at a frame is its last plan up to that frame; its humans led
   // into its tower while that plan is the bridge are the strays.

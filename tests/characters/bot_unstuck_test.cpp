@@ -59,7 +59,7 @@ TEST_F(BotUnstuckTest, ABotOnItsDeckAgainstTheFarWallGetsBackOntoTheFloorAndOnTo
   bridge.Open();
   bot.StartRoutine(bot.SpawnFollowers(bridge.capacity + 2));
   const Floor* next = match->floorManager->floors[1].Get();
-  PlayFor(40, [&] { return leader.floor.Get() == next || match->isGameOver; });
+  PlayFor(40, [&] { return leader.floor.Get() == next || match->isGameOver(); });
   EXPECT_EQ(leader.floor.Get(), next);
 }
 

@@ -204,7 +204,7 @@ TEST_F(ClimberTest, TheFirstClimbOntoTheLastFloorDecidesTheMatchOnce) {
   for (int i = 0; i < 200 && climber().state == Climber::Status::Active; ++i) Frame(kStep);
   ASSERT_EQ(Traced("match_outcome").size(), 1u);
   EXPECT_EQ(Match().wonTeamID, 0);
-  EXPECT_TRUE(Match().isGameOver);
+  EXPECT_TRUE(Match().isGameOver());
   // A second arrival changes nothing.
   climber().lastDeLatchTime = engine::Time::time() - 1;
   climber().Deactivate(*stage_->floors[1], true);

@@ -99,7 +99,7 @@ TEST_F(LeaderTest, ANewFloorOpensThatTeamsBridgeAndCollectiblesAndCostsTheCrowd)
   const auto changed = Traced("floor_changed");
   ASSERT_EQ(changed.size(), 1u);
   EXPECT_EQ(changed[0]["followersLost"], 3);
-  EXPECT_FALSE(Match().isGameOver);
+  EXPECT_FALSE(Match().isGameOver());
   leader.ChangeFloor(next);
   EXPECT_EQ(Traced("floor_changed").size(), 1u) << "the floor it is on changes nothing";
 }
@@ -109,7 +109,7 @@ TEST_F(LeaderTest, TheFirstArrivalOnTheFinalFloorDecidesTheMatchOnce) {
   Team& rival = *Match().teams[1];
   Floor& final = FloorAt(2);
   rival.leader->ChangeFloor(final);
-  EXPECT_TRUE(Match().isGameOver);
+  EXPECT_TRUE(Match().isGameOver());
   EXPECT_EQ(Match().wonTeamID, 1);
   EXPECT_EQ(Traced("match_outcome").size(), 1u);
   EXPECT_EQ(Traced("match_outcome")[0]["outcome"], "lost");

@@ -147,7 +147,7 @@ TEST_P(OutcomeTest, TheHandlerEndsTheMatchWithItsMusicAndVibration) {
   EXPECT_EQ(Settings::Instance().shouldLoadPreviousSetup, c.shouldLoadPreviousSetup);
   EXPECT_EQ(SoundsPlayed(), std::vector<std::string>{c.music});
   EXPECT_EQ(haptics(), std::vector<HapticType>{c.vibration});
-  EXPECT_TRUE(Match().isGameOver);
+  EXPECT_TRUE(Match().isGameOver());
   EXPECT_EQ(Match().state, State::Ended);
   ASSERT_EQ(Traced("match_outcome").size(), 1u);
   EXPECT_EQ(Traced("match_outcome")[0].value("outcome", ""), c.traced);
@@ -162,6 +162,18 @@ TEST_P(OutcomeTest, AnEndedMatchStaysEndedWhenTheHandlerRunsAgain) {
   (Match().*GetParam().raise)();
   EXPECT_EQ(Match().state, State::Ended);
   EXPECT_TRUE(Traced("match_state").empty()) << "the state did not change";
+}
+
+TEST_P(OutcomeTest, ACountdownFinishingAfterTheOutcomeDoesNotSetTheMatchPlayingAgain) {
+  BuildMatch();
+  Frame();
+  ASSERT_EQ(Match().state, State::Intro);
+  (Match().*GetParam().raise)();
+  ClearTrace();
+  Match().StartGame();
+  EXPECT_EQ(Match().state, State::Ended);
+  EXPECT_TRUE(Match().isGameOver());
+  EXPECT_TRUE(Traced("match_state").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,7 +192,7 @@ struct OutcomeWitness : engine::Component {
     LevelManager& match = LevelManager::Instance();
     capacitiesAtCreation = match.bridgeCapacities;
     auto record = [&match](const char* outcome) {
-      seen.push_back(std::string(outcome) + (match.isGameOver ? " after the hub" : " before the hub"));
+      seen.push_back(std::string(outcome) + (match.isGameOver() ? " after the hub" : " before the hub"));
     };
     match.GameWonEvent().Subscribe(*this, [record] { record("won"); });
     match.GameLostEvent().Subscribe(*this, [record] { record("lost"); });
@@ -199,7 +211,7 @@ TEST_F(LevelManagerTest, TheHubIsCreatedFirstAndItsHandlersRunBeforeOtherListene
   EXPECT_EQ(LevelManager::Find()->gameObject().name(), "Hub") << "the witness made a hub of its own";
   EXPECT_EQ(OutcomeWitness::capacitiesAtCreation, (std::vector<int>{6, 6}));
   for (auto raise : {&LevelManager::WinGame, &LevelManager::LoseGame, &LevelManager::DrawGame}) {
-    LevelManager::Find()->isGameOver = false;
+    LevelManager::Find()->state = State::Playing;
     (LevelManager::Find()->*raise)();
   }
   EXPECT_EQ(OutcomeWitness::seen,
@@ -252,7 +264,7 @@ TEST_F(LevelManagerTest, ADebugLevelIsStoredAndTheReloadedMatchPlaysIt) {
   EXPECT_EQ(after->currentLevel, 7);
   EXPECT_GE(after->bridgeCapacities.size(), 2u);
   EXPECT_EQ(after->state, State::Intro);
-  EXPECT_FALSE(after->isGameOver);
+  EXPECT_FALSE(after->isGameOver());
 }
 
 TEST_F(LevelManagerTest, AfterADebugJumpTheNextLevelFollowsTheJump) {

@@ -143,7 +143,7 @@ TEST_F(LeaderLabelsTest, LabelsGoWhenTheMatchEndsOrTheirTeamLeavesTheRace) {
 
   GiveFollowers(0, 4);
   Frame(kLabelFrame);
-  Match().isGameOver = true;
+  Match().state = MatchState::LevelState::Ended;
   TakeFollowers(0, 4);
   Frame(kLabelFrame);
   EXPECT_FALSE(Shown("CrowdCount0"));

@@ -100,7 +100,7 @@ TEST_F(StageSceneTest, ALeaderWalksUpTheRampThroughTheStageWallAndLeavesItsCrowd
   const engine::Vector3 at = leader.transform().position();
   EXPECT_GT(at.z, next.transform().position().z + 12) << "up the ramp and onto the flat part";
   EXPECT_NEAR(at.y, next.surfaceY(), 0.1f) << "standing on the next floor";
-  EXPECT_FALSE(Match().isGameOver) << "floor 1 of level 2 is not the final floor";
+  EXPECT_FALSE(Match().isGameOver()) << "floor 1 of level 2 is not the final floor";
   Frames(150, kFrame);
   for (const auto& human : crowd) EXPECT_FALSE(human) << "the crowd it brought is gone";
 }

@@ -1,0 +1,53 @@
+#include "match/match_state.h"
+
+#include "match/level_manager.h"
+#include "match/stored_level.h"
+#include "platform/core/data/fields.h"
+#include "platform/core/trace.h"
+
+namespace game {
+
+const char* ToString(MatchState::LevelState state) {
+  switch (state) {
+    case MatchState::LevelState::Intro:
+      return "Intro";
+    case MatchState::LevelState::Playing:
+      return "Playing";
+    case MatchState::LevelState::LevelEnd:
+      return "LevelEnd";
+    case MatchState::LevelState::Ended:
+      return "Ended";
+  }
+  return "?";
+}
+
+MatchState& MatchState::Instance() { return LevelManager::Instance(); }
+
+MatchState* MatchState::Find() { return LevelManager::Find(); }
+
+int MatchState::GetLevel() {
+  currentLevel = ReadStoredLevel();
+  return currentLevel;
+}
+
+void MatchState::SetLevel(int level) { StoreLevel(level); }
+
+void MatchState::StartGame() { SetState(LevelState::Playing); }
+
+void MatchState::WinGame() { gameWon_.Invoke(); }
+
+void MatchState::LoseGame() { gameLost_.Invoke(); }
+
+void MatchState::DrawGame() { gameDraw_.Invoke(); }
+
+void MatchState::SetState(LevelState newState) {
+  if (state == newState || isGameOver()) return;
+  state = newState;
+  TraceState();
+}
+
+void MatchState::TraceState() const { engine::Trace::Event("match_state", {{"state", ToString(state)}}); }
+
+}  // namespace game
+
+ENGINE_ENUM_NAMES(game::MatchState::LevelState, Intro, Playing, LevelEnd, Ended);
