@@ -10,6 +10,7 @@
 #include "match/level_plan.h"
 #include "match/settings.h"
 #include "platform/core/data/scene_loader.h"
+#include "platform/core/debug_actions.h"
 #include "platform/core/math/random.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
@@ -33,6 +34,11 @@ const engine::Color& ColorAt(const std::vector<engine::Color>& colors, int teamI
 }  // namespace
 
 void Team::Awake() {
+  // A tester, or the browser's frame-work figure, fills every crowd to its limit at once.
+  engine::DebugActions::On(kFillCrowdsAction, *this, [this](std::string_view) {
+    const int limit = Settings::s ? Settings::s->crowdLimit : 0;
+    for (int count = noOfFollowers(); count < limit; ++count) SpawnFollower();
+  });
   if (Leader* head = leader.Get()) renderer = head->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
   if (Settings::s) {
     if (engine::SkinnedMeshRenderer* body = renderer.Get())

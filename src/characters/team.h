@@ -37,6 +37,9 @@ class Team : public engine::Component {
   static constexpr float kCollectParticleScale = 3;
   // A new follower is one spawn every this many frame times.
   static constexpr float kFramesBetweenSpawns = 3;
+  // The debug action (input scripts, Module.raceAction on the page) that fills every
+  // team's crowd to the crowd limit.
+  static constexpr const char* kFillCrowdsAction = "fill_crowds";
 
   int id = 0;
   std::vector<engine::Handle<Follower>> followers;

@@ -1,6 +1,7 @@
 // A team's followers: spawning behind the leader, counting and waking them on the leader's
 // floor, dropping them, and which teams a level keeps.
 #include "characters/crowd_fixture.h"
+#include "platform/core/debug_actions.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace game {
@@ -40,6 +41,17 @@ TEST_F(TeamTest, ACollectedFiveComesOneFollowerEveryThreeFrames) {
   EXPECT_NEAR(first.transform().localScale().x, 1, 1e-4f) << "popped in to full size";
   EXPECT_EQ(Traced("follower_spawned").size(), 5u);
   EXPECT_EQ(haptics().size(), 5u) << "the player's team feels every one";
+}
+
+// The debug action fills a crowd to the limit from wherever it stands, and never past it.
+TEST_F(TeamTest, TheFillCrowdsActionBringsEveryCrowdToItsLimit) {
+  Team& team = PlayerOnFirstFloor();
+  tuning().crowdLimit = 12;
+  for (int i = 0; i < 3; ++i) team.SpawnFollower();
+  engine::DebugActions::Run(Team::kFillCrowdsAction);
+  EXPECT_EQ(team.noOfFollowers(), 12);
+  engine::DebugActions::Run(Team::kFillCrowdsAction);
+  EXPECT_EQ(team.noOfFollowers(), 12);
 }
 
 TEST_F(TeamTest, CountsAndWakesOnlyFollowersOnTheLeadersFloor) {

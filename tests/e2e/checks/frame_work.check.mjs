@@ -1,7 +1,8 @@
 // How long the game's own work takes each frame in the browser (update, physics, building
-// and sending the draw calls) as the crowds grow: the pilot plays level 3 on a phone-sized
-// page and the debug report's frame work (mean and longest of the last second's frames)
-// is read beside the largest crowd the trace's leader lines report. A figure for the
+// and sending the draw calls) with full crowds: the pilot plays level 3 on a phone-sized
+// page, every crowd is filled to its limit (200) once the race is on (the "fill_crowds"
+// debug action), and the debug report's frame work (mean and longest of the last second's
+// frames) is read beside the crowds the trace's leader lines report. A figure for the
 // performance page, not a timed test: it is printed, and the check fails only when the
 // report carries no figure.
 //
@@ -23,7 +24,9 @@ export async function run(t) {
   t.needScene('match');
   const game = await t.openGame({ args: ['--level', String(LEVEL), '--autoplay'] });
   const matchScene = t.sceneNames().indexOf('match');
-  await t.waitFor(game, 'the match', (r) => r.scene === matchScene, MATCH_OPENS_MS);
+  await t.waitFor(game, 'the race', (r) => r.scene === matchScene &&
+                  r.trace.some((l) => l.kind === 'match_state' && l.state === 'Playing'), MATCH_OPENS_MS);
+  await game.page.evaluate(() => Module.raceAction('fill_crowds'));
   const samples = [];
   const followers = new Map();  // team -> last count a leader line gave
   const seen = new Set();
