@@ -1,6 +1,7 @@
 #include "characters/team.h"
 
 #include <algorithm>
+#include <string>
 
 #include "characters/follower.h"
 #include "characters/leader.h"
@@ -34,10 +35,10 @@ const engine::Color& ColorAt(const std::vector<engine::Color>& colors, int teamI
 }  // namespace
 
 void Team::Awake() {
-  // A tester, or the browser's frame-work figure, fills every crowd to its limit at once.
-  engine::DebugActions::On(kFillCrowdsAction, *this, [this](std::string_view) {
-    const int limit = Settings::s ? Settings::s->crowdLimit : 0;
-    for (int count = noOfFollowers(); count < limit; ++count) SpawnFollower();
+  // A tester, or the browser's frame-work figure, fills crowds to their limit at once.
+  engine::DebugActions::On(kFillCrowdsAction, *this, [this](std::string_view) { FillCrowd(); });
+  engine::DebugActions::On(kFillCrowdAction, *this, [this](std::string_view team) {
+    if (team == std::to_string(id)) FillCrowd();
   });
   if (Leader* head = leader.Get()) renderer = head->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
   if (Settings::s) {
@@ -53,6 +54,11 @@ void Team::Awake() {
     engine::Trace::Event("team_excluded", {{"team", id}, {"level", match.currentLevel}});
     gameObject().SetActive(false);
   }
+}
+
+void Team::FillCrowd() {
+  const int limit = Settings::s ? Settings::s->crowdLimit : 0;
+  for (int count = noOfFollowers(); count < limit; ++count) SpawnFollower();
 }
 
 void Team::SpawnFollower() {

@@ -37,9 +37,10 @@ class Team : public engine::Component {
   static constexpr float kCollectParticleScale = 3;
   // A new follower is one spawn every this many frame times.
   static constexpr float kFramesBetweenSpawns = 3;
-  // The debug action (input scripts, Module.raceAction on the page) that fills every
-  // team's crowd to the crowd limit.
+  // Debug actions (input scripts, Module.raceAction on the page) that fill every team's
+  // crowd, or one team's ("fill_crowd:0" the player's), to the crowd limit.
   static constexpr const char* kFillCrowdsAction = "fill_crowds";
+  static constexpr const char* kFillCrowdAction = "fill_crowd:";
 
   int id = 0;
   std::vector<engine::Handle<Follower>> followers;
@@ -50,6 +51,8 @@ class Team : public engine::Component {
   int noOfFollowers() const { return static_cast<int>(followers.size()); }
 
   void SpawnFollower();
+  // Spawns followers until the crowd is at the crowd limit.
+  void FillCrowd();
   // Spawns one follower every three frame times; the caller starts it on itself.
   engine::Routine SpawnFollowers(int multiplier);
   void RemoveFollower(Follower& follower);

@@ -43,15 +43,20 @@ TEST_F(TeamTest, ACollectedFiveComesOneFollowerEveryThreeFrames) {
   EXPECT_EQ(haptics().size(), 5u) << "the player's team feels every one";
 }
 
-// The debug action fills a crowd to the limit from wherever it stands, and never past it.
-TEST_F(TeamTest, TheFillCrowdsActionBringsEveryCrowdToItsLimit) {
+// The debug actions fill a crowd to the limit from wherever it stands, and never past it.
+TEST_F(TeamTest, TheFillCrowdActionsBringACrowdToItsLimit) {
   Team& team = PlayerOnFirstFloor();
   tuning().crowdLimit = 12;
   for (int i = 0; i < 3; ++i) team.SpawnFollower();
-  engine::DebugActions::Run(Team::kFillCrowdsAction);
+  engine::DebugActions::Run("fill_crowd:1");
+  EXPECT_EQ(team.noOfFollowers(), 3) << "another team's fill";
+  engine::DebugActions::Run("fill_crowd:0");
   EXPECT_EQ(team.noOfFollowers(), 12);
+  tuning().crowdLimit = 15;
   engine::DebugActions::Run(Team::kFillCrowdsAction);
-  EXPECT_EQ(team.noOfFollowers(), 12);
+  EXPECT_EQ(team.noOfFollowers(), 15);
+  engine::DebugActions::Run(Team::kFillCrowdsAction);
+  EXPECT_EQ(team.noOfFollowers(), 15) << "never past the limit";
 }
 
 TEST_F(TeamTest, CountsAndWakesOnlyFollowersOnTheLeadersFloor) {

@@ -1,8 +1,9 @@
 // How long the game's own work takes each frame in the browser (update, physics, building
-// and sending the draw calls) with full crowds: the pilot plays level 3 on a phone-sized
-// page, every crowd is filled to its limit (200) once the race is on (the "fill_crowds"
-// debug action), and the debug report's frame work (mean and longest of the last second's
-// frames) is read beside the crowds the trace's leader lines report. A figure for the
+// and sending the draw calls) with a full crowd: the pilot plays level 3 on a phone-sized
+// page, the player's crowd is filled to its limit (200) once the race is on (the
+// "fill_crowd:0" debug action; RACE_E2E_WORK_FILL=fill_crowds fills all four), and the
+// debug report's frame work (mean and longest of the last second's frames) is read beside
+// the crowds the trace's leader lines report. A figure for the
 // performance page, not a timed test: it is printed, and the check fails only when the
 // report carries no figure.
 //
@@ -26,7 +27,7 @@ export async function run(t) {
   const matchScene = t.sceneNames().indexOf('match');
   await t.waitFor(game, 'the race', (r) => r.scene === matchScene &&
                   r.trace.some((l) => l.kind === 'match_state' && l.state === 'Playing'), MATCH_OPENS_MS);
-  await game.page.evaluate(() => Module.raceAction('fill_crowds'));
+  await game.page.evaluate((action) => Module.raceAction(action), process.env.RACE_E2E_WORK_FILL || 'fill_crowd:0');
   const samples = [];
   const followers = new Map();  // team -> last count a leader line gave
   const seen = new Set();
