@@ -154,11 +154,11 @@ void PoseBinding::BlendChannels(const Layer* from, const Layer& to, float toWeig
   if (to.clip && toWeight > 0) {
     // What the incoming clip leaves alone fades back to rest, so the outgoing clip ends
     // without a jump.
-    std::vector<bool> covered(channels_.size(), false);
+    covered_.assign(channels_.size(), false);
     for (int channel : ChannelsOf(*to.clip))
-      if (channel >= 0) covered[static_cast<size_t>(channel)] = true;
+      if (channel >= 0) covered_[static_cast<size_t>(channel)] = true;
     for (size_t i = 0; i < channels_.size(); ++i) {
-      if (covered[i]) continue;
+      if (covered_[i]) continue;
       channels_[i].vector = Vector3::Lerp(channels_[i].vector, channels_[i].restVector, toWeight);
       channels_[i].rotation = Quaternion::Slerp(channels_[i].rotation, channels_[i].restRotation, toWeight);
     }

@@ -93,6 +93,8 @@ class PoseBinding {
   Handle<Transform> root_;
   bool bound_ = false;
   std::vector<Channel> channels_;
+  // Which channels the incoming clip drives: room BlendChannels reuses blend after blend.
+  std::vector<bool> covered_;
   // A model plays a handful of clips: a flat list is looked through faster than a tree.
   std::vector<std::pair<const AnimationClip*, std::vector<int>>> clipChannels_;
 };
