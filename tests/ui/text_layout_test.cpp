@@ -105,6 +105,39 @@ TEST_F(TextLayoutTest, WrapKeepsLongTextInsideANarrowBox) {
   EXPECT_GE(wrapped.height, 3 * oneLine.height - 0.01f) << "at least three lines";
 }
 
+// Text drawn every frame is laid out into room kept from the frame before, which held
+// other text: what comes out must be what a fresh layout gives, glyph for glyph.
+TEST_F(TextLayoutTest, LayingOutIntoKeptRoomGivesWhatAFreshLayoutGives) {
+  const UiRect narrow{0, 0, 300, 1000};
+  const struct {
+    const char* text;
+    TextAnchor anchor;
+    bool wrap;
+  } cases[] = {
+      {"the quick brown fox jumps over the lazy dog", TextAnchor::UpperLeft, true},
+      {"A\nB", TextAnchor::MiddleCenter, false},
+      {"+5", TextAnchor::MiddleCenter, false},
+      {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d 12 \xd8\xb3\xd9\x84\xd8\xa7\xd9\x85", TextAnchor::UpperRight, false},
+      {"", TextAnchor::UpperLeft, false},
+      {"two  spaces \n\nand an empty line", TextAnchor::LowerCenter, true},
+  };
+  Font::Layout kept = font().LayOut("a longer text\nthat leaves room behind\nin three lines", kPixels, kBox,
+                                    TextAnchor::UpperLeft, false);
+  for (const auto& c : cases) {
+    font().LayOutInto(kept, c.text, kPixels, narrow, c.anchor, c.wrap);
+    const Font::Layout fresh = font().LayOut(c.text, kPixels, narrow, c.anchor, c.wrap);
+    EXPECT_EQ(kept.atlas, fresh.atlas) << c.text;
+    EXPECT_EQ(kept.width, fresh.width) << c.text;
+    EXPECT_EQ(kept.height, fresh.height) << c.text;
+    ASSERT_EQ(kept.glyphs.size(), fresh.glyphs.size()) << c.text;
+    for (size_t i = 0; i < fresh.glyphs.size(); ++i) {
+      EXPECT_EQ(kept.glyphs[i].rect.x, fresh.glyphs[i].rect.x) << c.text << " glyph " << i;
+      EXPECT_EQ(kept.glyphs[i].rect.y, fresh.glyphs[i].rect.y) << c.text << " glyph " << i;
+      EXPECT_EQ(kept.glyphs[i].uv.x, fresh.glyphs[i].uv.x) << c.text << " glyph " << i;
+    }
+  }
+}
+
 TEST_F(TextLayoutTest, NewlineStartsALineAndLineSpacingScalesIt) {
   const Font::Layout one = font().LayOut("A", kPixels, kBox, TextAnchor::UpperLeft, false);
   const Font::Layout two = font().LayOut("A\nB", kPixels, kBox, TextAnchor::UpperLeft, false);

@@ -108,6 +108,12 @@ struct Font::Impl {
   std::vector<std::unique_ptr<Face>> faces;
   std::map<int, std::unique_ptr<Atlas>> atlases;
   float ascent = 0, descent = 0, lineGap = 0;  // per em
+  // Room LayOutInto reuses: the decoded text, its lines' characters one after another,
+  // where each line but the last ends, and one line in drawing order.
+  std::vector<char32_t> text;
+  std::vector<char32_t> lineChars;
+  std::vector<size_t> lineEnds;
+  std::vector<char32_t> line;
 
   Atlas& AtlasFor(float pixelSize) {
     int bake = kBakeSizes.back();
@@ -277,7 +283,8 @@ float Font::MeasureLine(std::string_view utf8, float pixelSize) {
   Atlas& atlas = impl_->AtlasFor(pixelSize);
   const float scale = pixelSize / static_cast<float>(atlas.bakeSize);
   float width = 0;
-  std::vector<char32_t> text = DecodeUtf8(utf8);
+  std::vector<char32_t>& text = impl_->text;
+  DecodeUtf8Into(utf8, text);
   JoinArabicLetters(text);
   for (char32_t c : text) width += impl_->GlyphFor(atlas, c).advance * scale;
   return width;
@@ -286,22 +293,36 @@ float Font::MeasureLine(std::string_view utf8, float pixelSize) {
 Font::Layout Font::LayOut(std::string_view utf8, float pixelSize, const UiRect& box, TextAnchor alignment,
                           bool wrap, float lineSpacing) {
   Layout out;
-  if (pixelSize <= 0) return out;
+  LayOutInto(out, utf8, pixelSize, box, alignment, wrap, lineSpacing);
+  return out;
+}
+
+void Font::LayOutInto(Layout& out, std::string_view utf8, float pixelSize, const UiRect& box, TextAnchor alignment,
+                      bool wrap, float lineSpacing) {
+  out.glyphs.clear();
+  out.atlas = nullptr;
+  out.width = out.height = 0;
+  if (pixelSize <= 0) return;
   Atlas& atlas = impl_->AtlasFor(pixelSize);
   out.atlas = &atlas.texture;
   const float scale = pixelSize / static_cast<float>(atlas.bakeSize);
   auto advance = [&](char32_t c) { return impl_->GlyphFor(atlas, c).advance * scale; };
 
-  // Break into lines of code points.
-  std::vector<std::vector<char32_t>> lines(1);
-  std::vector<float> widths(1, 0);
-  std::vector<char32_t> text = DecodeUtf8(utf8);
+  // Break into lines of code points: one list of them all, and where each line but the
+  // last ends, in room the font keeps from call to call.
+  std::vector<char32_t>& text = impl_->text;
+  std::vector<char32_t>& lineChars = impl_->lineChars;
+  std::vector<size_t>& lineEnds = impl_->lineEnds;
+  lineChars.clear();
+  lineEnds.clear();
+  float lastWidth = 0;
+  DecodeUtf8Into(utf8, text);
   JoinArabicLetters(text);
   size_t i = 0;
   while (i < text.size()) {
     if (text[i] == U'\n') {
-      lines.emplace_back();
-      widths.push_back(0);
+      lineEnds.push_back(lineChars.size());
+      lastWidth = 0;
       ++i;
       continue;
     }
@@ -314,17 +335,19 @@ Font::Layout Font::LayOut(std::string_view utf8, float pixelSize, const UiRect& 
       wordWidth += advance(text[k]);
       if (text[k] != U' ') trimmed = wordWidth;
     }
-    if (wrap && !lines.back().empty() && widths.back() + trimmed > box.width) {
-      lines.emplace_back();
-      widths.push_back(0);
+    const bool lineHasText = lineChars.size() > (lineEnds.empty() ? 0 : lineEnds.back());
+    if (wrap && lineHasText && lastWidth + trimmed > box.width) {
+      lineEnds.push_back(lineChars.size());
+      lastWidth = 0;
     }
-    for (size_t k = i; k < end; ++k) lines.back().push_back(text[k]);
-    widths.back() += wordWidth;
+    for (size_t k = i; k < end; ++k) lineChars.push_back(text[k]);
+    lastWidth += wordWidth;
     i = end;
   }
+  const size_t lineCount = lineEnds.size() + 1;
 
   const float lineHeight = (impl_->ascent - impl_->descent + impl_->lineGap) * pixelSize * lineSpacing;
-  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  const float blockHeight = lineHeight * static_cast<float>(lineCount);
   const int column = static_cast<int>(alignment) % 3;
   const int row = static_cast<int>(alignment) / 3;
   float top = box.y;
@@ -332,11 +355,16 @@ Font::Layout Font::LayOut(std::string_view utf8, float pixelSize, const UiRect& 
   if (row == 2) top = box.yMax() - blockHeight;
   out.height = blockHeight;
 
-  for (size_t l = 0; l < lines.size(); ++l) {
-    ToDrawingOrder(lines[l]);
+  std::vector<char32_t>& line = impl_->line;
+  for (size_t l = 0; l < lineCount; ++l) {
+    const size_t first = l == 0 ? 0 : lineEnds[l - 1];
+    const size_t last = l < lineEnds.size() ? lineEnds[l] : lineChars.size();
+    line.assign(lineChars.begin() + static_cast<std::ptrdiff_t>(first),
+                lineChars.begin() + static_cast<std::ptrdiff_t>(last));
+    ToDrawingOrder(line);
     // Trailing spaces do not push a centred or right-aligned line off centre.
     float width = 0, visible = 0;
-    for (char32_t c : lines[l]) {
+    for (char32_t c : line) {
       width += advance(c);
       if (c != U' ') visible = width;
     }
@@ -345,7 +373,7 @@ Font::Layout Font::LayOut(std::string_view utf8, float pixelSize, const UiRect& 
     if (column == 1) x = box.x + (box.width - visible) / 2;
     if (column == 2) x = box.xMax() - visible;
     const float baseline = top + lineHeight * static_cast<float>(l) + impl_->ascent * pixelSize;
-    for (char32_t c : lines[l]) {
+    for (char32_t c : line) {
       const Glyph& g = impl_->GlyphFor(atlas, c);
       if (g.width > 0) {
         out.glyphs.push_back({{x + g.xOffset * scale, baseline + g.yOffset * scale, static_cast<float>(g.width) * scale,
@@ -356,11 +384,16 @@ Font::Layout Font::LayOut(std::string_view utf8, float pixelSize, const UiRect& 
       x += g.advance * scale;
     }
   }
-  return out;
 }
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
   std::vector<char32_t> out;
+  DecodeUtf8Into(text, out);
+  return out;
+}
+
+void DecodeUtf8Into(std::string_view text, std::vector<char32_t>& out) {
+  out.clear();
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
@@ -388,7 +421,6 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
     out.push_back(c);
     i += extra + 1;
   }
-  return out;
 }
 
 void AppendUtf8(std::string& utf8, char32_t c) {

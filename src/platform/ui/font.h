@@ -46,6 +46,10 @@ class Font {
   // with wrap, between words that would leave the box.
   Layout LayOut(std::string_view utf8, float pixelSize, const UiRect& box, TextAnchor alignment, bool wrap,
                 float lineSpacing = 1);
+  // The same into `out`, whose room is reused: text drawn every frame is laid out without
+  // allocating once its lists have grown to it.
+  void LayOutInto(Layout& out, std::string_view utf8, float pixelSize, const UiRect& box, TextAnchor alignment,
+                  bool wrap, float lineSpacing = 1);
   // Width of one line, pixels.
   float MeasureLine(std::string_view utf8, float pixelSize);
 
@@ -57,6 +61,8 @@ class Font {
 
 // Code points of a UTF-8 string; malformed bytes come out as U+FFFD.
 std::vector<char32_t> DecodeUtf8(std::string_view text);
+// The same into `out`, replacing what it held.
+void DecodeUtf8Into(std::string_view text, std::vector<char32_t>& out);
 // Appends one code point encoded as UTF-8.
 void AppendUtf8(std::string& utf8, char32_t codePoint);
 // Drops the last code point (a text field's backspace).

@@ -31,7 +31,8 @@ void Text::Draw(UiDrawList& list, const UiRect& rect, float pixelsPerUnit) const
   if (!font) return;
   // Scale of the rectangle (a tweened pop) scales the glyphs with it.
   const float pixelSize = fontSize * pixelsPerUnit;
-  const Font::Layout layout = font->LayOut(text, pixelSize, rect, alignment, wrap, lineSpacing);
+  Font::Layout& layout = layout_;
+  font->LayOutInto(layout, text, pixelSize, rect, alignment, wrap, lineSpacing);
   const UiRect clip{0, 0, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight)};
   if (outlineWidth > 0 && outlineColor.a > 0) {
     const float width = outlineWidth * pixelsPerUnit;

@@ -28,6 +28,10 @@ class Text : public UiGraphic {
 
   ENGINE_FIELDS(text, fontSize, bold, alignment, color, wrap, lineSpacing, outlineColor, outlineWidth,
                 raycastTarget);
+
+ private:
+  // Room for the layout of each drawn frame, reused.
+  mutable Font::Layout layout_;
 };
 
 }  // namespace engine

@@ -182,7 +182,7 @@ void AddSprite(const CameraView& view, const SpriteRenderer& sprite, DrawBatcher
           DepthOf(view, model.GetPosition()));
 }
 
-void AddText(const CameraView& view, const TextMesh& text, DrawBatcher& out) {
+void AddText(const CameraView& view, const TextMesh& text, Font::Layout& layout, DrawBatcher& out) {
   static const std::shared_ptr<const Mesh> quad = Mesh::Primitive("quad");
   if (text.text.empty() || text.fontSize <= 0) return;
   Font* font = Font::Default(text.bold);
@@ -196,7 +196,7 @@ void AddText(const CameraView& view, const TextMesh& text, DrawBatcher& out) {
   const float depth = DepthOf(view, object.GetPosition());
   const float onScreen = text.fontSize * LargestScale(object) * view.pixelsPerUnit / std::max(depth, kNearestSizingDepth);
   const float layoutPixels = std::clamp(onScreen, kSmallestTextPixels, kLargestTextPixels);
-  const Font::Layout layout = font->LayOut(text.text, layoutPixels, UiRect{}, TextAnchor::MiddleCenter, false);
+  font->LayOutInto(layout, text.text, layoutPixels, UiRect{}, TextAnchor::MiddleCenter, false);
   if (!layout.atlas || layout.glyphs.empty()) return;
   const size_t lines = static_cast<size_t>(std::count(text.text.begin(), text.text.end(), '\n')) + 1;
   const float lineHeight = layout.height / static_cast<float>(lines);
@@ -365,7 +365,7 @@ void SceneCollector::Collect(const CameraView& view, DrawBatcher& out) {
     AddShadowAtOrigin(view, *renderer, out);
   }
   for (Renderer* renderer : lists.renderers(RendererKind::Text)) {
-    AddText(view, static_cast<TextMesh&>(*renderer), out);
+    AddText(view, static_cast<TextMesh&>(*renderer), textLayout_, out);
     AddShadowAtOrigin(view, *renderer, out);
   }
   for (Renderer* renderer : lists.renderers(RendererKind::Particles)) {

@@ -11,6 +11,7 @@
 #include "platform/core/math/quaternion.h"
 #include "platform/core/math/vector.h"
 #include "platform/render/gl/draw_batcher.h"
+#include "platform/ui/font.h"
 
 namespace engine {
 class Camera;
@@ -89,6 +90,7 @@ class SceneCollector {
   static constexpr size_t kFirstPruneSize = 256;
 
   std::vector<Matrix4x4> partMatrices_;
+  Font::Layout textLayout_;  // room for each 3D text's layout, reused
 };
 
 }  // namespace engine::gl
