@@ -5,6 +5,7 @@
 #include "characters/team.h"
 #include "collectibles/collectible.h"
 #include "collectibles/collectible_manager.h"
+#include "match/match_events.h"
 #include "match/match_state.h"
 #include "match/settings.h"
 #include "platform/animation/animator.h"
@@ -17,7 +18,6 @@
 #include "platform/render/material.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/tween/tweens.h"
-#include "presentation/sound_manager.h"
 #include "stage/bridge.h"
 #include "stage/floor.h"
 
@@ -68,14 +68,15 @@ bool ModelController::IsPlayerLeader() const {
 void ModelController::SetState(State newState) {
   if (newState == state) return;
   engine::Animator* animation = animator.Get();
-  SoundManager* sound = IsPlayerLeader() ? SoundManager::Instance() : nullptr;
+  // Only the player's leader is heard running.
+  const bool heard = IsPlayerLeader();
   switch (newState) {
     case State::Idle:
       if (animation) {
         animation->SetBool(kIsRunning, false);
         animation->SetSpeed(1);
       }
-      if (sound) sound->StopRunning();
+      if (heard) RaiseMatchEvent(MatchEventKind::LeaderStopped, Team::kPlayerId);
       break;
     case State::Moving:
       if (animation) {
@@ -83,18 +84,18 @@ void ModelController::SetState(State newState) {
         animation->SetSpeed(1);
         if (state == State::Climbing) animation->SetTrigger(kStopClimb);
       }
-      if (sound) sound->Run();
+      if (heard) RaiseMatchEvent(MatchEventKind::LeaderRunning, Team::kPlayerId);
       break;
     case State::Climbing:
       if (animation) animation->SetTrigger(kStartClimb);
-      if (sound) sound->StopRunning();
+      if (heard) RaiseMatchEvent(MatchEventKind::LeaderStopped, Team::kPlayerId);
       break;
     case State::Pushing:
       if (animation) animation->SetBool(kIsPushing, true);
       break;
     case State::Won:
     case State::Lost:
-      if (sound) sound->StopRunning();
+      if (heard) RaiseMatchEvent(MatchEventKind::LeaderStopped, Team::kPlayerId);
       break;
   }
   state = newState;

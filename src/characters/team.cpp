@@ -7,6 +7,7 @@
 #include "characters/leader.h"
 #include "characters/leader_ai.h"
 #include "characters/model_controller.h"
+#include "match/match_events.h"
 #include "match/match_state.h"
 #include "match/level_plan.h"
 #include "match/settings.h"
@@ -20,7 +21,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/tween/tweens.h"
-#include "presentation/sound_manager.h"
 #include "stage/floor.h"
 
 namespace game {
@@ -82,10 +82,8 @@ void Team::SpawnFollower() {
                               engine::Quaternion::LookRotation(engine::Vector3::up(), engine::Vector3::forward())))
     burst->transform().SetLocalScale(engine::Vector3::one() * kCollectParticleScale);
 
-  if (id == 0) {
-    engine::Haptics::Light();
-    if (SoundManager* sound = SoundManager::Instance()) sound->Collect();
-  }
+  if (id == kPlayerId) engine::Haptics::Light();
+  RaiseMatchEvent(MatchEventKind::FollowerJoined, id);
   if (LeaderAI* brain = head->AI.Get()) brain->OnFollowerJoined();
 }
 

@@ -4,6 +4,7 @@
 
 #include "characters/team.h"
 #include "collectibles/collectible.h"
+#include "match/match_events.h"
 #include "match/match_state.h"
 #include "match/level_plan.h"
 #include "match/settings.h"
@@ -13,7 +14,6 @@
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/core/transform.h"
-#include "presentation/sound_manager.h"
 #include "stage/floor.h"
 
 namespace game {
@@ -79,8 +79,7 @@ engine::Routine CollectibleManager::SpawnCollectibles(float count, float delay, 
       const float height = floor_ ? floor_->surfaceY() : 0;
       SpawnCollectible({spot->position().x, height, spot->position().z}, transform(), spot);
     }
-    if (playSound && i % 2 == 0)
-      if (SoundManager* sound = SoundManager::Instance()) sound->Generate();
+    if (playSound && i % 2 == 0) RaiseMatchEvent(MatchEventKind::FreeHumansSpawned, kNoTeamOfEvent);
     co_await engine::WaitForSeconds{1.0f / count};
   }
 }

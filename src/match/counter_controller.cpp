@@ -1,3 +1,4 @@
+#include "match/match_events.h"
 #include "match/counter_controller.h"
 
 #include <string>
@@ -8,7 +9,6 @@
 #include "platform/core/transform.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
-#include "presentation/sound_manager.h"
 
 namespace game {
 
@@ -34,10 +34,10 @@ engine::Routine CounterController::StartCountingFrom(int number) {
   for (int i = number; i > 0; --i) {
     Show(display.Get(), std::to_string(i));
     if (i >= kLowestBeepingNumber)
-      if (SoundManager* sound = SoundManager::Instance()) sound->Beep();
+      RaiseMatchEvent(MatchEventKind::CountdownTick, kNoTeamOfEvent);
     co_await engine::WaitForRealSeconds{kSecondsPerNumber};
   }
-  if (SoundManager* sound = SoundManager::Instance()) sound->Go();
+  RaiseMatchEvent(MatchEventKind::CountdownGo, kNoTeamOfEvent);
   Show(display.Get(), kGoText);
   co_await engine::WaitForRealSeconds{kGoSeconds};
   MatchState::Instance().StartGame();

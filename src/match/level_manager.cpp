@@ -18,7 +18,6 @@
 #include "platform/core/trace.h"
 #include "platform/core/world.h"
 #include "platform/haptics/haptics.h"
-#include "presentation/sound_manager.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
 
@@ -95,21 +94,21 @@ engine::Routine LevelManager::CountdownAfterPlayerGesture() {
 
 void LevelManager::GameWon() {
   Settings::Instance().shouldLoadPreviousSetup = false;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayWinMusic();
+  Events().Raise({MatchEventKind::MatchWon, wonTeamID});
   EndMatch("won");
   engine::Haptics::Success();
 }
 
 void LevelManager::GameLost() {
   Settings::Instance().shouldLoadPreviousSetup = true;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayLoseMusic();
+  Events().Raise({MatchEventKind::MatchLost, wonTeamID});
   EndMatch("lost");
   engine::Haptics::Failure();
 }
 
 void LevelManager::GameDraw() {
   Settings::Instance().shouldLoadPreviousSetup = true;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayLoseMusic();
+  Events().Raise({MatchEventKind::MatchLost, wonTeamID});
   EndMatch("draw");
   engine::Haptics::Failure();
 }

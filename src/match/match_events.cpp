@@ -21,8 +21,8 @@ void MatchEvents::Raise(const MatchEvent& event) {
   }
 }
 
-void RaiseMatchEvent(MatchEventKind kind, int team) {
-  if (MatchState* match = MatchState::Find()) match->Events().Raise({kind, team});
+void RaiseMatchEvent(MatchEventKind kind, int team, float value) {
+  if (MatchState* match = MatchState::Find()) match->Events().Raise({kind, team, value});
 }
 
 }  // namespace game

@@ -17,11 +17,28 @@ enum class MatchEventKind {
   ClimbTopReached,  // a leader climbed off the top of its wall onto the next floor
   FloorReached,     // a leader walked onto a new floor
   BridgeOpened,     // a team's drum has rolled over: its bridge is open
+  DrumRolling,      // a team's drum starts to roll over its bridge
+  HumanStacked,     // a human joined its team's wall; value: the pop's pitch, rising with the wall
+  FollowerJoined,   // a collected human became a follower of its team
+  FreeHumansSpawned,  // the first floor's opening batch put out free humans (every second one)
+  LeaderRunning,    // the player's leader broke into a run
+  LeaderStopped,    // the player's leader stopped running (stood, climbed, or the match ended)
+  CountdownTick,    // the countdown showed a number that beeps
+  CountdownGo,      // the countdown reached its go
+  MatchWon,         // the player won (before the match is over, so its music comes first)
+  MatchLost,        // the player lost or drew
 };
+inline constexpr int kMatchEventKinds = static_cast<int>(MatchEventKind::MatchLost) + 1;
+
+// For moments that belong to no team.
+inline constexpr int kNoTeamOfEvent = -1;
+// The player's team, whose moments are the ones heard.
+inline constexpr int kPlayerTeamOfEvents = 0;
 
 struct MatchEvent {
   MatchEventKind kind;
   int team;
+  float value = 0;
 };
 
 // Listeners in subscription order; one whose owner is gone is dropped.
@@ -41,6 +58,6 @@ class MatchEvents {
 };
 
 // Raised on the scene's match, if it has one.
-void RaiseMatchEvent(MatchEventKind kind, int team);
+void RaiseMatchEvent(MatchEventKind kind, int team, float value = 0);
 
 }  // namespace game

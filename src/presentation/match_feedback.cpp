@@ -54,6 +54,18 @@ void MatchFeedback::OnMatchEvent(const MatchEvent& event) {
     case MatchEventKind::BridgeOpened:
       engine::Haptics::Medium();
       break;
+    // The sound manager plays these itself.
+    case MatchEventKind::DrumRolling:
+    case MatchEventKind::HumanStacked:
+    case MatchEventKind::FollowerJoined:
+    case MatchEventKind::FreeHumansSpawned:
+    case MatchEventKind::LeaderRunning:
+    case MatchEventKind::LeaderStopped:
+    case MatchEventKind::CountdownTick:
+    case MatchEventKind::CountdownGo:
+    case MatchEventKind::MatchWon:
+    case MatchEventKind::MatchLost:
+      break;
   }
 }
 

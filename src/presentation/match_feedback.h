@@ -34,10 +34,9 @@ class MatchFeedback : public engine::Component {
   void OnBump();
   bool Due(double& lastTime, float interval) const;
 
-  static constexpr int kKinds = static_cast<int>(MatchEventKind::BridgeOpened) + 1;
   // Game time of a moment that never sounded: whatever interval, it is due.
   static constexpr double kLongAgo = -1e9;
-  std::array<double, kKinds> lastPlayed_{};
+  std::array<double, kMatchEventKinds> lastPlayed_{};
   double lastBump_ = kLongAgo;
   double lastOvertaken_ = kLongAgo;
   std::optional<OvertakeWatch> overtakes_;  // made with the margin before the first frame

@@ -44,9 +44,65 @@ void SoundManager::SetSound(bool on) {
 void SoundManager::Awake() {
   // A second manager keeps its object (its sources may be someone's) but never takes over.
   engine::Singleton<SoundManager>::Claim(*this, /*keepObjectWhenSecond=*/true);
+  ListenToMatch();
+}
+
+void SoundManager::ListenToMatch() {
+  MatchState* match = MatchState::Find();
+  if (!match || Instance() != this || heardMatch_.Get() == match) return;
+  heardMatch_ = engine::Handle<engine::Component>(match);
+  match->Events().Subscribe(*this, [this](const MatchEvent& event) { OnMatchEvent(event); });
+}
+
+void SoundManager::OnMatchEvent(const MatchEvent& event) {
+  const bool players = event.team == kPlayerTeamOfEvents;
+  switch (event.kind) {
+    case MatchEventKind::DrumRolling:
+      if (players) Push();
+      break;
+    case MatchEventKind::BridgeOpened:
+      if (players) OpenGate();
+      break;
+    case MatchEventKind::HumanStacked:
+      if (players) Pop(event.value);
+      break;
+    case MatchEventKind::FollowerJoined:
+      if (players) Collect();
+      break;
+    case MatchEventKind::FreeHumansSpawned:
+      Generate();
+      break;
+    case MatchEventKind::LeaderRunning:
+      Run();
+      break;
+    case MatchEventKind::LeaderStopped:
+      StopRunning();
+      break;
+    case MatchEventKind::CountdownTick:
+      Beep();
+      break;
+    case MatchEventKind::CountdownGo:
+      Go();
+      break;
+    case MatchEventKind::MatchWon:
+      PlayWinMusic();
+      break;
+    case MatchEventKind::MatchLost:
+      PlayLoseMusic();
+      break;
+    // The match's feedback plays these, for the player's team only and spaced out.
+    case MatchEventKind::BlockerCrushed:
+    case MatchEventKind::PusherJoined:
+    case MatchEventKind::ThrownUp:
+    case MatchEventKind::ClimbStarted:
+    case MatchEventKind::ClimbTopReached:
+    case MatchEventKind::FloorReached:
+      break;
+  }
 }
 
 void SoundManager::Start() {
+  ListenToMatch();
   // Every button of the scene answers a tap with a click, the panels' hidden ones too;
   // a second manager stays quiet, or each tap would click twice.
   if (Instance() == this)
@@ -60,6 +116,8 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Update() {
+  // A manager made before the match (or kept from an earlier scene) hears the new one.
+  ListenToMatch();
   if (engine::Camera* camera = engine::Camera::main()) camPos = camera->transform().position();
 }
 

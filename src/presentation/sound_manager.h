@@ -8,6 +8,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/math/vector.h"
 #include "platform/core/routine.h"
+#include "match/match_events.h"
 
 namespace engine {
 class AudioSource;
@@ -131,6 +132,13 @@ class SoundManager : public engine::Component {
   // The player's leader runs (between Run and StopRunning): the loop belongs on whenever
   // sound allows it.
   bool isLeaderRunning_ = false;
+
+  // Plays what the rules raise. Subscribed as soon as both exist (the hub is made first in
+  // a match scene, so at this manager's Awake), before any other listener: each sound
+  // sounds where the rule raised it.
+  void ListenToMatch();
+  void OnMatchEvent(const MatchEvent& event);
+  engine::Handle<engine::Component> heardMatch_;
 };
 
 }  // namespace game

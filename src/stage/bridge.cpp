@@ -8,6 +8,7 @@
 #include "characters/model_controller.h"
 #include "characters/team.h"
 #include "collectibles/collectible_manager.h"
+#include "match/match_events.h"
 #include "match/game_settings.h"
 #include "match/match_state.h"
 #include "match/level_plan.h"
@@ -25,7 +26,6 @@
 #include "platform/core/trace.h"
 #include "platform/render/material.h"
 #include "platform/tween/tweens.h"
-#include "presentation/sound_manager.h"
 #include "stage/floor.h"
 #include "stage/pusher.h"
 
@@ -390,8 +390,7 @@ void Bridge::RollPushObjectOver() {
   for (const auto& pusher : pusherHumans)
     if (ModelController* model = pusher.Get())
       if (engine::Animator* animation = model->animator.Get()) animation->SetSpeed(kPusherRollOverAnimatorSpeed);
-  if (teamID == Team::kPlayerId)
-    if (SoundManager* sound = SoundManager::Instance()) sound->Push();
+  RaiseMatchEvent(MatchEventKind::DrumRolling, teamID);
   engine::Transform* object = pushObject.Get();
   if (!object) return;
   const engine::Handle<Bridge> self(this);
@@ -425,7 +424,6 @@ void Bridge::OnRolledOver() {
   }
   if (teamID == Team::kPlayerId) {
     if (engine::GameObject* shown = feedback.Get()) shown->SetActive(true);
-    if (SoundManager* sound = SoundManager::Instance()) sound->OpenGate();
   }
   RaiseMatchEvent(MatchEventKind::BridgeOpened, teamID);
   engine::Trace::Event("bridge_rolled_over", {{"team", teamID}});

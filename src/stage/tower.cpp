@@ -6,6 +6,7 @@
 #include "characters/follower.h"
 #include "characters/model_controller.h"
 #include "characters/team.h"
+#include "match/match_events.h"
 #include "match/game_settings.h"
 #include "match/match_state.h"
 #include "match/settings.h"
@@ -17,7 +18,6 @@
 #include "platform/render/renderer.h"
 #include "stage/floor.h"
 #include "platform/tween/tweens.h"
-#include "presentation/sound_manager.h"
 #include "stage/wall_segment.h"
 
 namespace game {
@@ -100,8 +100,8 @@ void Tower::Stack(ModelController& human) {
   }
   if (humansTeamId == Team::kPlayerId) {
     engine::Haptics::Light();
-    if (SoundManager* sound = SoundManager::Instance()) sound->Pop(pitch);
   }
+  RaiseMatchEvent(MatchEventKind::HumanStacked, humansTeamId, pitch);
   engine::Trace::Event("stacked", {{"team", teamID}, {"count", stacked}, {"pitch", pitch}});
   Climbed(stacked, 0);
   nextStackPosition += engine::Vector3::up() * Settings::s->runnerStackShoulderHeight;

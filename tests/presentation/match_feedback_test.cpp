@@ -73,8 +73,67 @@ INSTANTIATE_TEST_SUITE_P(
                       FeedbackCase{"ClimbStarted", MatchEventKind::ClimbStarted, "climbStart", false},
                       FeedbackCase{"ClimbTopReached", MatchEventKind::ClimbTopReached, "climbTop", true},
                       FeedbackCase{"FloorReached", MatchEventKind::FloorReached, "arrive", true},
-                      FeedbackCase{"BridgeOpened", MatchEventKind::BridgeOpened, nullptr, true}),
+                      FeedbackCase{"BridgeOpened", MatchEventKind::BridgeOpened, "openGate", true}),
     [](const ::testing::TestParamInfo<FeedbackCase>& info) { return std::string(info.param.name); });
+
+// The rules raise what happened and the sound manager plays it: its clip for the player's
+// moments and for those of no team, nothing for a rival's.
+struct RuleSoundCase {
+  const char* name;
+  MatchEventKind kind;
+  int team;
+  float value;
+  const char* clip;  // null: not heard
+};
+
+class RuleSoundTest : public MatchFeedbackTest, public ::testing::WithParamInterface<RuleSoundCase> {};
+
+TEST_P(RuleSoundTest, TheSoundManagerPlaysWhatTheRulesRaise) {
+  const RuleSoundCase& c = GetParam();
+  LevelManager::Find()->Events().Raise({c.kind, c.team, c.value});
+  const auto played = Traced("sound");
+  if (!c.clip) {
+    EXPECT_TRUE(played.empty());
+    return;
+  }
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].value("clip", ""), c.clip);
+  if (c.value != 0) EXPECT_FLOAT_EQ(played[0].value("pitch", 0.0f), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, RuleSoundTest,
+    ::testing::Values(RuleSoundCase{"DrumRolling", MatchEventKind::DrumRolling, 0, 0, "roll"},
+                      RuleSoundCase{"RivalsDrumRolling", MatchEventKind::DrumRolling, 1, 0, nullptr},
+                      RuleSoundCase{"HumanStackedAtItsPitch", MatchEventKind::HumanStacked, 0, 1.25f, "pop"},
+                      RuleSoundCase{"RivalsHumanStacked", MatchEventKind::HumanStacked, 3, 1.25f, nullptr},
+                      RuleSoundCase{"FollowerJoined", MatchEventKind::FollowerJoined, 0, 0, "collect"},
+                      RuleSoundCase{"RivalsFollowerJoined", MatchEventKind::FollowerJoined, 2, 0, nullptr},
+                      RuleSoundCase{"FreeHumansSpawned", MatchEventKind::FreeHumansSpawned, kNoTeamOfEvent, 0, "generate"},
+                      RuleSoundCase{"LeaderRunning", MatchEventKind::LeaderRunning, 0, 0, "run"},
+                      RuleSoundCase{"CountdownTick", MatchEventKind::CountdownTick, kNoTeamOfEvent, 0, "beep"},
+                      RuleSoundCase{"CountdownGo", MatchEventKind::CountdownGo, kNoTeamOfEvent, 0, "go"},
+                      RuleSoundCase{"MatchWon", MatchEventKind::MatchWon, 0, 0, "winMusic"},
+                      RuleSoundCase{"MatchLost", MatchEventKind::MatchLost, 2, 0, "loseMusic"}),
+    [](const ::testing::TestParamInfo<RuleSoundCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MatchFeedbackTest, ASecondSoundManagerDoesNotPlayTheRulesMomentsAgain) {
+  MakeManager("SecondSoundManager");
+  Frame();
+  ClearTrace();
+  Raise(MatchEventKind::FollowerJoined);
+  EXPECT_EQ(PlayedClips(), std::vector<std::string>{"collect"});
+}
+
+TEST_F(SoundTest, ASoundManagerMadeBeforeTheMatchHearsItFromItsFirstFrame) {
+  MakeManager();
+  Frame();
+  world().CreateObject("LevelManager").AddComponent<LevelManager>();
+  Frame();
+  ClearTrace();
+  LevelManager::Find()->Events().Raise({MatchEventKind::CountdownGo, kNoTeamOfEvent});
+  EXPECT_EQ(PlayedClips(), std::vector<std::string>{"go"});
+}
 
 // A crowd of pushers or thrown humans arrives a few frames apart: one sound per interval.
 TEST_F(MatchFeedbackTest, StreamingMomentsSoundAtMostOncePerRepeatInterval) {
