@@ -246,6 +246,8 @@ bool Font::AddFallback(const std::string& path, std::string& error) {
   return true;
 }
 
+std::string Font::AssetsFile(bool bold) { return Assets::Root() + "/fonts/" + (bold ? kBoldFace : kRegularFace); }
+
 Font* Font::Default(bool bold) {
   struct Slot {
     std::unique_ptr<Font> font;

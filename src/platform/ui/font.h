@@ -30,6 +30,9 @@ class Font {
  public:
   // Null, with the error logged once, when the font file is missing or broken.
   static Font* Default(bool bold);
+  // Where the assets keep the face Default(bold) draws with, when a build put it there
+  // (the web package does): the page can show typed text in the game's own face.
+  static std::string AssetsFile(bool bold);
   static std::unique_ptr<Font> FromFile(const std::string& path, std::string& error);
   ~Font();
   // A face to draw the characters this one lacks; false, with error set, when the file is

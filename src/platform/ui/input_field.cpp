@@ -26,10 +26,26 @@ std::string Limited(const std::string& text, int limit) { return SingleLine(text
 // The overlay: one <input> reused by every field, laid over the field's pixels (the
 // canvas may be scaled by CSS, so drawable pixels are mapped to CSS pixels). It draws no
 // box of its own: the game's field shows through, and the typed text takes the look of
-// the field's text (colour, weight, alignment, size).
-EM_JS(void, ShowWebTextInput, (const char* text, int maxLength, int rgba, int bold, int align), {
+// the field's text (colour, weight, alignment, size) in the game's own faces, read once
+// from its package (the system's stand in until they are loaded).
+EM_JS(void, ShowWebTextInput, (const char* text, int maxLength, int rgba, int bold, int align,
+                                const char* boldFace, const char* regularFace), {
   const canvas = Module.canvas || document.querySelector('canvas');
   if (!canvas) return;
+  if (!Module.raceFieldFaces) {
+    Module.raceFieldFaces = true;
+    const load = function(family, file) {
+      try {
+        const face = new FontFace(family, FS.readFile(file));
+        document.fonts.add(face);
+        face.load().catch(function() {});
+      } catch (error) {
+        console.warn('race: the name field types in the system font: ' + file + ': ' + error.message);
+      }
+    };
+    load('race-field-bold', UTF8ToString(boldFace));
+    load('race-field', UTF8ToString(regularFace));
+  }
   let input = document.getElementById('race-text-input');
   if (!input) {
     input = document.createElement('input');
@@ -45,7 +61,6 @@ EM_JS(void, ShowWebTextInput, (const char* text, int maxLength, int rgba, int bo
     input.style.background = 'transparent';
     input.style.padding = '0 0.4em';
     input.style.margin = '0';
-    input.style.fontFamily = '"DejaVu Sans", Verdana, "Segoe UI", Roboto, system-ui, sans-serif';
     input.addEventListener('keydown', (e) => { if (e.key === 'Enter') input.dataset.done = '1'; });
     input.addEventListener('blur', () => { input.dataset.done = '1'; });
     document.body.appendChild(input);
@@ -55,6 +70,7 @@ EM_JS(void, ShowWebTextInput, (const char* text, int maxLength, int rgba, int bo
   input.style.color = colour;
   input.style.caretColor = colour;
   input.style.fontWeight = bold ? '700' : '400';
+  input.style.fontFamily = (bold ? '"race-field-bold", ' : '') + '"race-field", "DejaVu Sans", Verdana, system-ui, sans-serif';
   input.style.textAlign = ['left', 'center', 'right'][align] || 'center';
   input.style.display = 'block';
   if (maxLength > 0) input.maxLength = maxLength; else input.removeAttribute('maxLength');
@@ -120,7 +136,8 @@ void InputField::Focus() {
     const auto channel = [](float value) { return static_cast<uint32_t>(std::lround(std::clamp(value, 0.f, 1.f) * 255)); };
     const uint32_t rgba = channel(colour.r) << 24 | channel(colour.g) << 16 | channel(colour.b) << 8 | channel(colour.a);
     ShowWebTextInput(text_.c_str(), characterLimit, static_cast<int>(rgba), shown && shown->bold ? 1 : 0,
-                     HorizontalPlace(shown ? shown->alignment : TextAnchor::MiddleCenter));
+                     HorizontalPlace(shown ? shown->alignment : TextAnchor::MiddleCenter),
+                     Font::AssetsFile(true).c_str(), Font::AssetsFile(false).c_str());
     PlaceOverlay();
   }
 #endif

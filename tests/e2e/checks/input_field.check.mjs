@@ -62,6 +62,14 @@ export async function run(t) {
   if (!/^rgba\(.*,\s*0\)$|^transparent$/.test(look.background) || look.border !== 'none') {
     throw new Error(`the HTML input draws a box over the game's field: background ${look.background}, border ${look.border}`);
   }
+  // It types in the game's own face, read from the game's package.
+  const faces = await game.page.evaluate(async () => {
+    await document.fonts.ready;
+    return [...document.fonts].map((face) => `${face.family.replace(/"/g, '')}:${face.status}`);
+  });
+  if (!faces.includes('race-field:loaded')) {
+    throw new Error(`the page input does not type in the game's face; faces: ${faces.join(', ') || 'none'}`);
+  }
 
   // An on-screen keyboard that resizes the page moves the field; the input goes with it.
   const { width, height } = game.page.viewportSize();
