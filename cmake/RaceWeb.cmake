@@ -38,17 +38,19 @@ endif()
 # package's /assets/fonts. Cut down to the characters the game draws (see
 # src/platform/ui/font.cpp) when fonttools is there, which saves most of a megabyte of
 # download; the whole faces otherwise. Both carry Latin letters with their accents (Polish,
-# Czech, Romanian, Vietnamese...); the regular face also carries the scripts a player's
-# name may be typed in beyond them (Greek, Cyrillic, Hebrew, Arabic and its joined forms,
-# the smileys), and bold text borrows them from it. stb_truetype reads neither kerning nor
-# layout tables, so those are dropped. Both carry the four team shapes of the colour-blind
-# setting (square, triangle, diamond, circle).
+# Czech, Romanian...); the regular face also carries the scripts a player's name may be
+# typed in beyond them (Vietnamese, Greek, Cyrillic, Hebrew, Arabic and its joined forms),
+# and bold text borrows them from it; emoji show as the empty box (the face's smileys would
+# cost 7 KB of a first visit). Letters come precomposed from phone keyboards: the combining
+# accents are left out. stb_truetype reads neither kerning nor layout tables, so those are
+# dropped. Both carry the four team shapes of the colour-blind setting (square, triangle,
+# diamond, circle).
 set(RACE_WEB_FONT_RULES "${CMAKE_CURRENT_LIST_FILE}")  # the cuts are redone when these rules change
 set(RACE_SYSTEM_FONT_DIR "/usr/share/fonts/truetype/dejavu")
 set(RACE_FONT_FACES DejaVuSans DejaVuSans-Bold)
-set(RACE_FONT_LATIN "U+0020-007E,U+00A0-017F,U+0218-021B,U+1EA0-1EF9,U+2013,U+2014,U+2018,U+2019,U+201C,U+201D,U+2022,U+2026,U+20AC,U+25A0,U+25A1,U+25B2,U+25C6,U+25CF")
+set(RACE_FONT_LATIN "U+0020-007E,U+00A0-017F,U+0218-021B,U+2013,U+2014,U+2018,U+2019,U+201C,U+201D,U+2022,U+2026,U+20AC,U+25A0,U+25A1,U+25B2,U+25C6,U+25CF")
 set(RACE_FONT_UNICODES_DejaVuSans-Bold "${RACE_FONT_LATIN}")
-set(RACE_FONT_UNICODES_DejaVuSans "${RACE_FONT_LATIN},U+0300-036F,U+0386-03CE,U+0400-045F,U+05B0-05C7,U+05D0-05EA,U+0621-065F,U+0660-0669,U+0670,U+FE70-FEFC,U+2605,U+263A,U+2665,U+2764,U+1F600-1F64F")
+set(RACE_FONT_UNICODES_DejaVuSans "${RACE_FONT_LATIN},U+1EA0-1EF9,U+0386-03CE,U+0400-045F,U+05B0-05C7,U+05D0-05EA,U+0621-065F,U+0660-0669,U+0670,U+FE70-FEFC")
 find_program(RACE_PYFTSUBSET pyftsubset)
 if(NOT RACE_PYFTSUBSET)
   message(STATUS "pyftsubset not found (Debian package fonttools): the web build ships whole fonts")
@@ -68,7 +70,7 @@ function(race_web_fonts target)
       add_custom_command(OUTPUT "${output}"
         COMMAND "${RACE_PYFTSUBSET}" "${source}" "--unicodes=${RACE_FONT_UNICODES_${face}}"
                 "--output-file=${output}" --layout-features= --no-hinting
-                --drop-tables+=GSUB,GPOS,GDEF,kern,FFTM --name-IDs=1,2
+                --drop-tables+=GSUB,GPOS,GDEF,kern,FFTM,MATH --name-IDs=1,2
         DEPENDS "${source}" "${RACE_WEB_FONT_RULES}"
         COMMENT "Cutting ${face} down to the game's characters")
     else()

@@ -196,14 +196,13 @@ TEST_F(TextLayoutTest, ControlCharactersDrawNothingAndBreakNoLine) {
   }
 }
 
-TEST_F(TextLayoutTest, NamesInOtherLatinScriptsGreekCyrillicHebrewArabicAndSmileysHaveTheirOwnGlyphs) {
+TEST_F(TextLayoutTest, NamesInOtherLatinScriptsGreekCyrillicHebrewAndArabicHaveTheirOwnGlyphs) {
   const Font::Layout box = font().LayOut("\xE2\x96\xA1", kPixels, kBox, TextAnchor::UpperLeft, false);
   for (const char* name : {"\xC5\x81\xC3\xB3" "d\xC5\xBA",                 // Lodz with its accents
                            "\xCE\x9D\xCE\xAF\xCE\xBA\xCE\xB7",            // Nike
                            "\xD0\x9E\xD0\xBB\xD1\x8F",                     // Olya
                            "\xD7\xA9\xD7\xA8\xD7\x94",                     // Sarah
-                           "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF",           // Muhammad
-                           "\xF0\x9F\x98\x80"}) {                           // a grinning face
+                           "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF"}) {        // Muhammad
     const Font::Layout layout = font().LayOut(name, kPixels, kBox, TextAnchor::UpperLeft, false);
     ASSERT_FALSE(layout.glyphs.empty()) << name;
     for (const engine::GlyphQuad& g : layout.glyphs)
