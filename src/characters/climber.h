@@ -54,6 +54,7 @@ class Climber : public engine::Component {
   void FixedUpdate() override;
 
   ENGINE_FIELDS(latchCooldown);
+  ENGINE_FIELD_RANGES((latchCooldown, 0.0f, 10.0f));
 
  private:
   void ClimbIntoFloor(Floor& floor, bool isTop);

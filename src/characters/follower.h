@@ -52,6 +52,7 @@ class Follower : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
 
   ENGINE_FIELDS(state, modelController, followSpeed, followAcceleration, rotationFollowSpeed, capsuleCollider);
+  ENGINE_FIELD_RANGES((followSpeed, 0.1f, 50.0f), (followAcceleration, 0.1f, 500.0f), (rotationFollowSpeed, 0.1f, 500.0f));
 
  private:
   // Onto the layer of a human walking to a tower or a bridge, crowd capsule included.

@@ -78,6 +78,7 @@ class Leader : public engine::Component {
   void OnCollisionEnter(const engine::Collision& collision) override;
 
   ENGINE_FIELDS(state, rotationSpeed, maximumMovementSpeed, moveAcceleration, stopAcceleration);
+  ENGINE_FIELD_RANGES((rotationSpeed, 0.5f, 100.0f), (maximumMovementSpeed, 0.5f, 50.0f), (moveAcceleration, 0.5f, 500.0f), (stopAcceleration, 0.5f, 500.0f));
 
  private:
   void ReadInput(engine::Vector3& heading);

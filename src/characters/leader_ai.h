@@ -69,6 +69,7 @@ class LeaderAI : public engine::Component {
   engine::Handle<Collectible> targetCollectible;
   engine::Handle<Bridge> targetBridge;
   ENGINE_FIELDS(decisionInterval, Vertical);
+  ENGINE_FIELD_RANGES((decisionInterval, 0.1f, 60.0f), (Vertical, -1.0f, 1.0f));
 
   // Collect while the humans gathered on this floor plus those already at the bridge fall
   // short of the need; advance once they reach it.

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "match/team_ids.h"
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/handle.h"
@@ -50,6 +51,7 @@ class Collectible : public engine::Component {
   void Start() override;
 
   ENGINE_FIELDS(teamID, multiplier, spawnPosition, modelMeshRenderer, particleSystemRenderer, text);
+  ENGINE_FIELD_RANGES((teamID, 0, kLastTeamId), (multiplier, 0, 100));
 
  private:
   void CodeColour();

@@ -1,4 +1,5 @@
 #pragma once
+#include "match/team_ids.h"
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
 
@@ -17,6 +18,7 @@ class StandController : public engine::Component {
   void OnTriggerExit(engine::Collider& other) override;
 
   ENGINE_FIELDS(teamID);
+  ENGINE_FIELD_RANGES((teamID, 0, kLastTeamId));
 
  private:
   bool shrinking_ = false;

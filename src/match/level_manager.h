@@ -6,6 +6,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "match/match_state.h"
+#include "match/stored_level.h"
 
 namespace game {
 
@@ -42,6 +43,7 @@ class LevelManager : public MatchState {
 
   ENGINE_FIELDS(floorManager, difficulty, teams, playerTeam, counter, finalFloor, towerCapacities,
                 confettiShower, difficultyDebug);
+  ENGINE_FIELD_RANGES((difficulty, 0, kLastLevel), (difficultyDebug, 0, kLastLevel));
   // A match needs its stage, the player's team and every team at the index of its id.
   void CheckBuilt(engine::FieldReader& reader) const;
 

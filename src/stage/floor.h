@@ -48,6 +48,7 @@ class Floor : public engine::Component {
   void Start() override;
 
   ENGINE_FIELDS(id, collectibleManager, towers, bridges, podiumPositions, entranceDepth);
+  ENGINE_FIELD_RANGES((entranceDepth, 0.0f, 100.0f));
 
  private:
   void InitializeBridge(Bridge& bridge);

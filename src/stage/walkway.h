@@ -34,6 +34,7 @@ class Walkway : public engine::Component {
   void Start() override;
 
   ENGINE_FIELDS(span, landingDepth, pier, rampLength, deckThickness);
+  ENGINE_FIELD_RANGES((landingDepth, 0.0f, 100.0f), (rampLength, 0.1f, 100.0f), (deckThickness, 0.01f, 10.0f));
 
  private:
   float fittedLength_ = 0;

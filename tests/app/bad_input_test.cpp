@@ -317,6 +317,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenDataCase{"BridgeCapacityNegative", "templates/Bridge.json",
                        [](json& t) { FieldsOf(t, "Bridge")["capacity"] = -1; }, kMatch,
                        {"fields.capacity: expected a number from 1 to 100, got -1"}},
+        // A player's leader without speed never reaches a bridge: no outcome ever.
+        BrokenDataCase{"LeaderWithoutSpeed", "templates/PlayerTeam.json",
+                       [](json& t) { FieldsOf(t, "Leader")["maximumMovementSpeed"] = 0; }, kMatch,
+                       {"maximumMovementSpeed: expected a number from 0.5 to 50, got 0"}},
+        // Followers aiming at 1e30 units a second leave the physics with a non-finite velocity.
+        BrokenDataCase{"FollowersFasterThanPhysics", "templates/Runner.json",
+                       [](json& t) { FieldsOf(t, "Follower")["followSpeed"] = 1e30; }, kMatch,
+                       {"followSpeed: expected a number from 0.1 to 50, got 1e+30"}},
         BrokenDataCase{"CrowdLimitMinusOne", "settings/GameSettings.json", [](json& a) { a["fields"]["crowdLimit"] = -1; },
                        kMatch, {"fields.crowdLimit: expected a number from 1 to 1000, got -1"}},
         BrokenDataCase{"CrowdLimitZero", "settings/GameSettings.json", [](json& a) { a["fields"]["crowdLimit"] = 0; },
