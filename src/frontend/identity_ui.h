@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "match/team_ids.h"
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/handle.h"
@@ -46,6 +47,7 @@ class IdentityUI : public engine::Component {
   static int ShownLevel(int playerLevel, int offset);
 
   ENGINE_FIELDS(rival, nameText, lvlText, flag);
+  ENGINE_FIELD_RANGES((rival, 0, kLastTeamId));
 
  private:
   void MakeUp();

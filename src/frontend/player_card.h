@@ -24,6 +24,7 @@ class PlayerCard : public engine::Component {
   void Start() override;
 
   ENGINE_FIELDS(nameText, lvlText, nameCharacterLimit);
+  ENGINE_FIELD_RANGES((nameCharacterLimit, 0, 100));
 };
 
 }  // namespace game

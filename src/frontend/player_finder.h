@@ -1,4 +1,5 @@
 #pragma once
+#include "match/team_ids.h"
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/game_object.h"
@@ -32,6 +33,7 @@ class PlayerFinder : public engine::Component {
   void Awake() override;
 
   ENGINE_FIELDS(teamID, card);
+  ENGINE_FIELD_RANGES((teamID, 0, kLastTeamId));
 
  private:
   engine::Routine PopIn(float wait);

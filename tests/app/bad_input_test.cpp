@@ -325,6 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenDataCase{"FollowersFasterThanPhysics", "templates/Runner.json",
                        [](json& t) { FieldsOf(t, "Follower")["followSpeed"] = 1e30; }, kMatch,
                        {"followSpeed: expected a number from 0.1 to 50, got 1e+30"}},
+        // A rival card numbered past the teams would grow the found rivals to that size.
+        BrokenDataCase{"RivalCardPastTheTeams", "scenes/finding_players.json",
+                       [](json& s) { FieldsOf(s, "IdentityUI")["rival"] = 2000000000; }, kFindingPlayers,
+                       {"rival: expected a number from 0 to 7, got 2000000000"}},
         BrokenDataCase{"CrowdLimitMinusOne", "settings/GameSettings.json", [](json& a) { a["fields"]["crowdLimit"] = -1; },
                        kMatch, {"fields.crowdLimit: expected a number from 1 to 1000, got -1"}},
         BrokenDataCase{"CrowdLimitZero", "settings/GameSettings.json", [](json& a) { a["fields"]["crowdLimit"] = 0; },
