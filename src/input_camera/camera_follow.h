@@ -61,6 +61,7 @@ class CameraFollow : public engine::Component {
   float descendConstant = 11;
   bool gameWon = false;
   ENGINE_FIELDS(smoothSpeed, levelEndOffset, levelEndRotation, playerTeam, zoomConstant, descendConstant);
+  ENGINE_FIELD_RANGES((smoothSpeed, 0.001f, 1.0f), (zoomConstant, 0.0f, 50.0f), (descendConstant, 0.0f, 50.0f));
 
   // After a loss or a draw the camera simply keeps following; only a win reframes it.
   void OnGameWon();

@@ -25,6 +25,7 @@ class StressReceiver : public engine::Component {
   float stressTimeInterval = 1;
   double lastStressTime = 0;
   ENGINE_FIELDS(TraumaExponent, MaximumAngularShake, MaximumTranslationShake, stressTimeInterval);
+  ENGINE_FIELD_RANGES((TraumaExponent, 0.1f, 10.0f), (stressTimeInterval, 0.0f, 60.0f));
 
   // Adds to the trauma, kept within 0..1.
   void InduceStress(float Stress);

@@ -32,6 +32,7 @@ class ConfettiRain : public engine::UiGraphic {
   void Draw(engine::UiDrawList& list, const engine::UiRect& rect, float pixelsPerUnit) const override;
 
   ENGINE_FIELDS(showerSeconds, piecesPerSecond, pieceSize, fallSpeed, sway, colors, raycastTarget);
+  ENGINE_FIELD_RANGES((showerSeconds, 0.0f, 60.0f), (piecesPerSecond, 0, 1000), (sway, 0.0f, 1000.0f));
 
  private:
   // Position in fractions of the rectangle's width and canvas units below its top edge.

@@ -49,6 +49,7 @@ class LeaderLabels : public engine::Component {
 
   ENGINE_FIELDS(countHeight, playerCountSize, rivalCountSize, tagSize, tagGap, countColor, countOutline, plateOpacity,
                 tagColor, tagPlate, lossColor, popSeconds, popScale, lossSeconds, lossRise);
+  ENGINE_FIELD_RANGES((countHeight, 0.0f, 20.0f), (playerCountSize, 0.01f, 10.0f), (rivalCountSize, 0.01f, 10.0f), (tagSize, 0.01f, 10.0f), (tagGap, 0.0f, 10.0f), (plateOpacity, 0.0f, 1.0f), (popSeconds, 0.01f, 10.0f), (popScale, 0.1f, 10.0f), (lossSeconds, 0.01f, 10.0f), (lossRise, 0.0f, 20.0f));
 
  private:
   struct Labels {

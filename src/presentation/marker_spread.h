@@ -22,6 +22,7 @@ class MarkerSpread : public engine::Component {
   void LateUpdate() override;
 
   ENGINE_FIELDS(markers, gap, step);
+  ENGINE_FIELD_RANGES((gap, 0.0f, 500.0f), (step, 0.0f, 500.0f));
 };
 
 }  // namespace game

@@ -28,6 +28,7 @@ class MatchFeedback : public engine::Component {
   void Update() override;
 
   ENGINE_FIELDS(repeatSeconds, bumpSeconds, overtakeMargin, overtakenSeconds);
+  ENGINE_FIELD_RANGES((repeatSeconds, 0.0f, 10.0f), (bumpSeconds, 0.0f, 60.0f), (overtakeMargin, 0.0f, 100.0f), (overtakenSeconds, 0.0f, 60.0f));
 
  private:
   void OnMatchEvent(const MatchEvent& event);

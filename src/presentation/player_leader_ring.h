@@ -13,6 +13,7 @@ class PlayerLeaderRing : public engine::Component {
   void LateUpdate() override;
 
   ENGINE_FIELDS(lift);
+  ENGINE_FIELD_RANGES((lift, 0.0f, 2.0f));
 };
 
 }  // namespace game

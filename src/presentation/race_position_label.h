@@ -21,6 +21,7 @@ class RacePositionLabel : public engine::Component {
   static int PlaceOfPlayer();
 
   ENGINE_FIELDS(popSeconds, popScale);
+  ENGINE_FIELD_RANGES((popSeconds, 0.01f, 10.0f), (popScale, 0.1f, 10.0f));
 
  private:
   int shown_ = 0;

@@ -17,6 +17,7 @@ class RollingDrum : public engine::Component {
   void LateUpdate() override;
 
   ENGINE_FIELDS(radius);
+  ENGINE_FIELD_RANGES((radius, 0.01f, 10.0f));
 
  private:
   engine::Quaternion rest_ = engine::Quaternion::Identity();

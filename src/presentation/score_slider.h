@@ -52,6 +52,7 @@ class ScoreSlider : public engine::Component {
 
   ENGINE_FIELDS(player1, player2, player3, player4, player1Indicatior, player2Indicatior, player3Indicatior,
                 player4Indicatior, width, team1, team2, team3, team4);
+  ENGINE_FIELD_RANGES((width, 0.0f, 1000.0f));
 
  private:
   void Place(const engine::Handle<engine::Transform>& runner, const engine::Handle<engine::RectLayout>& marker) const;

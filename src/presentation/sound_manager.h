@@ -116,6 +116,7 @@ class SoundManager : public engine::Component {
   ENGINE_FIELDS(backgroundMusic, winMusic, loseMusic, pop, beep, go, kill, collect, run, roll, generate,
                 openGate, audioSource, background, crush, pusherJoin, throwUp, climbStart, climbTop, arrive, bump,
                 overtaken, tap, eventVolume);
+  ENGINE_FIELD_RANGES((eventVolume, 0.0f, 1.0f));
 
  private:
   // Refused while sound is off, the effects source is busy or the clip is missing.

@@ -21,6 +21,7 @@ class TeamShapeMarks : public engine::Component {
   void Start() override;
 
   ENGINE_FIELDS(padShapeSize, bridgeShapeSize, markerShapeSize, padShapeColor, shapeColor, shapeOutline);
+  ENGINE_FIELD_RANGES((padShapeSize, 0.01f, 10.0f), (bridgeShapeSize, 0.01f, 10.0f), (markerShapeSize, 0.1f, 200.0f));
 
  private:
   void MarkStage(int level);

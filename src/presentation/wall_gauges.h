@@ -32,6 +32,7 @@ class WallGauges : public engine::Component {
   void LateUpdate() override;
 
   ENGINE_FIELDS(labelSize, ghostOpacity, labelColor, plateColor);
+  ENGINE_FIELD_RANGES((labelSize, 0.01f, 10.0f), (ghostOpacity, 0.0f, 1.0f));
 
  private:
   struct Gauge {

@@ -325,6 +325,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenDataCase{"FollowersFasterThanPhysics", "templates/Runner.json",
                        [](json& t) { FieldsOf(t, "Follower")["followSpeed"] = 1e30; }, kMatch,
                        {"followSpeed: expected a number from 0.1 to 50, got 1e+30"}},
+        // The win's confetti would allocate two billion pieces a second and abort.
+        BrokenDataCase{"ConfettiPastWhatCanBeMade", "templates/MatchUI.json",
+                       [](json& t) { FieldsOf(t, "ConfettiRain")["piecesPerSecond"] = 2000000000; }, kMatch,
+                       {"piecesPerSecond: expected a number from 0 to 1000, got 2000000000"}},
         // A rival card numbered past the teams would grow the found rivals to that size.
         BrokenDataCase{"RivalCardPastTheTeams", "scenes/finding_players.json",
                        [](json& s) { FieldsOf(s, "IdentityUI")["rival"] = 2000000000; }, kFindingPlayers,
