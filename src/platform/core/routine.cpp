@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/clock.h"
+#include "platform/core/debug_check.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/routine_scheduler.h"
 
@@ -178,6 +179,15 @@ void RoutineScheduler::Compact() {
     return true;
   });
   dead.clear();  // destroying a frame may run destructors that stop further routines
+#if RACE_DEBUG_CHECKS
+  for (size_t i = 0; i < records_.size(); ++i) {
+    const RoutineRecord* r = records_[i].get();
+    ENGINE_DEBUG_CHECK(r && !r->running, "a listed routine is whole and off the stack between steps");
+    ENGINE_DEBUG_CHECK(r->id > 0 && r->id < nextId_, "a listed routine has an id that was handed out");
+    ENGINE_DEBUG_CHECK(i == 0 || records_[i - 1]->id < r->id, "routines stay listed in the order they started");
+    ENGINE_DEBUG_CHECK(r->root.handle_.promise().record == r, "a routine's outermost frame points at its record");
+  }
+#endif
 }
 
 }  // namespace engine

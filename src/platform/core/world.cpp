@@ -2,8 +2,10 @@
 #include "platform/core/world_impl.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/clock.h"
+#include "platform/core/debug_check.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/trace.h"
 
@@ -400,6 +402,33 @@ void World::Tick(double realDeltaSeconds) {
     LoadSceneNow(index);
   }
   impl.FreeGraveyard();
+#if RACE_VALIDATE_WORLD
+  ValidateAfterFrame();
+#endif
+}
+
+void World::ValidateAfterFrame() const {
+#if RACE_DEBUG_CHECKS
+  const std::unordered_set<const Transform*> roots(impl_->roots.begin(), impl_->roots.end());
+  for (const auto& owned : impl_->objects) {
+    const GameObject* o = owned.get();
+    ENGINE_DEBUG_CHECK(o, "the world lists no empty object");
+    if (o->dying_) continue;
+    ENGINE_DEBUG_CHECK(Object::Resolve(o->instanceId()) == o, "a live object is found by its handle");
+    const Transform& t = *o->transform_;
+    ENGINE_DEBUG_CHECK(&t.gameObject() == o, "an object's transform is its own");
+    for (const auto& c : o->components())
+      ENGINE_DEBUG_CHECK(c && &c->gameObject() == o, "an object's components belong to it");
+    if (const Transform* parent = t.parent_) {
+      ENGINE_DEBUG_CHECK(std::find(parent->children_.begin(), parent->children_.end(), &t) != parent->children_.end(),
+                         "a parent lists each of its children");
+    } else {
+      ENGINE_DEBUG_CHECK(roots.contains(&t), "an object without a parent is on the root list");
+    }
+    for (const Transform* child : t.children_)
+      ENGINE_DEBUG_CHECK(child && child->parent_ == &t, "a child's parent is the transform that lists it");
+  }
+#endif
 }
 
 // Scenes -----------------------------------------------------------------------------

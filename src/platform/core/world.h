@@ -116,6 +116,11 @@ class World {
   // Ends a tree's objects and components; false when it was already going.
   bool RetireTree(GameObject& root);
   void SweepDeadObjects();
+  // Walks the whole world after a frame and stops on a broken link: an object its handle
+  // does not find, a component of another object, a child its parent does not list or a
+  // root missing from the root list. Run in the sanitizer build only (RACE_VALIDATE_WORLD),
+  // where every frame of every test and match goes through it.
+  void ValidateAfterFrame() const;
   // Keeps the lists of objects by name, which lookups by name read, as an object is renamed.
   void Renamed(GameObject& object, const std::string& oldName);
 };

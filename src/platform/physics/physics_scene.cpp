@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/core/debug_check.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math/mathf.h"
@@ -532,7 +533,36 @@ void PhysicsScene::Step(float dt) {
   collisionEnters_.clear();
   UpdatePairs(triggers, triggerPairs_, triggerEnters_, &triggerExits_);
   UpdatePairs(collisions, collisionPairs_, collisionEnters_, nullptr);
+  CheckBookkeeping();
   Deliver(triggerExits_, triggerEnters_, collisionEnters_);
+}
+
+void PhysicsScene::CheckBookkeeping() const {
+#if RACE_DEBUG_CHECKS
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    const ColliderSlot& slot = colliders_[i];
+    ENGINE_DEBUG_CHECK(slot.collider && slot.collider->slot_ == static_cast<int>(i),
+                       "a collider slot's collider points back at that slot");
+    ENGINE_DEBUG_CHECK(slot.serial > 0 && slot.serial < nextSerial_, "a collider slot has a serial that was handed out");
+    ENGINE_DEBUG_CHECK(!slot.body || (slot.body->slot_ >= 0 && slot.body->slot_ < static_cast<int>(bodies_.size()) &&
+                                      bodies_[slot.body->slot_] == slot.body),
+                       "a collider slot's body is registered");
+  }
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    ENGINE_DEBUG_CHECK(bodies_[i] && bodies_[i]->slot_ == static_cast<int>(i), "a body points back at its place");
+  const auto bodyInRange = [this](int body) { return body >= -1 && body < static_cast<int>(states_.size()); };
+  for (const Contact& c : contacts_) {
+    ENGINE_DEBUG_CHECK(c.slotA < colliders_.size() && c.slotB < colliders_.size() && c.slotA != c.slotB,
+                       "a contact joins two collider slots there are");
+    ENGINE_DEBUG_CHECK(bodyInRange(c.bodyA) && bodyInRange(c.bodyB), "a contact's bodies are in this step's states");
+  }
+  for (const std::vector<Pair>* pairs : {&triggerPairs_, &collisionPairs_})
+    for (size_t i = 0; i < pairs->size(); ++i) {
+      const Pair& pair = (*pairs)[i];
+      ENGINE_DEBUG_CHECK(pair.lo < pair.hi, "a pair holds the lower serial first");
+      ENGINE_DEBUG_CHECK(i == 0 || (*pairs)[i - 1] < pair, "the touching pairs are in strict order, once each");
+    }
+#endif
 }
 
 void PhysicsScene::UpdatePairs(std::vector<Pair>& current, std::vector<Pair>& previous, std::vector<Pair>& entered,

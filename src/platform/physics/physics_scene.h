@@ -114,6 +114,12 @@ class PhysicsScene {
   void DropPairsOf(uint64_t serial);
   bool IsRegistered(const Handle<Collider>& collider, uint64_t serial) const;
   Pair MakePair(const ColliderSlot& a, const ColliderSlot& b) const;
+  // Stops on broken bookkeeping, once a step where it all holds still (after the pairs are
+  // updated, before anyone is told): each slot's collider points back at its slot, each
+  // body at its place, each contact at two slots and bodies there are, each list of pairs
+  // in strict order (set differences on them need it) with the lower serial first.
+  // Compiled out of Release builds.
+  void CheckBookkeeping() const;
 
   std::vector<ColliderSlot> colliders_;
   std::vector<Rigidbody*> bodies_;
