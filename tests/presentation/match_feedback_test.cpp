@@ -98,7 +98,9 @@ TEST_P(RuleSoundTest, TheSoundManagerPlaysWhatTheRulesRaise) {
   }
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(played[0].value("clip", ""), c.clip);
-  if (c.value != 0) EXPECT_FLOAT_EQ(played[0].value("pitch", 0.0f), c.value);
+  if (c.value != 0) {
+    EXPECT_FLOAT_EQ(played[0].value("pitch", 0.0f), c.value);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
