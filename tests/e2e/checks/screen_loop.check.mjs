@@ -1,6 +1,6 @@
 // The loop a new player goes through on a phone: the first match is won, the level
-// complete panel comes up, continue leads to the name entry, where three rivals join
-// with names and flags, and to the finding-players screen, where a tap on the search
+// complete panel comes up, continue leads to the name entry, where the rival who races at
+// level 2 joins with a name and a flag, and to the finding-players screen, where a tap on the search
 // brings in the rival, and the next match is one level higher; that one is lost, and
 // retry plays the same level again; after a restart the player's card shows the name.
 // Every step is a finger on the screen, as a player's.
@@ -13,8 +13,8 @@ const SCENE_FINDING_PLAYERS = 1;
 const SCENE_MATCH = 2;
 // The panel comes 3.5 s after the win; the rivals' search and loading take 6 s.
 const STEP_TIMEOUT_MS = 30000;
-// The name entry calls in three rivals before it moves on to the race.
-const RIVALS_JOINING = 3;
+// The name entry calls in the rivals who race at the next level: at level 2, team 1 alone.
+const RIVALS_JOINING = 1;
 
 function freshInstall(key) {
   localStorage.removeItem(key);
