@@ -161,7 +161,7 @@ void ModelController::OnCollisionEnter(const engine::Collision& collision) {
   engine::GameObject* other = collision.collider ? &collision.collider->gameObject() : collision.gameObject.Get();
   if (!other || !other->CompareTag(kPushObjectTag)) return;
   const Bridge* bridge = other->GetComponentInParent<Bridge>();
-  if (!bridge || bridge->isOpen) return;
+  if (!bridge || bridge->isOpen()) return;
   engine::Trace::Event("stress", {{"team", own->id}, {"bridgeTeam", bridge->teamID}});
   if (MatchState* match = MatchState::Find()) match->StressEvent().Invoke();
 }

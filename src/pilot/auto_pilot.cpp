@@ -211,7 +211,7 @@ engine::Vector2 AutoPilot::ByBridge(Leader& leader, Team& team, Floor& floor) {
                                                                 : bridge->transform().position();
   const engine::Vector3 lineUp = nearEnd + engine::Vector3{0, 0, kDeckLineUp};
   const float frontLine = FrontLineZ(floor, team.id);
-  if (bridge->isOpen) {
+  if (bridge->isOpen()) {
     if (at.z < nearEnd.z && std::abs(at.x - nearEnd.x) > kDeckAlignment) return ByOwnLane(at, lineUp, frontLine, 0.1f);
     return Toward(at, {nearEnd.x, at.y, bridge->nextFloorZ() + kBeyondFarEnd});
   }

@@ -165,7 +165,7 @@ void Bridge::LetOwnCrowdThrough() {
 }
 
 void Bridge::Update() {
-  if (timeSinceLastPop() > Settings::s->blockerPusherDropPeriod && !isOpen && shouldPop) {
+  if (timeSinceLastPop() > Settings::s->blockerPusherDropPeriod && !isOpen() && shouldPop) {
     PopSinglePusher(false);
     lastPopTime = engine::Time::time();
   }
@@ -175,7 +175,7 @@ void Bridge::Update() {
 void Bridge::KeepTheIntakeInFrontOfThePushObject() {
   engine::Collider* intake = previousFloorDropDetector.Get();
   const engine::Transform* object = pushObject.Get();
-  if (!intake || !object || isOpen) return;
+  if (!intake || !object || isOpen()) return;
   // Rolled back out of the deck, the push object stands over the intake's near part: a
   // leader it stops keeps its crowd, which settles 2 behind it, short of the intake.
   const float out = std::max(0.0f, -object->localPosition().z);
@@ -184,8 +184,8 @@ void Bridge::KeepTheIntakeInFrontOfThePushObject() {
 }
 
 int Bridge::pushersToOpen() const {
-  if (isOpen) return 0;
-  if (shouldOpen) return humanCount();
+  if (isOpen()) return 0;
+  if (shouldOpen()) return humanCount();
   return humanCount() < capacity ? capacity : humanCount() + 1;
 }
 
@@ -256,8 +256,9 @@ void Bridge::AddPusher(Follower& follower) {
   });
   UpdateRemainingText();
   engine::Trace::Event("pusher_added", {{"team", teamID}, {"floor", floorId()}, {"count", humanCount()}});
+  SetPhase(Phase::Contested);
   if (blockerHumanCount() < humanCount()) PopSinglePusher(true);
-  if (!isOpen && idleHumanCount() == 0 && humanCount() >= blockerHumanCount()) shouldOpen = true;
+  if (idleHumanCount() == 0 && humanCount() >= blockerHumanCount()) SetPhase(Phase::Opening);
 }
 
 void Bridge::OnPusherArrived(engine::Handle<ModelController> human) {
@@ -266,9 +267,9 @@ void Bridge::OnPusherArrived(engine::Handle<ModelController> human) {
   if (Pusher* pushing = model->GetComponent<Pusher>()) pushing->Activate();
   RaiseMatchEvent(MatchEventKind::PusherJoined, teamID);
   engine::Trace::Event("pusher_arrived",
-                       {{"team", teamID}, {"floor", floorId()}, {"open", isOpen}, {"opens", !isOpen && shouldOpen}});
-  if (isOpen) return;
-  if (shouldOpen)
+                       {{"team", teamID}, {"floor", floorId()}, {"open", isOpen()}, {"opens", phase == Phase::Opening}});
+  if (isOpen()) return;
+  if (shouldOpen())
     Open();
   else
     RollOnce(true);
@@ -354,8 +355,27 @@ void Bridge::RollOnce(bool forward) {
         .SetEase(engine::Ease::InSine);
 }
 
-void Bridge::Open() {
-  isOpen = true;
+void Bridge::Open() { SetPhase(Phase::RolledOver); }
+
+// Not traced: the moves of each phase are traced where they happen, as they always were.
+void Bridge::SetPhase(Phase next) {
+  if (next <= phase) return;
+  phase = next;
+  switch (next) {
+    case Phase::RolledOver:
+      StartRollingOver();
+      break;
+    case Phase::Open:
+      OnRolledOver();
+      break;
+    case Phase::Closed:
+    case Phase::Contested:
+    case Phase::Opening:
+      break;
+  }
+}
+
+void Bridge::StartRollingOver() {
   LetOwnCrowdThrough();
   if (engine::Collider* intake = previousFloorDropDetector.Get()) intake->SetEnabled(false);
   engine::Transform* object = pushObject.Get();
@@ -395,7 +415,7 @@ void Bridge::RollPushObjectOver() {
   if (!object) return;
   const engine::Handle<Bridge> self(this);
   engine::Tweens::LocalMoveZ(*object, localLength, kRollOverSeconds).SetEase(engine::Ease::InSine).OnComplete([self] {
-    if (Bridge* bridge = self.Get()) bridge->OnRolledOver();
+    if (Bridge* bridge = self.Get()) bridge->SetPhase(Phase::Open);
   });
   if (engine::Transform* model = pushObjectModel.Get()) {
     const engine::Handle<engine::Transform> rolling(model);

@@ -46,8 +46,19 @@ class Bridge : public engine::Component {
   // Lets only the owning team's leader onto the bridge.
   engine::Handle<engine::Collider> gandalf;
   engine::Handle<engine::GameObject> feedback;
-  bool shouldOpen = false;
-  bool isOpen = false;
+  // Where the bridge is in its one way from shut to open; it only moves forward, and
+  // only through SetPhase, which runs what entering a phase does.
+  enum class Phase {
+    Closed,      // no pusher yet
+    Contested,   // pushers against the blockers
+    Opening,     // no blocker waits and the pushers match them: the next to arrive opens it
+    RolledOver,  // the drum is rolling over the deck; the lane is the team's
+    Open,        // the drum has reached the far end
+  };
+  // Read it; the rules change it through SetPhase (a test may set it to stage a bridge).
+  Phase phase = Phase::Closed;
+  bool shouldOpen() const { return phase >= Phase::Opening; }
+  bool isOpen() const { return phase >= Phase::RolledOver; }
   bool shouldPop = false;
   int shouldRollForwardCount = 0;
   int shouldRollBackCount = 0;
@@ -97,6 +108,7 @@ class Bridge : public engine::Component {
   void PopSinglePusher(bool isAnsweringToPlayer);
   // One roll step of the push object, forward or back; queued while a step runs.
   void RollOnce(bool forward);
+  // Rolls the drum over and opens the lane (the RolledOver phase).
   void Open();
   void RollPushObjectOver();
 
@@ -114,6 +126,9 @@ class Bridge : public engine::Component {
   void KeepTheIntakeInFrontOfThePushObject();
   void MoveToBlockerPosition(ModelController& human, bool isAnsweringToPlayer);
   void OnPusherArrived(engine::Handle<ModelController> human);
+  // Moves on to a later phase and runs its entry; an earlier or the same phase is ignored.
+  void SetPhase(Phase next);
+  void StartRollingOver();
 
   // The intake's place while the push object is on the deck.
   engine::Vector3 intakeHome_;

@@ -6,6 +6,8 @@
 namespace game {
 namespace {
 
+using Phase = Bridge::Phase;
+
 constexpr int kBot = 1;
 // Long enough that the timer never re-plans within a case.
 constexpr float kNoTimerReplan = 1000;
@@ -168,21 +170,21 @@ TEST_F(LeaderAIReplanningTest, AtAClosedBridgeItCannotOpenItGoesBackToCollecting
     int pushers;
     int followers;
     engine::Vector3 leaderAt;
-    bool shouldOpen;
-    bool isOpen;
+    Bridge::Phase phase;
     // The plan whenever the need drawn is met.
     Decision whenNeedMet;
   };
   const engine::Vector3 away{-10, 0, 5};
   const engine::Vector3 atTheBridge = kBridgeAt + engine::Vector3{0, 0, -1};
   const Case cases[] = {
-      {"eight of ten pushers, nothing more to bring", 8, 0, away, false, false, Decision::Collect},
-      {"eight of ten pushers, one more on the way", 8, 1, away, false, false, Decision::Advance},
-      {"eight of ten pushers, at the bridge with one that does not get in", 8, 1, atTheBridge, false, false,
+      {"eight of ten pushers, nothing more to bring", 8, 0, away, Phase::Contested, Decision::Collect},
+      {"eight of ten pushers, one more on the way", 8, 1, away, Phase::Contested, Decision::Advance},
+      {"eight of ten pushers, at the bridge with one that does not get in", 8, 1, atTheBridge, Phase::Contested,
        Decision::Collect},
-      {"ten of ten pushers, the opening arrival missed", 10, 0, atTheBridge, false, false, Decision::Collect},
-      {"ten of ten pushers, the opening arrival on its way", 10, 0, atTheBridge, true, false, Decision::Advance},
-      {"an open bridge", 8, 0, away, false, true, Decision::Advance},
+      {"ten of ten pushers, the opening arrival missed", 10, 0, atTheBridge, Phase::Contested, Decision::Collect},
+      {"ten of ten pushers, the opening arrival on its way", 10, 0, atTheBridge, Phase::Opening, Decision::Advance},
+      {"a bridge rolling open", 8, 0, away, Phase::RolledOver, Decision::Advance},
+      {"an open bridge", 8, 0, away, Phase::Open, Decision::Advance},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -195,8 +197,7 @@ TEST_F(LeaderAIReplanningTest, AtAClosedBridgeItCannotOpenItGoesBackToCollecting
       follower->floor = floor_;
       team_->followers.emplace_back(follower);
     }
-    bridge_->shouldOpen = c.shouldOpen;
-    bridge_->isOpen = c.isOpen;
+    bridge_->phase = c.phase;
     team_->leader->transform().SetPosition(c.leaderAt);
     // The need is drawn afresh at every plan: over the seeds it is met, and missed.
     int plansWithTheNeedMet = 0;
@@ -217,19 +218,17 @@ TEST_F(LeaderAIReplanningTest, PushersToOpenCountEveryBlockerAndOneMoreOnceTheOp
   bridge_->capacity = 6;
   struct Case {
     int pushers;
-    bool shouldOpen;
-    bool isOpen;
+    Phase phase;
     int expected;
   };
   const Case cases[] = {
-      {0, false, false, 6}, {4, false, false, 6}, {6, false, false, 7},
-      {8, false, false, 9}, {6, true, false, 6},  {6, false, true, 0},
+      {0, Phase::Closed, 6},    {4, Phase::Contested, 6},  {6, Phase::Contested, 7}, {8, Phase::Contested, 9},
+      {6, Phase::Opening, 6},   {6, Phase::RolledOver, 0}, {6, Phase::Open, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.pushers << " pushers, shouldOpen " << c.shouldOpen << ", open " << c.isOpen);
+    SCOPED_TRACE(testing::Message() << c.pushers << " pushers, phase " << static_cast<int>(c.phase));
     bridge_->pusherHumans.resize(static_cast<size_t>(c.pushers));
-    bridge_->shouldOpen = c.shouldOpen;
-    bridge_->isOpen = c.isOpen;
+    bridge_->phase = c.phase;
     EXPECT_EQ(bridge_->pushersToOpen(), c.expected);
   }
 }

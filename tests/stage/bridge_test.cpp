@@ -108,7 +108,7 @@ TEST_F(BridgeTest, TheTimerSendsBlockersOutAndEveryNewPusherIsAnsweredAtOnce) {
   bridge.AddPusher(Joining());
   EXPECT_EQ(bridge.blockerHumanCount(), 2) << "outnumbered: answered at once";
   EXPECT_EQ(bridge.idleHumanCount(), 2);
-  EXPECT_FALSE(bridge.shouldOpen) << "blockers still wait";
+  EXPECT_FALSE(bridge.shouldOpen()) << "blockers still wait";
   Frames(90, kStep);
   const auto sent = Traced("blocker_sent");
   ASSERT_GE(sent.size(), 2u);
@@ -134,16 +134,48 @@ TEST_F(BridgeTest, ArrivingPushersRollItForwardExceptTheOneThatOpensIt) {
   ASSERT_EQ(bridge.idleHumanCount(), 0);
   for (int i = 0; i < 3; ++i) {
     bridge.AddPusher(Joining());
-    EXPECT_FALSE(bridge.shouldOpen) << i;
+    EXPECT_FALSE(bridge.shouldOpen()) << i;
     Frames(100, kStep);
   }
   EXPECT_EQ(Traced("roll_step", "direction", "forward").size(), 3u);
   bridge.AddPusher(Joining());
-  EXPECT_TRUE(bridge.shouldOpen) << "no blocker waits and the pushers match them";
+  EXPECT_TRUE(bridge.shouldOpen()) << "no blocker waits and the pushers match them";
   Frames(80, kStep);
-  EXPECT_TRUE(bridge.isOpen);
+  EXPECT_TRUE(bridge.isOpen());
   EXPECT_EQ(Traced("roll_step", "direction", "forward").size(), 3u);
   ASSERT_EQ(Traced("bridge_opened").size(), 1u);
+}
+
+// One way from shut to open, each phase's entry once: the drum rolls over on entering
+// RolledOver and the lane's far end opens on entering Open, whatever asks again.
+TEST_F(BridgeTest, ThePhasesOnlyMoveForwardAndEachEntryRunsOnce) {
+  using Phase = Bridge::Phase;
+  tuning().blockerPusherDropPeriod = 0.05f;
+  Bridge& bridge = BridgeOf();
+  EXPECT_EQ(bridge.phase, Phase::Closed);
+  Contest(bridge);
+  Frames(20, kStep);
+  ASSERT_EQ(bridge.idleHumanCount(), 0);
+  bridge.AddPusher(Joining());
+  EXPECT_EQ(bridge.phase, Phase::Contested);
+  for (int i = 0; i < 3; ++i) {
+    Frames(100, kStep);
+    bridge.AddPusher(Joining());
+  }
+  EXPECT_EQ(bridge.phase, Phase::Opening);
+  EXPECT_TRUE(bridge.shouldOpen() && !bridge.isOpen());
+  Frames(80, kStep);
+  EXPECT_EQ(bridge.phase, Phase::RolledOver) << "the opening pusher arrived; the drum is rolling";
+  EXPECT_TRUE(bridge.isOpen());
+  EXPECT_TRUE(Traced("bridge_rolled_over").empty());
+  Frames(150, kStep);
+  EXPECT_EQ(bridge.phase, Phase::Open);
+  bridge.Open();
+  bridge.AddPusher(Joining());
+  Frames(150, kStep);
+  EXPECT_EQ(bridge.phase, Phase::Open);
+  EXPECT_EQ(Traced("bridge_opened").size(), 1u);
+  EXPECT_EQ(Traced("bridge_rolled_over").size(), 1u);
 }
 
 TEST_F(BridgeTest, StepsAskedForWhileOneRunsWaitTheirTurnForwardOnesFirst) {
@@ -234,7 +266,7 @@ TEST_F(BridgeTest, OpeningRollsOverCrushesRowByRowFlattensAndPopsThePushers) {
     bridge.AddPusher(joining);
   }
   Frames(75, kStep);
-  ASSERT_TRUE(bridge.isOpen);
+  ASSERT_TRUE(bridge.isOpen());
   EXPECT_FALSE(bridge.previousFloorDropDetector->enabled());
   EXPECT_FALSE(bridge.remainingText->enabled());
   const auto crushed = Traced("crushed");
@@ -305,7 +337,7 @@ TEST_F(BridgeTest, OpeningLetsItsOwnCrowdThroughTheGateAndNoOtherTeams) {
   Frames(100, kStep);
   for (int i = 0; i < 4; ++i) bridge.AddPusher(Joining());
   Frames(75, kStep);
-  ASSERT_TRUE(bridge.isOpen);
+  ASSERT_TRUE(bridge.isOpen());
   EXPECT_TRUE(passes(*team_));
   EXPECT_FALSE(passes(other));
 }
