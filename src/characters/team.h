@@ -24,7 +24,7 @@ class Leader;
 // drops them all when the leader walks onto a floor or the match ends.
 class Team : public engine::Component {
  public:
-  static constexpr int kPlayerId = 0;
+  static constexpr int kPlayerId = kPlayerTeamId;
   // How far behind its leader a new follower appears.
   static constexpr float kSpawnDistanceBehind = 1;
   // Humans spawned behind a leader that stands still would share one point, where the

@@ -7,6 +7,7 @@
 #include "match/match_events.h"
 #include "match/match_state.h"
 #include "match/level_plan.h"
+#include "match/team_ids.h"
 #include "match/settings.h"
 #include "platform/core/data/scene_loader.h"
 #include "platform/core/debug_log.h"
@@ -37,7 +38,7 @@ void CollectibleManager::Start() {
   const MatchState* match = MatchState::Find();
   // Without a match the floor is the player's alone.
   const int level = match ? match->currentLevel : level_plan::kPlayerAloneLevel;
-  std::vector<int> matchTeams{level_plan::kPlayerTeam};
+  std::vector<int> matchTeams{kPlayerTeamId};
   if (match) {
     matchTeams.clear();
     for (const auto& team : match->teams)

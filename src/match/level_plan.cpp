@@ -3,7 +3,7 @@
 namespace game::level_plan {
 
 bool TeamRacesAt(int level, int team) {
-  if (level == kPlayerAloneLevel) return team == kPlayerTeam;
+  if (level == kPlayerAloneLevel) return team == kPlayerTeamId;
   if (level == kOneRivalLevel) return team <= kFirstRival;
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "match/team_ids.h"
 #include "platform/core/math/random.h"
 
 namespace game {
@@ -15,7 +16,6 @@ namespace level_plan {
 inline constexpr int kPlayerAloneLevel = 1;
 inline constexpr int kOneRivalLevel = 2;
 inline constexpr int kLastFixedLevel = 3;
-inline constexpr int kPlayerTeam = 0;
 inline constexpr int kFirstRival = 1;
 
 // Pushers per bridge for the fixed levels; one entry per bridge floor.

@@ -32,8 +32,6 @@ inline constexpr int kMatchEventKinds = static_cast<int>(MatchEventKind::MatchLo
 
 // For moments that belong to no team.
 inline constexpr int kNoTeamOfEvent = -1;
-// The player's team, whose moments are the ones heard.
-inline constexpr int kPlayerTeamOfEvents = 0;
 
 struct MatchEvent {
   MatchEventKind kind;

@@ -4,6 +4,7 @@
 
 #include "match/game_manager.h"
 #include "match/match_state.h"
+#include "match/team_ids.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/prefs/stored_settings.h"
 #include "platform/core/singleton.h"
@@ -55,7 +56,7 @@ void SoundManager::ListenToMatch() {
 }
 
 void SoundManager::OnMatchEvent(const MatchEvent& event) {
-  const bool players = event.team == kPlayerTeamOfEvents;
+  const bool players = event.team == kPlayerTeamId;
   switch (event.kind) {
     case MatchEventKind::DrumRolling:
       if (players) Push();
