@@ -1,5 +1,6 @@
 #include "characters/follower.h"
 
+#include <algorithm>
 #include <string>
 
 #include "characters/leader.h"
@@ -97,6 +98,9 @@ void Follower::OnTriggerEnter(engine::Collider& other) {
   const Team* own = team.Get();
   const Leader* head = leader();
   if (!own || (head && &head->gameObject() == &gameObject())) return;
+  // A human in the wall jumps up its column through the wall's own volumes: met again, it
+  // would fill a second place in the wall or be thrown over it while still standing in it.
+  if (inWall) return;
   const engine::GameObject& volume = other.gameObject();
   if (volume.CompareTag(Tower::kJumpAreaTag)) {
     Tower* target = tower.Get();
@@ -104,7 +108,11 @@ void Follower::OnTriggerEnter(engine::Collider& other) {
       Stop();
       FreezeAll();
       floor.Reset();
-      if (ModelController* model = modelController.Get()) target->Stack(*model);
+      if (ModelController* model = modelController.Get()) {
+        target->Stack(*model);
+        inWall = std::any_of(target->humans.begin(), target->humans.end(),
+                             [model](const engine::Handle<ModelController>& h) { return h.Get() == model; });
+      }
     }
   } else if (volume.CompareTag(kTowerAreaTag)) {
     Tower* area = volume.GetComponentInParent<Tower>();

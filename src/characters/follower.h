@@ -66,6 +66,8 @@ class Follower : public engine::Component {
   engine::Handle<Team> team;
   engine::Vector3 targetVelocity;
   engine::Handle<Tower> tower;
+  // Stacked into its tower's wall, where it stays for the rest of the match.
+  bool inWall = false;
 };
 
 }  // namespace game

@@ -98,6 +98,48 @@ TEST_F(FollowerTest, ItsOwnTowerAreaSendsItToTheTowerAnotherTeamsDoesNothing) {
   EXPECT_EQ(follower.GetComponent<engine::Rigidbody>()->velocity().magnitude(), 0);
 }
 
+// Jumping up its column, a stacked human passes through the wall's volumes again: it keeps
+// its one place, and the wall fills only with as many humans as it holds.
+struct WallVolumeCase {
+  const char* name;
+  std::vector<const char*> metAfterStacking;
+};
+class StackedHumanTest : public FollowerTest, public ::testing::WithParamInterface<WallVolumeCase> {};
+
+TEST_P(StackedHumanTest, KeepsItsOnePlaceInTheWall) {
+  Follower& stacked = Spawn(*player_);
+  const Tower& tower = *stage_->floors[0]->GetTowerWithTeamID(0);
+  stacked.OnTriggerEnter(Volume("TowerArea", 0, false));
+  stacked.OnTriggerEnter(Volume("JumpArea", 0, false));
+  ASSERT_EQ(tower.humanCount(), 1);
+  for (const char* tag : GetParam().metAfterStacking) stacked.OnTriggerEnter(Volume(tag, 0, false));
+  EXPECT_EQ(tower.humanCount(), 1);
+  EXPECT_EQ(Traced("stacked").size(), 1u);
+  EXPECT_TRUE(Traced("thrown_up").empty()) << "a human in the wall is never thrown over it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, StackedHumanTest,
+    ::testing::Values(WallVolumeCase{"JumpAreaAgain", {"JumpArea", "JumpArea"}},
+                      WallVolumeCase{"TowerAreaThenJumpArea", {"TowerArea", "JumpArea"}}),
+    [](const ::testing::TestParamInfo<WallVolumeCase>& info) { return info.param.name; });
+
+TEST_F(FollowerTest, AHumanThrownOverAFullWallIsThrownOnceAndStacksNowhere) {
+  const Tower& tower = *stage_->floors[0]->GetTowerWithTeamID(0);
+  for (int i = 0; i < tower.capacity; ++i) {
+    Follower& filler = Spawn(*player_);
+    filler.OnTriggerEnter(Volume("TowerArea", 0, false));
+    filler.OnTriggerEnter(Volume("JumpArea", 0, false));
+  }
+  ASSERT_EQ(tower.humanCount(), tower.capacity);
+  Follower& late = Spawn(*player_);
+  late.OnTriggerEnter(Volume("TowerArea", 0, false));
+  late.OnTriggerEnter(Volume("JumpArea", 0, false));
+  late.OnTriggerEnter(Volume("JumpArea", 0, false));
+  EXPECT_EQ(Traced("thrown_up").size(), 1u);
+  EXPECT_EQ(tower.humanCount(), tower.capacity);
+}
+
 TEST_F(FollowerTest, AFollowerThatNeverHeadedForATowerIgnoresTheJumpArea) {
   Follower& follower = Spawn(*player_);
   follower.OnTriggerEnter(Volume("JumpArea", 0, false));
