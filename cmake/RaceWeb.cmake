@@ -84,8 +84,6 @@ function(race_web_fonts target)
   add_custom_target(${target}_fonts DEPENDS ${outputs})
   add_dependencies(${target} ${target}_fonts)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${outputs})
-  # Fonts a developer copied into the source assets would collide with these.
-  target_link_options(${target} PRIVATE "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/fonts/*.ttf")
 endfunction()
 
 # The app's home-screen icons, drawn at build time next to the page.
@@ -122,9 +120,19 @@ function(race_web_executable target)
     -sGL_PREINITIALIZED_CONTEXT=1
     -sEXPORTED_RUNTIME_METHODS=callMain -lopenal)
   if(EXISTS "${CMAKE_SOURCE_DIR}/assets")
-    target_link_options(${target} PRIVATE "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
+    # The package holds a staged copy of the assets: JSON without its indentation.
+    set(staged "${CMAKE_BINARY_DIR}/staged_assets")
+    set(stamp "${CMAKE_BINARY_DIR}/staged_assets.stamp")
+    set(stager "${CMAKE_SOURCE_DIR}/cmake/stage_web_assets.py")
     file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files})
+    add_custom_command(OUTPUT "${stamp}"
+      COMMAND "${Python3_EXECUTABLE}" "${stager}" "${CMAKE_SOURCE_DIR}/assets" "${staged}" "${stamp}"
+      DEPENDS ${asset_files} "${stager}"
+      COMMENT "Staging the assets for the web package")
+    add_custom_target(${target}_assets DEPENDS "${stamp}")
+    add_dependencies(${target} ${target}_assets)
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${staged}@/assets")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${stamp}")
   endif()
   race_web_fonts(${target})
   race_web_icons(${target})
