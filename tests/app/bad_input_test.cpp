@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/run_output.h"
 #include "temp_folder.h"
 
 namespace bad_input {
@@ -38,18 +39,8 @@ std::string ReadFile(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using run_output::Lines;
+using run_output::Quote;
 
 class BadInputTest : public ::testing::Test {
  protected:

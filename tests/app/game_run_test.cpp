@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/run_output.h"
 #include "temp_folder.h"
 
 namespace {
@@ -43,18 +44,8 @@ void WriteFile(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using run_output::Lines;
+using run_output::Quote;
 
 class GameRunTest : public ::testing::Test {
  protected:

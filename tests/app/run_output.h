@@ -1,0 +1,24 @@
+#pragma once
+// For tests that start the game binary through a shell and read what it printed.
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace run_output {
+
+// The lines of a program's output, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The text as one word of a POSIX shell command, whatever it holds.
+inline std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace run_output
