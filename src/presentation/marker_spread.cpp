@@ -12,12 +12,8 @@ float CentreAlong(const engine::RectLayout& marker) { return (marker.offsetMin()
 }  // namespace
 
 void MarkerSpread::LateUpdate() {
-  struct Placed {
-    engine::RectLayout* marker;
-    float along;
-    size_t listed;
-  };
-  std::vector<Placed> shown;
+  std::vector<Placed>& shown = shown_;
+  shown.clear();
   for (size_t i = 0; i < markers.size(); ++i)
     if (engine::RectLayout* marker = markers[i].Get(); marker && marker->gameObject().activeInHierarchy())
       shown.push_back({marker, CentreAlong(*marker), i});

@@ -23,6 +23,15 @@ class MarkerSpread : public engine::Component {
 
   ENGINE_FIELDS(markers, gap, step);
   ENGINE_FIELD_RANGES((gap, 0.0f, 500.0f), (step, 0.0f, 500.0f));
+
+ private:
+  struct Placed {
+    engine::RectLayout* marker;
+    float along;
+    size_t listed;
+  };
+  // Kept between frames so a settled frame allocates nothing.
+  std::vector<Placed> shown_;
 };
 
 }  // namespace game

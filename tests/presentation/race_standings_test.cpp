@@ -79,6 +79,16 @@ TEST_F(MarkerSpreadTest, AHiddenMarkerTakesNoPlaceInAStack) {
   EXPECT_EQ(markers_[2]->anchoredPosition.y, spread_->step);
 }
 
+TEST_F(MarkerSpreadTest, AMarkerHiddenAfterAFrameLeavesItsStackOnTheNext) {
+  Build({50, 50, 50});
+  Frame(kStandingsFrame);
+  EXPECT_EQ(markers_[2]->anchoredPosition.y, -spread_->step);
+  markers_[1]->gameObject().SetActive(false);
+  Frame(kStandingsFrame);
+  EXPECT_EQ(markers_[0]->anchoredPosition.y, 0);
+  EXPECT_EQ(markers_[2]->anchoredPosition.y, spread_->step);
+}
+
 // The player's team and two rivals along the stage, and the place label.
 class RacePositionLabelTest : public MatchTest {
  protected:
