@@ -1,5 +1,6 @@
 #include "input_camera/cursor_controller.h"
 
+#include "match/match_state.h"
 #include "platform/core/data/scene_loader.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
@@ -32,6 +33,12 @@ void CursorController::Update() {
   }
   if (engine::Input::GetMouseButtonUp(kCursorPointer))
     Invoke(kHideCursorCall, kHideDelaySeconds, [this] { HideCursor(); });
+  // A hand left standing mid-screen would cover the end panels: it goes the moment the
+  // match is decided, unless a finger is down (then it goes as usual after the release).
+  const MatchState* match = MatchState::Find();
+  const bool decided = match && match->isGameOver();
+  if (decided && !sawDecided_ && !engine::Input::GetMouseButton(kCursorPointer)) HideCursor();
+  sawDecided_ = decided;
 }
 
 void CursorController::ShowCursor() {

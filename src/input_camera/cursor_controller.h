@@ -9,7 +9,8 @@
 namespace game {
 
 // A hand that follows the pointer, taps with an animation on every press, leaves a tap
-// mark behind and hides a second after the finger lifts unless it comes down again.
+// mark behind and hides a second after the finger lifts unless it comes down again. Once
+// the match is decided it hides at once if no finger is down, until the next press.
 class CursorController : public engine::Component {
  public:
   // Distance in front of the camera at which the hand follows the pointer.
@@ -37,6 +38,7 @@ class CursorController : public engine::Component {
   void ScaleHandTo(float scale);
 
   engine::Tween handScale_;
+  bool sawDecided_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "input_camera/tap_indicator.h"
+#include "match/match_state.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
@@ -111,6 +112,46 @@ TEST_F(CursorTest, PressAfterTheHandHidBringsItBack) {
   Press();
   Wait(CursorController::kScaleSeconds + 2 * kCursorFrame);
   EXPECT_NEAR(HandScale(), 1.0f, kCursorTolerance);
+}
+
+// The end panels show the podium: a hand left standing mid-screen would cover it.
+TEST_F(CursorTest, TheHandGoesWhenTheMatchIsDecidedUntilTheNextPress) {
+  struct Case {
+    const char* name;
+    bool fingerDown;
+    float scaleAfterDecision;
+  };
+  for (const Case& c : {Case{"no finger down", false, 0.0f}, Case{"a finger still down", true, 1.0f}}) {
+    SCOPED_TRACE(c.name);
+    MatchState& match = MatchState::Instance();
+    Frame(kCursorFrame);
+    Press();
+    Frame(kCursorFrame);
+    if (!c.fingerDown) {
+      Release();
+      Frame(kCursorFrame);
+    }
+    Wait(CursorController::kScaleSeconds);
+    ASSERT_NEAR(HandScale(), 1.0f, kCursorTolerance);
+    match.LoseGame();
+    Wait(CursorController::kScaleSeconds + 2 * kCursorFrame);
+    ASSERT_TRUE(match.isGameOver());
+    EXPECT_NEAR(HandScale(), c.scaleAfterDecision, kCursorTolerance);
+    if (c.fingerDown) {
+      Release();
+      Wait(CursorController::kHideDelaySeconds + CursorController::kScaleSeconds + 2 * kCursorFrame);
+      EXPECT_NEAR(HandScale(), 0.0f, kCursorTolerance) << "it goes as usual after the release";
+    }
+    Wait(1.0);
+    EXPECT_NEAR(HandScale(), 0.0f, kCursorTolerance) << "it stays hidden";
+    Press();
+    Wait(CursorController::kScaleSeconds + 2 * kCursorFrame);
+    EXPECT_NEAR(HandScale(), 1.0f, kCursorTolerance) << "a press on the panel brings it back";
+    Release();
+    Frame(kCursorFrame);
+    world().Destroy(match.gameObject());
+    Frame(kCursorFrame);
+  }
 }
 
 TEST_F(CursorTest, EachPressLeavesAMarkThatGoesAwayAndRestartsTheTap) {
