@@ -1,7 +1,6 @@
 #include "presentation/marker_spread.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/game_object.h"
 
@@ -25,12 +24,8 @@ void MarkerSpread::LateUpdate() {
     while (end < shown.size() && shown[end].along - shown[end - 1].along < gap) ++end;
     std::sort(shown.begin() + static_cast<std::ptrdiff_t>(first), shown.begin() + static_cast<std::ptrdiff_t>(end),
               [](const Placed& a, const Placed& b) { return a.listed < b.listed; });
-    // Above and below the bar in turn, the first listed on it: a stack stays short.
-    for (size_t i = first; i < end; ++i) {
-      const auto inStack = static_cast<float>(i - first);
-      const float rung = std::ceil(inStack / 2);
-      shown[i].marker->anchoredPosition.y = (i - first) % 2 == 1 ? step * rung : -step * rung;
-    }
+    // Only upward: below the bar lie the level's pill and the wall plates.
+    for (size_t i = first; i < end; ++i) shown[i].marker->anchoredPosition.y = step * static_cast<float>(i - first);
     first = end;
   }
 }

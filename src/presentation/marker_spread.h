@@ -10,9 +10,8 @@ namespace game {
 
 // Keeps the progress bar's markers from sitting on one another: markers closer along the
 // bar than `gap` form a stack: in the order they are listed, the first stays on the bar
-// and the others go `step` above, `step` below, two steps above..., so every runner
-// stays in sight. Runs after the bar has placed
-// them along it.
+// and each next one goes `step` higher, so every runner stays in sight and none covers
+// what lies under the bar. Runs after the bar has placed them along it.
 class MarkerSpread : public engine::Component {
  public:
   std::vector<engine::Handle<engine::RectLayout>> markers;

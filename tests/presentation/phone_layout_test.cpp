@@ -19,6 +19,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
+#include "presentation/score_slider.h"
 
 namespace game {
 namespace {
@@ -129,6 +130,46 @@ TEST_F(PhoneLayoutTest, EveryEndPanelOverTheHud) {
         if (node->gameObject().name() == panel) node->gameObject().SetActive(true);
       Frames(2);
       ExpectFits(phone);
+    }
+  }
+}
+
+// A 390 x 844 phone with a notch and a home bar, and the plain phones: the markers of
+// teams level with one another stack upward only, clear of the notch and of the level's
+// pill below the bar.
+TEST_F(PhoneLayoutTest, AFullStackOfProgressMarkersKeepsAboveTheLevelPillAndBelowTheNotch) {
+  struct Restore {
+    ~Restore() { engine::Screen::SetSafeArea({}); }
+  } restore;
+  constexpr float kNotchCss = 47;
+  for (const Phone& phone : kPhones) {
+    for (const float notchCss : {0.0f, kNotchCss}) {
+      SCOPED_TRACE(std::string(phone.name) + (notchCss > 0 ? " notched" : ""));
+      world().Reset();
+      UsePhone(phone);
+      engine::Screen::SetSafeArea({0, notchCss * phone.pixelRatio, 0, 0});
+      engine::StoredSettings::SetInt("levelCount", 3);
+      ASSERT_NE(Place("MatchUI"), nullptr);
+      const std::vector<std::string> runners{"Runner1", "Runner2", "Runner3", "Runner4"};
+      std::vector<engine::GameObject*> markers;
+      for (auto* node : world().FindObjectsOfType<engine::Transform>(true))
+        if (std::find(runners.begin(), runners.end(), node->gameObject().name()) != runners.end())
+          markers.push_back(&node->gameObject());
+      ASSERT_EQ(markers.size(), runners.size());
+      // Without a match the bar would hide runners it has no team for.
+      world().Destroy(*world().FindObjectOfType<ScoreSlider>());
+      Frames(1);
+      for (engine::GameObject* marker : markers) marker->SetActive(true);
+      Frames(2);  // every runner sits at the start of the bar: one stack of four
+      engine::GameObject* pill = world().Find("LevelBadge");
+      ASSERT_NE(pill, nullptr);
+      const float pillTop = engine::ScreenRectOf(pill->transform()).y;
+      for (engine::GameObject* marker : markers) {
+        const std::string& runner = marker->name();
+        const engine::UiRect rect = engine::ScreenRectOf(marker->transform());
+        EXPECT_GE(rect.y, notchCss * phone.pixelRatio - 1) << runner << " under the notch";
+        EXPECT_LE(rect.yMax(), pillTop + 1) << runner << " over the level's pill";
+      }
     }
   }
 }

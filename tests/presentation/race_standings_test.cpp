@@ -47,7 +47,7 @@ class MarkerSpreadTest : public MatchTest {
   std::vector<engine::RectLayout*> markers_;
 };
 
-TEST_F(MarkerSpreadTest, MarkersThatWouldOverlapStackAboveAndBelowTheFirstListed) {
+TEST_F(MarkerSpreadTest, MarkersThatWouldOverlapStackUpwardFromTheFirstListed) {
   struct Case {
     const char* name;
     std::vector<float> centres;
@@ -56,8 +56,8 @@ TEST_F(MarkerSpreadTest, MarkersThatWouldOverlapStackAboveAndBelowTheFirstListed
   const std::vector<Case> cases{
       {"apart", {10, 60, 120}, {0, 0, 0}},
       {"two together", {30, 35, 120}, {0, 1, 0}},
-      {"all at the start", {0, 0, 0, 0}, {0, 1, -1, 2}},
-      {"a chain of near ones is one stack", {10, 20, 30}, {0, 1, -1}},
+      {"all at the start", {0, 0, 0, 0}, {0, 1, 2, 3}},
+      {"a chain of near ones is one stack", {10, 20, 30}, {0, 1, 2}},
       {"the later listed on the bar when first is elsewhere", {100, 40, 45}, {0, 0, 1}},
   };
   for (const Case& c : cases) {
@@ -82,7 +82,7 @@ TEST_F(MarkerSpreadTest, AHiddenMarkerTakesNoPlaceInAStack) {
 TEST_F(MarkerSpreadTest, AMarkerHiddenAfterAFrameLeavesItsStackOnTheNext) {
   Build({50, 50, 50});
   Frame(kStandingsFrame);
-  EXPECT_EQ(markers_[2]->anchoredPosition.y, -spread_->step);
+  EXPECT_EQ(markers_[2]->anchoredPosition.y, 2 * spread_->step);
   markers_[1]->gameObject().SetActive(false);
   Frame(kStandingsFrame);
   EXPECT_EQ(markers_[0]->anchoredPosition.y, 0);
