@@ -19,6 +19,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
+#include "presentation/race_position_label.h"
 #include "presentation/score_slider.h"
 
 namespace game {
@@ -171,6 +172,30 @@ TEST_F(PhoneLayoutTest, AFullStackOfProgressMarkersKeepsAboveTheLevelPillAndBelo
         EXPECT_LE(rect.yMax(), pillTop + 1) << runner << " over the level's pill";
       }
     }
+  }
+}
+
+// The place label pops to a larger size when the place changes: at its largest it must
+// still lie on the screen.
+TEST_F(PhoneLayoutTest, ThePlaceLabelAtTheHeightOfItsPopStaysOnTheScreen) {
+  for (const Phone& phone : kPhones) {
+    SCOPED_TRACE(phone.name);
+    world().Reset();
+    UsePhone(phone);
+    engine::StoredSettings::SetInt("levelCount", 3);
+    ASSERT_NE(Place("MatchUI"), nullptr);
+    Frames(2);
+    engine::GameObject* place = world().Find("RacePosition");
+    ASSERT_NE(place, nullptr);
+    const float popScale = place->GetComponent<RacePositionLabel>()->popScale;
+    engine::Text* label = place->GetComponent<engine::Text>();
+    label->text = "4th";
+    place->transform().SetLocalScale({popScale, popScale, 1});
+    const engine::ScreenBox box = engine::ScreenBoxOf(place->transform());
+    const float line = engine::Font::Default(label->bold)->MeasureLine(label->text, label->fontSize * box.pixelsPerUnit);
+    EXPECT_GE(box.rect.x, -1);
+    EXPECT_LE(line, box.rect.width + 1) << "the popped place fits its box";
+    EXPECT_LE(box.rect.xMax(), engine::Screen::width() + 1);
   }
 }
 
