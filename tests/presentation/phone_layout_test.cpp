@@ -199,6 +199,19 @@ TEST_F(PhoneLayoutTest, ThePlaceLabelAtTheHeightOfItsPopStaysOnTheScreen) {
   }
 }
 
+// The free humans' "+N" labels walk under the foot of the screen, where the tutorial's
+// line is: drawn under the interface, they still showed through a see-through plate and
+// the line no longer read.
+TEST_F(PhoneLayoutTest, TheTutorialLineSitsOnAPlateNothingShowsThrough) {
+  engine::StoredSettings::SetInt("levelCount", 1);
+  ASSERT_NE(Place("MatchUI"), nullptr);
+  const engine::Image* plate = nullptr;
+  for (auto* node : world().FindObjectsOfType<engine::Transform>(true))
+    if (node->gameObject().name() == "TutorialPopup") plate = node->gameObject().GetComponent<engine::Image>();
+  ASSERT_NE(plate, nullptr);
+  EXPECT_FLOAT_EQ(plate->color.a, 1);
+}
+
 // The avatars stand in the 3D scene, which fills the screen's height on every phone,
 // while the title and the search button keep their size in the screen's layout: on a
 // tall phone the title ran into the player's crown.
