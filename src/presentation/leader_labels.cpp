@@ -1,6 +1,7 @@
 #include "presentation/leader_labels.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "characters/leader.h"
 #include "characters/team.h"
@@ -11,7 +12,11 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/input/screen.h"
+#include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/font.h"
+#include "platform/ui/rect_layout.h"
 #include "presentation/team_colors.h"
 #include "presentation/team_shapes.h"
 
@@ -21,7 +26,26 @@ namespace {
 // A plain hyphen: every face has one.
 constexpr const char* kMinus = "-";
 
+// A text's plate reaches past its letters by this much of a line across and up, as the
+// renderer draws it.
+constexpr float kPlateAcross = 0.3f;
+constexpr float kPlateUp = 0.08f;
+// Text is measured at this size; widths scale with it.
+constexpr float kMeasurePixels = 64;
+// Without a face to measure with, a bold digit or letter is about this wide, in lines.
+constexpr float kGuessedCharWidth = 0.62f;
+
 bool Racing(const Team& team) { return team.gameObject().activeInHierarchy() && team.leader; }
+
+// How wide one line of the text is, in lines.
+float LineWidth(const std::string& text) {
+  if (engine::Font* font = engine::Font::Default(true)) {
+    const engine::Font::Layout layout =
+        font->LayOut(text, kMeasurePixels, engine::UiRect{}, engine::TextAnchor::MiddleCenter, false);
+    if (layout.height > 0) return layout.width / layout.height;
+  }
+  return kGuessedCharWidth * static_cast<float>(engine::CodePointCount(text));
+}
 }  // namespace
 
 std::string LeaderLabels::CountText(int count, const std::string& shape) {
@@ -71,6 +95,7 @@ void LeaderLabels::Start() {
         tag.outlineColor = engine::Color{0, 0, 0, 0};
         tag.plateColor = tagPlate;
         tag.SetText(labels.shape.empty() ? rival->name : labels.shape + " " + rival->name);
+        labels.tagWidth = LineWidth(tag.text);
         labels.tag = &tag;
       }
     }
@@ -81,11 +106,75 @@ void LeaderLabels::Start() {
 void LeaderLabels::LateUpdate() {
   const bool over = MatchState::Instance().isGameOver();
   const float dt = engine::Time::deltaTime();
+  arranged_.clear();
   for (Labels& labels : labels_) {
-    if (over || !labels.team || !Racing(*labels.team))
+    if (over || !labels.team || !Racing(*labels.team)) {
       Hide(labels);
-    else
+    } else {
       Follow(labels, dt);
+      arranged_.push_back(&labels);
+    }
+  }
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera) {
+    Arrange(*camera);
+  } else {
+    for (Labels* labels : arranged_) PlaceAt(*labels, labels->above);
+  }
+}
+
+void LeaderLabels::Arrange(const engine::Camera& camera) {
+  const float width = static_cast<float>(camera.pixelWidth());
+  const float height = static_cast<float>(camera.pixelHeight());
+  const float shorter = std::min(width, height);
+  const float margin = screenMargin * shorter;
+  const engine::Screen::Insets insets = engine::Screen::safeArea();
+  const label_placement::Area area{insets.left + margin, insets.bottom + margin, width - insets.right - margin,
+                                   height - insets.top - margin};
+  keptClear_.clear();
+  for (const engine::Handle<engine::RectLayout>& handle : keepClearOf) {
+    const engine::RectLayout* kept = handle.Get();
+    if (!kept || !kept->gameObject().activeInHierarchy()) continue;
+    // Interface rectangles count from the top; the screen's points from the bottom.
+    const engine::UiRect rect = kept->screenRect();
+    keptClear_.push_back({rect.x, height - rect.yMax(), rect.xMax(), height - rect.y});
+  }
+  // The player's count goes first so every rival's makes way for it.
+  std::stable_partition(arranged_.begin(), arranged_.end(),
+                        [](const Labels* labels) { return labels->team->id == Team::kPlayerId; });
+  boxes_.clear();
+  const float halfFieldOfView = camera.fieldOfView * 3.14159265f / 360;
+  for (size_t i = 0; i < arranged_.size(); ++i) {
+    Labels& labels = *arranged_[i];
+    const engine::Vector3 screen = camera.WorldToScreenPoint(labels.above);
+    const engine::TextMesh* count = labels.count.Get();
+    const engine::TextMesh* tag = labels.tag.Get();
+    label_placement::Box box{screen.x, screen.y, 0, 0, labels.team->id == Team::kPlayerId};
+    if (screen.z > camera.nearClipPlane && count) {
+      const float pixels = height / (2 * screen.z * std::tan(halfFieldOfView));
+      const float countSize = count->fontSize * pixels;
+      float bottom = screen.y - countSize * (0.5f + kPlateUp);
+      float top = screen.y + countSize * (0.5f + kPlateUp);
+      float halfWidth = countSize * (labels.countWidth / 2 + kPlateAcross);
+      if (tag) {
+        const float tagSize = tag->fontSize * pixels;
+        top += (tagGap * pixels) + tagSize * (1 + kPlateUp);
+        halfWidth = std::max(halfWidth, tagSize * (labels.tagWidth / 2 + kPlateAcross));
+      }
+      box = {screen.x, (bottom + top) / 2, halfWidth, (top - bottom) / 2, box.pinned};
+    } else {
+      box.pinned = true;  // behind the camera: nothing on screen to keep in place
+    }
+    boxes_.push_back(box);
+  }
+  wanted_ = boxes_;
+  label_placement::Place(boxes_, area, keptClear_, labelGap * shorter);
+  for (size_t i = 0; i < arranged_.size(); ++i) {
+    Labels& labels = *arranged_[i];
+    const engine::Vector3 screen = camera.WorldToScreenPoint(labels.above);
+    const float dx = boxes_[i].x - wanted_[i].x, dy = boxes_[i].y - wanted_[i].y;
+    const bool moved = screen.z > camera.nearClipPlane && (dx != 0 || dy != 0);
+    PlaceAt(labels, moved ? camera.ScreenToWorldPoint({screen.x + dx, screen.y + dy, screen.z}) : labels.above);
   }
 }
 
@@ -109,21 +198,18 @@ void LeaderLabels::Follow(Labels& labels, float dt) {
       }
     }
     labels.shown = crowd;
-    if (engine::TextMesh* count = labels.count.Get()) count->SetText(CountText(crowd, labels.shape));
+    if (engine::TextMesh* count = labels.count.Get()) {
+      count->SetText(CountText(crowd, labels.shape));
+      labels.countWidth = LineWidth(count->text);
+    }
   }
-  const engine::Vector3 above = team.leader->transform().position() + engine::Vector3{0, countHeight, 0};
-  float countSize = 0;
+  labels.above = team.leader->transform().position() + engine::Vector3{0, countHeight, 0};
   if (engine::TextMesh* count = labels.count.Get()) {
     count->SetEnabled(true);
     const float pop = labels.sincePop < popSeconds ? 1 + (popScale - 1) * (1 - labels.sincePop / popSeconds) : 1;
-    count->transform().SetPosition(above);
     count->transform().SetLocalScale({pop, pop, pop});
-    countSize = count->fontSize;
   }
-  if (engine::TextMesh* tag = labels.tag.Get()) {
-    tag->SetEnabled(true);
-    tag->transform().SetPosition(above + engine::Vector3{0, countSize / 2 + tagGap + tag->fontSize / 2, 0});
-  }
+  if (engine::TextMesh* tag = labels.tag.Get()) tag->SetEnabled(true);
   if (engine::TextMesh* loss = labels.loss.Get()) {
     const bool showing = labels.sinceLoss < lossSeconds && labels.lost > 0;
     loss->SetEnabled(showing);
@@ -131,11 +217,25 @@ void LeaderLabels::Follow(Labels& labels, float dt) {
       const float t = labels.sinceLoss / lossSeconds;
       loss->SetText(LossText(labels.lost));
       loss->color = {lossColor.r, lossColor.g, lossColor.b, lossColor.a * (1 - t * t)};
-      loss->transform().SetPosition(above + engine::Vector3{countSize * 1.6f, lossRise * t, 0});
     }
+  }
+}
+
+void LeaderLabels::PlaceAt(Labels& labels, engine::Vector3 above) {
+  float countSize = 0;
+  if (engine::TextMesh* count = labels.count.Get()) {
+    count->transform().SetPosition(above);
+    countSize = count->fontSize;
+  }
+  if (engine::TextMesh* tag = labels.tag.Get())
+    tag->transform().SetPosition(above + engine::Vector3{0, countSize / 2 + tagGap + tag->fontSize / 2, 0});
+  if (engine::TextMesh* loss = labels.loss.Get()) {
+    const float t = labels.sinceLoss / lossSeconds;
+    if (loss->enabled()) loss->transform().SetPosition(above + engine::Vector3{countSize * 1.6f, lossRise * t, 0});
   }
 }
 
 }  // namespace game
 
-ENGINE_REGISTER_COMPONENT(game::LeaderLabels);
+// After the camera has moved for the frame, so labels are kept on the screen it shows.
+ENGINE_REGISTER_COMPONENT(game::LeaderLabels, 100);

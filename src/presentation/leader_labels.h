@@ -7,8 +7,11 @@
 #include "platform/core/handle.h"
 #include "platform/core/math/color.h"
 #include "platform/core/math/vector.h"
+#include "presentation/label_placement.h"
 
 namespace engine {
+class Camera;
+class RectLayout;
 class TextMesh;
 }
 
@@ -20,7 +23,10 @@ class Team;
 // its crowd on a plate of its team's colour (the player's larger), popping when it
 // changes, a "-N" rising from it when humans leave the crowd, and over each rival the
 // name the search found for it. The labels face the camera and stay on top of crowds.
-// They listen to nothing but the teams' state and go away when the match ends.
+// On the screen they keep inside the safe area, clear of the switches' corner, and a
+// rival's count and tag move up or aside rather than sit on another label; the player's
+// count keeps its place over its leader. They listen to nothing but the teams' state and
+// go away when the match ends.
 class LeaderLabels : public engine::Component {
  public:
   float countHeight = 2.4f;  // above the leader's feet, world units
@@ -38,6 +44,12 @@ class LeaderLabels : public engine::Component {
   float popScale = 1.45f;
   float lossSeconds = 1;
   float lossRise = 1.2f;
+  // Kept free between a label and the screen's safe edges, and between two labels, as
+  // fractions of the screen's shorter side.
+  float screenMargin = 0.03f;
+  float labelGap = 0.01f;
+  // Interface the labels never cover (the sound and vibration switches).
+  std::vector<engine::Handle<engine::RectLayout>> keepClearOf;
 
   void Start() override;
   void LateUpdate() override;
@@ -48,8 +60,9 @@ class LeaderLabels : public engine::Component {
   static std::string LossText(int lost);
 
   ENGINE_FIELDS(countHeight, playerCountSize, rivalCountSize, tagSize, tagGap, countColor, countOutline, plateOpacity,
-                tagColor, tagPlate, lossColor, popSeconds, popScale, lossSeconds, lossRise);
-  ENGINE_FIELD_RANGES((countHeight, 0.0f, 20.0f), (playerCountSize, 0.01f, 10.0f), (rivalCountSize, 0.01f, 10.0f), (tagSize, 0.01f, 10.0f), (tagGap, 0.0f, 10.0f), (plateOpacity, 0.0f, 1.0f), (popSeconds, 0.01f, 10.0f), (popScale, 0.1f, 10.0f), (lossSeconds, 0.01f, 10.0f), (lossRise, 0.0f, 20.0f));
+                tagColor, tagPlate, lossColor, popSeconds, popScale, lossSeconds, lossRise,
+                screenMargin, labelGap, keepClearOf);
+  ENGINE_FIELD_RANGES((countHeight, 0.0f, 20.0f), (playerCountSize, 0.01f, 10.0f), (rivalCountSize, 0.01f, 10.0f), (tagSize, 0.01f, 10.0f), (tagGap, 0.0f, 10.0f), (plateOpacity, 0.0f, 1.0f), (popSeconds, 0.01f, 10.0f), (popScale, 0.1f, 10.0f), (lossSeconds, 0.01f, 10.0f), (lossRise, 0.0f, 20.0f), (screenMargin, 0.0f, 0.5f), (labelGap, 0.0f, 0.5f));
 
  private:
   struct Labels {
@@ -58,6 +71,10 @@ class LeaderLabels : public engine::Component {
     engine::Handle<engine::TextMesh> loss;
     engine::Handle<engine::TextMesh> tag;
     std::string shape;
+    // Text widths in lines (a line is fontSize high), measured when the text changes.
+    float countWidth = 0;
+    float tagWidth = 0;
+    engine::Vector3 above;  // where the count stands before it is kept on screen
     int shown = -1;
     int lost = 0;
     float sincePop = 1e9f;
@@ -67,8 +84,16 @@ class LeaderLabels : public engine::Component {
   engine::TextMesh& AddLabel(const std::string& name, float size);
   void Follow(Labels& labels, float dt);
   void Hide(Labels& labels);
+  // Moves the shown labels so they stay on screen and apart, then places them.
+  void Arrange(const engine::Camera& camera);
+  void PlaceAt(Labels& labels, engine::Vector3 count);
 
   std::vector<Labels> labels_;
+  // Kept between frames so a settled frame allocates nothing.
+  std::vector<Labels*> arranged_;
+  std::vector<label_placement::Box> boxes_;
+  std::vector<label_placement::Box> wanted_;
+  std::vector<label_placement::Area> keptClear_;
 };
 
 }  // namespace game

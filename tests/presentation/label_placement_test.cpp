@@ -1,0 +1,101 @@
+#include "presentation/label_placement.h"
+
+#include <gtest/gtest.h>
+
+namespace game::label_placement {
+namespace {
+
+// A portrait screen with the switches' corner kept clear at its top right.
+constexpr Area kScreen{10, 10, 530, 950};
+const std::vector<Area> kSwitches{{440, 780, 530, 950}};
+constexpr float kGap = 4;
+
+Box Label(float x, float y, bool pinned = false) { return Box{x, y, 40, 15, pinned}; }
+
+bool Inside(const Box& box, const Area& area) {
+  return box.left() >= area.left && box.right() <= area.right && box.bottom() >= area.bottom && box.top() <= area.top;
+}
+bool Apart(const Box& a, const Box& b) {
+  return a.right() <= b.left() || b.right() <= a.left() || a.top() <= b.bottom() || b.top() <= a.bottom();
+}
+bool ClearOf(const Box& box, const Area& kept) {
+  return box.right() <= kept.left || box.left() >= kept.right || box.top() <= kept.bottom || box.bottom() >= kept.top;
+}
+
+TEST(LabelPlacementTest, ALabelNearAnEdgeOrInTheSwitchesCornerComesBackOnScreenBesideWhereItWas) {
+  struct Case {
+    const char* where;
+    Box label;
+    Box placed;
+  };
+  for (const Case& c : {
+           Case{"well inside", Label(270, 480), Label(270, 480)},
+           Case{"past the left edge", Label(-20, 480), Label(50, 480)},
+           Case{"past the right edge", Label(560, 300), Label(490, 300)},
+           Case{"above the top", Label(200, 990), Label(200, 935)},
+           Case{"below the bottom", Label(200, 0), Label(200, 25)},
+           // Out of the corner the short way: left of the switches, not down the screen.
+           Case{"under the switches", Label(480, 900), Label(396, 900)},
+           Case{"past the top right corner", Label(600, 1000), Label(396, 935)},
+       }) {
+    std::vector<Box> boxes{c.label};
+    Place(boxes, kScreen, kSwitches, kGap);
+    EXPECT_FLOAT_EQ(boxes[0].x, c.placed.x) << c.where;
+    EXPECT_FLOAT_EQ(boxes[0].y, c.placed.y) << c.where;
+    EXPECT_TRUE(Inside(boxes[0], kScreen)) << c.where;
+    EXPECT_TRUE(ClearOf(boxes[0], kSwitches[0])) << c.where;
+  }
+}
+
+TEST(LabelPlacementTest, ARivalsLabelOnAnotherMovesUpOrAsideAndThePlayersNeverMoves) {
+  struct Case {
+    const char* where;
+    std::vector<Box> labels;
+    std::vector<Box> placed;
+  };
+  for (const Case& c : {
+           Case{"apart already", {Label(270, 480, true), Label(100, 480)}, {Label(270, 480), Label(100, 480)}},
+           Case{"rival on the player", {Label(270, 480, true), Label(280, 490)}, {Label(270, 480), Label(280, 514)}},
+           Case{"rival just under the player",
+                {Label(270, 480, true), Label(260, 470)},
+                {Label(270, 480), Label(260, 514)}},
+           Case{"two rivals on one another", {Label(100, 300), Label(110, 305)}, {Label(100, 300), Label(110, 334)}},
+           // No room above at the top edge: aside instead.
+           Case{"rival on a label at the top", {Label(300, 935), Label(310, 935)}, {Label(300, 935), Label(384, 935)}},
+           // The player's count stays over its leader even under the switches.
+           Case{"player under the switches", {Label(480, 900, true)}, {Label(480, 900)}},
+       }) {
+    std::vector<Box> boxes = c.labels;
+    Place(boxes, kScreen, kSwitches, kGap);
+    ASSERT_EQ(boxes.size(), c.placed.size()) << c.where;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_FLOAT_EQ(boxes[i].x, c.placed[i].x) << c.where << " label " << i;
+      EXPECT_FLOAT_EQ(boxes[i].y, c.placed[i].y) << c.where << " label " << i;
+      EXPECT_TRUE(Inside(boxes[i], kScreen)) << c.where << " label " << i;
+    }
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_TRUE(Apart(boxes[i], boxes[j])) << c.where;
+  }
+}
+
+TEST(LabelPlacementTest, ACrowdOfLabelsInOnePlaceAllEndUpApartAndOnScreen) {
+  std::vector<Box> boxes{Label(40, 940, true), Label(40, 940), Label(40, 940), Label(40, 940)};
+  Place(boxes, kScreen, kSwitches, kGap);
+  EXPECT_FLOAT_EQ(boxes[0].x, 50);
+  EXPECT_FLOAT_EQ(boxes[0].y, 935);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    EXPECT_TRUE(Inside(boxes[i], kScreen)) << i;
+    EXPECT_TRUE(ClearOf(boxes[i], kSwitches[0])) << i;
+    for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_TRUE(Apart(boxes[i], boxes[j])) << i << " " << j;
+  }
+}
+
+TEST(LabelPlacementTest, ALabelBiggerThanTheScreenSitsInItsMiddle) {
+  std::vector<Box> boxes{Box{0, 0, 600, 15}};
+  Place(boxes, kScreen, {}, kGap);
+  EXPECT_FLOAT_EQ(boxes[0].x, 270);
+  EXPECT_FLOAT_EQ(boxes[0].y, 25);
+}
+
+}  // namespace
+}  // namespace game::label_placement
