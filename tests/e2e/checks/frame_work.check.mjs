@@ -13,7 +13,15 @@ export const name = 'the game\'s own work per frame in the browser as the crowds
 const LEVEL = 3;
 const SAMPLE_EVERY_MS = 1000;
 const DEFAULT_SECONDS = 25;
-const MATCH_OPENS_MS = 60000;
+// A player with a name goes from the finding-players screen straight to the search; a
+// two-core machine drawing in software still takes most of a minute to reach the race.
+const SETTINGS_KEY = 'portrait-race/settings';
+const STORED = JSON.stringify({ levelCount: LEVEL, playerName: 'Pilot' });
+const MATCH_OPENS_MS = 120000;
+
+function storeSettings(key, settings) {
+  localStorage.setItem(key, settings);
+}
 
 function samplingMs() {
   const seconds = Number(process.env.RACE_E2E_WORK_SECONDS || DEFAULT_SECONDS);
@@ -23,7 +31,8 @@ function samplingMs() {
 
 export async function run(t) {
   t.needScene('match');
-  const game = await t.openGame({ args: ['--level', String(LEVEL), '--autoplay'] });
+  const game = await t.openGame({ args: ['--level', String(LEVEL), '--autoplay'], beforeStart: storeSettings,
+                                   beforeStartArgs: [SETTINGS_KEY, STORED] });
   const matchScene = t.sceneNames().indexOf('match');
   await t.waitFor(game, 'the race', (r) => r.scene === matchScene &&
                   r.trace.some((l) => l.kind === 'match_state' && l.state === 'Playing'), MATCH_OPENS_MS);
