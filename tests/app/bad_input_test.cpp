@@ -28,16 +28,8 @@ using nlohmann::json;
 // Far beyond any of these runs (each under a few seconds): a run still going then hangs.
 constexpr const char* kHangLimit = "60";
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using run_output::ReadFile;
+using run_output::RunResult;
 
 using run_output::Lines;
 using run_output::Quote;

@@ -28,16 +28,8 @@ using nlohmann::json;
 constexpr const char* kProject = R"({"scenes": ["first.json", "second.json"]})";
 constexpr const char* kEmptyScene = R"({"objects": []})";
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using run_output::ReadFile;
+using run_output::RunResult;
 
 void WriteFile(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
