@@ -151,7 +151,7 @@ void Climber::Deactivate(Floor& floor, bool isTop) {
   const int teamId = own ? own->id : -1;
   engine::Trace::Event("climb_ended",
                        {{"team", teamId}, {"how", isTop ? "top" : "bottom"}, {"from", fromFloor}, {"floor", floor.id}});
-  if (isTop) RaiseMatchEvent(MatchEventKind::ClimbTopReached, teamId);
+  RaiseMatchEvent(isTop ? MatchEventKind::ClimbTopReached : MatchEventKind::ClimbBackAtFoot, teamId);
   if (isTop) engine::Trace::Event("leader_floor", {{"team", teamId}, {"floor", floor.id}, {"route", "tower"}});
   MatchState& match = MatchState::Instance();
   const FloorManager* stage = match.floorManager.Get();

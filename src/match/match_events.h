@@ -15,6 +15,7 @@ enum class MatchEventKind {
   ThrownUp,         // a full wall threw one of its team's humans to the floor above
   ClimbStarted,     // a leader latched onto its wall
   ClimbTopReached,  // a leader climbed off the top of its wall onto the next floor
+  ClimbBackAtFoot,  // a leader climbed back down its wall onto the floor it climbed from
   FloorReached,     // a leader walked onto a new floor
   BridgeOpened,     // a team's drum has rolled over: its bridge is open
   DrumRolling,      // a team's drum starts to roll over its bridge

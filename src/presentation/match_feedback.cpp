@@ -47,6 +47,9 @@ void MatchFeedback::OnMatchEvent(const MatchEvent& event) {
       if (sound) sound->ClimbTop();
       engine::Haptics::Medium();
       break;
+    case MatchEventKind::ClimbBackAtFoot:
+      if (sound) sound->ClimbBack();
+      break;
     case MatchEventKind::FloorReached:
       if (sound) sound->Arrive();
       engine::Haptics::Medium();

@@ -97,6 +97,7 @@ void SoundManager::OnMatchEvent(const MatchEvent& event) {
     case MatchEventKind::ThrownUp:
     case MatchEventKind::ClimbStarted:
     case MatchEventKind::ClimbTopReached:
+    case MatchEventKind::ClimbBackAtFoot:
     case MatchEventKind::FloorReached:
       break;
   }
@@ -182,6 +183,7 @@ void SoundManager::PusherJoin() { PlaySingleAudioShot(pusherJoin, eventVolume); 
 void SoundManager::ThrowUp() { PlaySingleAudioShot(throwUp, eventVolume); }
 void SoundManager::ClimbStart() { PlaySingleAudioShot(climbStart, eventVolume); }
 void SoundManager::ClimbTop() { PlaySingleAudioShot(climbTop, eventVolume); }
+void SoundManager::ClimbBack() { PlaySingleAudioShot(climbBack, eventVolume); }
 void SoundManager::Arrive() { PlaySingleAudioShot(arrive, eventVolume); }
 void SoundManager::Bump() { PlaySingleAudioShot(bump, eventVolume); }
 void SoundManager::Overtaken() { PlaySingleAudioShot(overtaken, eventVolume); }

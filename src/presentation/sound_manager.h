@@ -58,6 +58,7 @@ class SoundManager : public engine::Component {
   Clip throwUp;
   Clip climbStart;
   Clip climbTop;
+  Clip climbBack;
   Clip arrive;
   Clip bump;
   Clip overtaken;
@@ -93,6 +94,7 @@ class SoundManager : public engine::Component {
   void ThrowUp();
   void ClimbStart();
   void ClimbTop();
+  void ClimbBack();
   void Arrive();
   void Bump();
   void Overtaken();
@@ -114,8 +116,8 @@ class SoundManager : public engine::Component {
   void OnDestroy() override;
 
   ENGINE_FIELDS(backgroundMusic, winMusic, loseMusic, pop, beep, go, kill, collect, run, roll, generate,
-                openGate, audioSource, background, crush, pusherJoin, throwUp, climbStart, climbTop, arrive, bump,
-                overtaken, tap, eventVolume);
+                openGate, audioSource, background, crush, pusherJoin, throwUp, climbStart, climbTop, climbBack, arrive,
+                bump, overtaken, tap, eventVolume);
   ENGINE_FIELD_RANGES((eventVolume, 0.0f, 1.0f));
 
  private:

@@ -185,9 +185,19 @@ constexpr const char* kSearchThenRunIntoTheDrum = R"([
   {"t": 13.1, "pointer": "move", "x": 554, "y": 1400},
   {"t": 23.0, "pointer": "up", "x": 554, "y": 1400}
 ])";
+// The same start, aiming the leader at its own empty wall instead; once it hangs on the
+// wall the drag is pulled back down, so the climb ends where it began.
+constexpr const char* kSearchThenUpTheEmptyWallAndDown = R"([
+  {"t": 3.0, "action": "tap:SearchButton"},
+  {"t": 13.0, "pointer": "down", "x": 540, "y": 1600},
+  {"t": 13.1, "pointer": "move", "x": 520, "y": 1400},
+  {"t": 19.0, "pointer": "move", "x": 540, "y": 1800},
+  {"t": 23.0, "pointer": "up", "x": 540, "y": 1800}
+])";
 constexpr const char* kPilotByTheBridge = "--level 3 --seed 2 --seconds 200 --autoplay=bridge";
 constexpr const char* kPilotByTheTower = "--level 3 --seed 2 --seconds 200 --autoplay=tower";
 constexpr const char* kScriptedIntoTheDrum = "--level 3 --seed 1 --seconds 24";
+constexpr const char* kScriptedOnTheWall = "--level 3 --seed 1 --seconds 24";
 
 struct MomentCase {
   const char* name;
@@ -258,6 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
         MomentCase{"ThrownUpAFullWall", kPilotByTheTower, nullptr, "thrown_up", nullptr, "throwUp", nullptr, 0, false},
         MomentCase{"ClimbStarts", kPilotByTheTower, nullptr, "climb_started", nullptr, "climbStart", nullptr, 0, true},
         MomentCase{"TopOfTheWall", kPilotByTheTower, nullptr, "climb_ended", "top", "climbTop", "medium", 0, true},
+        MomentCase{"BackAtTheWallsFoot", kScriptedOnTheWall, kSearchThenUpTheEmptyWallAndDown, "climb_ended", "bottom",
+                   "climbBack", nullptr, 0, true},
         MomentCase{"Overtaken", kPilotByTheTower, nullptr, "match_state", nullptr, "overtaken", nullptr, 200, false},
         MomentCase{"BumpIntoTheClosedDrum", kScriptedIntoTheDrum, kSearchThenRunIntoTheDrum, "stress", nullptr, "bump",
                    nullptr, 0, false},
@@ -266,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The event clips of the race, none of which may sound with the switch off.
-constexpr const char* kMomentClips[] = {"kill", "pusherJoin", "throwUp", "climbStart", "climbTop",
-                                        "arrive", "bump",       "overtaken", "tap"};
+constexpr const char* kMomentClips[] = {"kill",      "pusherJoin", "throwUp", "climbStart", "climbTop",
+                                        "climbBack", "arrive",     "bump",    "overtaken",  "tap"};
 
 TEST_F(MatchSoundTraceTest, WithSoundAndVibrationSwitchedOffTheMomentsAreSilentAndNotFelt) {
   StorePrefs({{"Sound", 0}, {"Haptic", 0}});

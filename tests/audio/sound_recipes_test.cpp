@@ -36,6 +36,7 @@ constexpr ClipExpectation kGameClips[] = {
     {"throwUp", 0.05f, 0.25f, false},
     {"climbStart", 0.05f, 0.3f, false},
     {"climbTop", 0.1f, 0.4f, false},
+    {"climbBack", 0.1f, 0.35f, false},
     {"arrive", 0.1f, 0.45f, false},
     {"bump", 0.05f, 0.25f, false},
     {"overtaken", 0.1f, 0.45f, false},

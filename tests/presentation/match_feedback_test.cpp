@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FeedbackCase{"ThrownUp", MatchEventKind::ThrownUp, "throwUp", false},
                       FeedbackCase{"ClimbStarted", MatchEventKind::ClimbStarted, "climbStart", false},
                       FeedbackCase{"ClimbTopReached", MatchEventKind::ClimbTopReached, "climbTop", true},
+                      FeedbackCase{"ClimbBackAtFoot", MatchEventKind::ClimbBackAtFoot, "climbBack", false},
                       FeedbackCase{"FloorReached", MatchEventKind::FloorReached, "arrive", true},
                       FeedbackCase{"BridgeOpened", MatchEventKind::BridgeOpened, "openGate", true}),
     [](const ::testing::TestParamInfo<FeedbackCase>& info) { return std::string(info.param.name); });

@@ -53,7 +53,7 @@ class SoundTest : public GameTest {
     manager->openGate = MakeClip("openGate", 0.3f);
     for (auto [clip, name] : {std::pair{&manager->crush, "kill"}, {&manager->pusherJoin, "pusherJoin"},
                               {&manager->throwUp, "throwUp"}, {&manager->climbStart, "climbStart"},
-                              {&manager->climbTop, "climbTop"}, {&manager->arrive, "arrive"}, {&manager->bump, "bump"},
+                              {&manager->climbTop, "climbTop"}, {&manager->climbBack, "climbBack"}, {&manager->arrive, "arrive"}, {&manager->bump, "bump"},
                               {&manager->overtaken, "overtaken"}, {&manager->tap, "tap"}})
       *clip = MakeClip(name, 0.1f);
     return *manager;
