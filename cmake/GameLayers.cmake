@@ -4,7 +4,7 @@
 # (game_<folder>), and the build stops on an include that runs back up (CheckLayers.cmake).
 #
 # match         the stored level, the tuning asset, the match's state and outcome events,
-#               the input hub the leaders read their joystick from
+#               the input hub whose joystick the player's leader is handed
 # collectibles  free humans and their spawners, coins
 # stage         floors, towers and their walls, bridges with blockers and pushers
 # characters    teams, leaders, followers, climbers, the bot brain, the human model

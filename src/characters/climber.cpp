@@ -9,7 +9,6 @@
 #include "characters/team.h"
 #include "collectibles/collectible_manager.h"
 #include "match/game_settings.h"
-#include "match/input_manager.h"
 #include "match/match_state.h"
 #include "match/race_layers.h"
 #include "match/settings.h"
@@ -44,7 +43,7 @@ void Climber::Start() {
   rb = GetComponent<engine::Rigidbody>();
   modelController = GetComponent<ModelController>();
   leader = GetComponent<Leader>();
-  dynamicJoystick = InputManager::Instance().dynamicJoystick;
+  if (const Leader* running = leader.Get()) dynamicJoystick = running->dynamicJoystick;
   lastLatchTime = engine::Time::time();
   lastDeLatchTime = lastLatchTime;
   AI = GetComponent<LeaderAI>();

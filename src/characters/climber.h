@@ -41,6 +41,8 @@ class Climber : public engine::Component {
   double lastLatchTime = 0;
   double lastDeLatchTime = 0;
 
+  // The stick the climb reads: its leader's, none for a bot.
+  const engine::DynamicJoystick* steeringJoystick() const { return dynamicJoystick.Get(); }
   bool canLatch() const;
   float climbTime() const;
   // More than `latchCooldown` on the wall: the climber may leave it at either end.

@@ -38,7 +38,7 @@ void Leader::Awake() {
   pusher = GetComponent<Pusher>();
   modelController = GetComponent<ModelController>();
   team = GetComponentInParent<Team>();
-  dynamicJoystick = InputManager::Instance().dynamicJoystick;
+  if (const InputManager* source = input.Get()) dynamicJoystick = source->dynamicJoystick;
   MatchState& match = MatchState::Instance();
   if (FloorManager* stage = match.floorManager.Get(); stage && !stage->floors.empty()) floor = stage->floors[0];
   AI = GetComponent<LeaderAI>();

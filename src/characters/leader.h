@@ -13,6 +13,7 @@ namespace game {
 
 class Climber;
 class Floor;
+class InputManager;
 class LeaderAI;
 class ModelController;
 class Pusher;
@@ -43,6 +44,9 @@ class Leader : public engine::Component {
   engine::Handle<Floor> floor;
   engine::Handle<Team> team;
   engine::Handle<engine::Rigidbody> rb;
+  // Where the player's leader reads its steering from; a bot's has none (its brain steers).
+  engine::Handle<InputManager> input;
+  // The input's joystick, taken at Awake; its climber steers by the same one.
   engine::Handle<engine::DynamicJoystick> dynamicJoystick;
   engine::Handle<ModelController> modelController;
   engine::Handle<Climber> climber;
@@ -77,7 +81,7 @@ class Leader : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
-  ENGINE_FIELDS(state, rotationSpeed, maximumMovementSpeed, moveAcceleration, stopAcceleration);
+  ENGINE_FIELDS(state, input, rotationSpeed, maximumMovementSpeed, moveAcceleration, stopAcceleration);
   ENGINE_FIELD_RANGES((rotationSpeed, 0.5f, 100.0f), (maximumMovementSpeed, 0.5f, 50.0f), (moveAcceleration, 0.5f, 500.0f), (stopAcceleration, 0.5f, 500.0f));
 
  private:

@@ -143,6 +143,7 @@ class CrowdTest : public MatchTest {
       rect->sizeDelta = {200, 200};
       joystick_->background = rect;
       hub->dynamicJoystick = joystick_;
+      leader->input = hub;
     }
     Match().teams.emplace_back(team);
     return *team;

@@ -3,15 +3,18 @@
 
 #include "app/scenes.h"
 #include "platform/audio/audio_clips.h"
+#include "characters/climber.h"
 #include "characters/crown_behaviour.h"
 #include "characters/leader.h"
 #include "characters/model_controller.h"
 #include "platform/physics/rigidbody.h"
 #include "characters/team.h"
 #include "frontend/player_finder.h"
+#include "match/input_manager.h"
 #include "match/stored_level.h"
 #include "shipped_match_fixture.h"
 #include "platform/core/data/assets.h"
+#include "platform/core/singleton.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
 #include "stage/tower.h"
@@ -65,6 +68,36 @@ TEST_F(MatchScenesTest, TheFirstLaunchGoesFromBootStraightIntoACountedMatch) {
   for (int i = 0; i < kSceneFrameLimit && match->state == State::Intro; ++i) Frame(kSceneFrame);
   EXPECT_EQ(match->state, State::Playing);
   EXPECT_NEAR(engine::Time::unscaledTime() - started, kCountdownSeconds, kSceneTolerance);
+}
+
+// The player's leader and its climber steer by the scene's joystick, handed to it by the
+// match scene; a bot's leader has none, whatever the stick does.
+TEST_F(MatchScenesTest, OnlyThePlayersLeaderSteersByTheScenesJoystick) {
+  engine::StoredSettings::SetInt(kLevelKey, 3);
+  ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
+  Frame(kSceneFrame);
+  ASSERT_EQ(world().LoadSceneNow(GameManager::kGameScene), std::nullopt);
+  Frame(kSceneFrame);
+  const LevelManager* match = LevelManager::Find();
+  ASSERT_NE(match, nullptr);
+  const InputManager* hub = engine::Singleton<InputManager>::Get();
+  ASSERT_TRUE(hub && hub->dynamicJoystick);
+  ASSERT_EQ(match->teams.size(), 4u);
+  for (const auto& team : match->teams) {
+    ASSERT_TRUE(team && team->leader);
+    const Leader& leader = *team->leader;
+    if (team->id == Team::kPlayerId) {
+      EXPECT_EQ(leader.input.Get(), hub);
+      EXPECT_EQ(leader.dynamicJoystick, hub->dynamicJoystick);
+      ASSERT_TRUE(leader.climber);
+      EXPECT_EQ(leader.climber->steeringJoystick(), hub->dynamicJoystick.Get());
+    } else {
+      EXPECT_FALSE(leader.input) << "team " << team->id;
+      EXPECT_FALSE(leader.dynamicJoystick) << "team " << team->id;
+      ASSERT_TRUE(leader.climber);
+      EXPECT_EQ(leader.climber->steeringJoystick(), nullptr) << "team " << team->id;
+    }
+  }
 }
 
 TEST_F(MatchScenesTest, ALaterLevelOpensOnTheFindingPlayersScene) {
