@@ -53,6 +53,46 @@ LeaderAI::Decision LeaderAI::Decide(int gatheredOnFloor, int atBridge, int bridg
   return need > have ? Decision::Collect : Decision::Advance;
 }
 
+LeaderAI::Decision LeaderAI::currentDecision() const {
+  switch (state_) {
+    case State::Idle:
+      return Decision::Idle;
+    case State::Advance:
+      return Decision::Advance;
+    case State::Collect:
+    case State::Roam:
+    case State::RunOff:
+      return Decision::Collect;
+  }
+  return Decision::Idle;
+}
+
+void LeaderAI::SetState(State next) {
+  state_ = next;
+  switch (next) {
+    case State::Roam: {
+      const Floor* floor = CurrentFloor();
+      roamPoint_ = floor ? RandomSpawnPoint(*floor) : std::nullopt;
+      break;
+    }
+    case State::Advance: {
+      const Floor* floor = CurrentFloor();
+      const Team* own = team.Get();
+      targetBridge = floor && own ? floor->GetBridgeWithTeamID(own->id) : nullptr;
+      break;
+    }
+    case State::RunOff:
+      targetCollectible.Reset();
+      aim_.reset();
+      direction.x = -direction.x;
+      direction.z = -direction.z;
+      break;
+    case State::Idle:
+    case State::Collect:
+      break;
+  }
+}
+
 double LeaderAI::timeSinceLastDecision() const { return engine::Time::time() - lastDecisionTime; }
 
 Floor* LeaderAI::CurrentFloor() const {
@@ -82,41 +122,37 @@ void LeaderAI::MakeDecision(const char* reason) {
   const MatchState* match = MatchState::Find();
   const FloorManager* stage = match ? match->floorManager.Get() : nullptr;
   nlohmann::json plan{{"team", own.id}, {"floor", floor->id}, {"reason", reason}};
-  isRunningOff_ = false;
-  hasTarget_ = false;
-  isRoaming_ = false;
   if (stage && floor->id + 1 == stage->floorCount()) {
-    currentDecision = Decision::Idle;
+    SetState(State::Idle);
   } else {
     const int gathered = own.GetFollowerCountInCurrentFloor();
     const int atBridge = teamBridgeOccupancyOfCurrentFloor();
     const int capacity = pusherCapacityOfCurrentFloor();
     const float draw =
         engine::Random::Shared().Range(kNeedLowFraction * static_cast<float>(capacity), kNeedHighMargin);
-    currentDecision = Decide(gathered, atBridge, capacity, draw);
+    Decision decision = Decide(gathered, atBridge, capacity, draw);
     plan["need"] = static_cast<float>(capacity) + draw;
     plan["gathered"] = gathered;
     plan["atBridge"] = atBridge;
-    Bridge* bridge = floor->GetBridgeWithTeamID(own.id);
-    if (currentDecision == Decision::Advance && bridge && IsShortHanded(*bridge, gathered)) {
+    const Bridge* bridge = floor->GetBridgeWithTeamID(own.id);
+    if (decision == Decision::Advance && bridge && IsShortHanded(*bridge, gathered)) {
       // Waiting at a bridge that what the team has cannot open is waiting for ever.
-      currentDecision = Decision::Collect;
+      decision = Decision::Collect;
       plan["shortHanded"] = true;
     }
-    if (currentDecision == Decision::Collect) {
+    if (decision == Decision::Collect) {
       const CollectibleManager* spawner = floor->collectibleManager.Get();
       targetCollectible = spawner ? spawner->GetRandomCollectible(own.id, unreachable_.Get()) : nullptr;
-      hasTarget_ = static_cast<bool>(targetCollectible);
-      if (!hasTarget_) PickRoamPoint(*floor);
+      SetState(targetCollectible ? State::Collect : State::Roam);
       plan["target"] = targetCollectible ? Point(targetCollectible->transform().position()) : nlohmann::json();
     } else {
-      targetBridge = bridge;
+      SetState(State::Advance);
       plan["target"] = targetBridge ? Point(targetBridge->transform().position()) : nlohmann::json();
     }
   }
   unreachable_.Reset();
   lastDecisionTime = engine::Time::time();
-  plan["decision"] = ToString(currentDecision);
+  plan["decision"] = ToString(currentDecision());
   plan["position"] = Point(transform().position());
   engine::Trace::Event("plan", std::move(plan));
 }
@@ -153,21 +189,21 @@ void LeaderAI::Update() {
 }
 
 void LeaderAI::ReplanWhenStalled() {
-  if (currentDecision == Decision::Collect && !isRunningOff_) {
-    if (hasTarget_ && !targetCollectible) {
-      MakeDecision("target_lost");
-      return;
-    }
+  if (state_ == State::Collect && !targetCollectible) {
+    MakeDecision("target_lost");
+    return;
+  }
+  if (state_ == State::Roam) {
     const Floor* floor = CurrentFloor();
     const CollectibleManager* spawner = floor ? floor->collectibleManager.Get() : nullptr;
     const Team* own = team.Get();
-    if (!hasTarget_ && spawner && own && spawner->HasCollectibleFor(own->id)) {
+    if (spawner && own && spawner->HasCollectibleFor(own->id)) {
       MakeDecision("free_human");
       return;
     }
   }
   const Leader* running = leader.Get();
-  if (!hasAim_ || !running || !running->Steering()) {
+  if (!aim_ || !running || !running->Steering()) {
     // Only time spent running counts: the countdown and a climb are not a lack of progress.
     StartProgressWindow();
     return;
@@ -176,60 +212,69 @@ void LeaderAI::ReplanWhenStalled() {
   // the aim every interval must not hide a leader that has not moved.
   const bool moved = FlatDistance(transform().position(), progressFrom_) > kProgressDistance;
   const Bridge* bridge = targetBridge.Get();
-  const int pushers = currentDecision == Decision::Advance && bridge ? bridge->humanCount() : 0;
+  const int pushers = state_ == State::Advance && bridge ? bridge->humanCount() : 0;
   if (moved || pushers != pushersAtWindowStart_) {
     StartProgressWindow();
     return;
   }
   if (engine::Time::time() - progressSince_ <= kNoProgressSeconds) return;
+  const engine::Vector3 aim = *aim_;
   unreachable_ = targetCollectible;
-  TurnAbout();
-  Horizontal = kGoThrottle;
+  // Still at full throttle: it was heading somewhere.
+  SetState(State::RunOff);
   // The next plan comes once the leader has backed off for kEscapeSeconds.
   lastDecisionTime = engine::Time::time() - decisionInterval + kEscapeSeconds;
   const Team* own = team.Get();
   engine::Trace::Event("plan", {{"team", own ? own->id : -1},
                                 {"reason", "no_progress"},
-                                {"decision", ToString(currentDecision)},
+                                {"decision", ToString(currentDecision())},
                                 {"position", Point(transform().position())},
-                                {"aim", Point(aim_)}});
+                                {"aim", Point(aim)}});
 }
 
 void LeaderAI::StartProgressWindow() {
   progressFrom_ = transform().position();
   progressSince_ = engine::Time::time();
   const Bridge* bridge = targetBridge.Get();
-  pushersAtWindowStart_ = currentDecision == Decision::Advance && bridge ? bridge->humanCount() : 0;
+  pushersAtWindowStart_ = state_ == State::Advance && bridge ? bridge->humanCount() : 0;
 }
 
 void LeaderAI::HeadFor(const engine::Vector3& aim) {
   const engine::Vector3 at = transform().position();
   aim_ = aim;
-  hasAim_ = true;
   direction = (aim - at).normalized();
   Horizontal = kGoThrottle;
 }
 
 void LeaderAI::Steer() {
   const engine::Vector3 at = transform().position();
-  switch (currentDecision) {
-    case Decision::Idle:
-      Horizontal = 0;
-      hasAim_ = false;
+  switch (state_) {
+    case State::Idle:
+      Stand();
       return;
-    case Decision::Collect:
-      if (const Collectible* target = targetCollectible.Get()) {
+    case State::Collect:
+      if (const Collectible* target = targetCollectible.Get())
         HeadOverTheFloor(target->transform().position());
-      } else if (isRoaming_) {
-        if (FlatDistance(at, roamPoint_) < kProgressDistance)
-          if (const Floor* floor = CurrentFloor()) PickRoamPoint(*floor);
-        HeadOverTheFloor(roamPoint_);
-      } else if (!isRunningOff_) {
-        Horizontal = 0;
-        hasAim_ = false;
-      }
+      else
+        Stand();
       return;
-    case Decision::Advance:
+    case State::Roam: {
+      if (!roamPoint_) {
+        Stand();
+        return;
+      }
+      engine::Vector3 point = *roamPoint_;
+      if (FlatDistance(at, point) < kSpawnPointReached)
+        if (const Floor* floor = CurrentFloor()) {
+          roamPoint_ = RandomSpawnPoint(*floor);
+          if (roamPoint_) point = *roamPoint_;
+        }
+      HeadOverTheFloor(point);
+      return;
+    }
+    case State::RunOff:
+      return;
+    case State::Advance:
       if (const Bridge* bridge = targetBridge.Get()) {
         // The stage runs along +z: short of the bridge, go for it; level with it or past,
         // for its landing on the next floor.
@@ -287,29 +332,22 @@ void LeaderAI::HeadOverTheFloor(const engine::Vector3& aim) {
   HeadFor(aim);
 }
 
-void LeaderAI::PickRoamPoint(const Floor& floor) {
-  const CollectibleManager* spawner = floor.collectibleManager.Get();
-  const engine::Transform* points = spawner ? spawner->spawnPositionsHolder.Get() : nullptr;
-  isRoaming_ = points && points->childCount() > 0;
-  if (!isRoaming_) return;
-  roamPoint_ = points->GetChild(engine::Random::Shared().RangeExclusive(0, points->childCount())).position();
+void LeaderAI::Stand() {
+  Horizontal = 0;
+  aim_.reset();
 }
 
-void LeaderAI::TurnAbout() {
-  currentDecision = Decision::Collect;
-  targetCollectible.Reset();
-  hasTarget_ = false;
-  isRoaming_ = false;
-  isRunningOff_ = true;
-  hasAim_ = false;
-  direction.x = -direction.x;
-  direction.z = -direction.z;
+std::optional<engine::Vector3> LeaderAI::RandomSpawnPoint(const Floor& floor) {
+  const CollectibleManager* spawner = floor.collectibleManager.Get();
+  const engine::Transform* points = spawner ? spawner->spawnPositionsHolder.Get() : nullptr;
+  if (!points || points->childCount() == 0) return std::nullopt;
+  return points->GetChild(engine::Random::Shared().RangeExclusive(0, points->childCount())).position();
 }
 
 void LeaderAI::OnCollisionEnter(const engine::Collision& collision) {
   engine::GameObject* other = collision.gameObject.Get();
   if (!other || !other->CompareTag(kPlayerTag)) return;
-  TurnAbout();
+  SetState(State::RunOff);
   lastDecisionTime = engine::Time::time() - kBumpWaitCutSeconds;
   const Team* own = team.Get();
   engine::Trace::Event("bump", {{"team", own ? own->id : -1}, {"position", Point(transform().position())}});

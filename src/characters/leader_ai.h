@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/core/component.h"
 #include "platform/core/data/fields.h"
 #include "platform/core/handle.h"
@@ -23,7 +25,18 @@ class Team;
 // Bumping into the player's leader makes it turn about.
 class LeaderAI : public engine::Component {
  public:
+  // The plan as the trace and the race read it; State says how it is being carried out.
   enum class Decision { Idle = 0, Collect = 1, Advance = 2 };
+  // What the brain is doing, changed only through SetState, which runs the entry actions.
+  // Entering a state again runs them again: a second bump turns the leader about again.
+  enum class State {
+    Idle,     // before the first plan and on the final floor: the leader stands
+    Collect,  // going for the free human targetCollectible
+    Roam,     // a Collect plan that found no free human of its colour: over the spawn points
+    Advance,  // to targetBridge, the own bridge of the floor, and over it
+    RunOff,   // turned about (a bump, or caught on something): the reversed heading holds
+              // until the next plan
+  };
 
   // The need drawn at each plan is the bridge capacity c plus a draw from
   // [kNeedLowFraction × c, kNeedHighMargin]: between 70 % of c and c + 2.
@@ -44,7 +57,8 @@ class LeaderAI : public engine::Component {
   static constexpr float kEscapeSeconds = 1.0f;
   // A plan that found no free human of its colour sends the leader looking over the
   // floor's spawn points instead of running on blindly, and a new plan comes as soon as
-  // one of its colour is there.
+  // one of its colour is there. This close to its spawn point it goes on to another.
+  static constexpr float kSpawnPointReached = 1.0f;
   // Within this distance of its closed bridge the leader counts as waiting at it.
   static constexpr float kAtBridgeDistance = 4.0f;
   // Sideways from the bridge's line within which a leader walks straight at the bridge.
@@ -56,7 +70,6 @@ class LeaderAI : public engine::Component {
   // Half the width of a lane's deck, rails included.
   static constexpr float kLaneHalfWidth = 1.8f;
 
-  Decision currentDecision = Decision::Idle;
   float decisionInterval = 2.0f;
   float Horizontal = 0;
   // Never written by the brain; the leader reads it as its vertical input.
@@ -75,6 +88,9 @@ class LeaderAI : public engine::Component {
   // short of the need; advance once they reach it.
   static Decision Decide(int gatheredOnFloor, int atBridge, int bridgeCapacity, float needDraw);
 
+  State state() const { return state_; }
+  // Idle, Advance, or Collect for the three ways of collecting (Collect, Roam, RunOff).
+  Decision currentDecision() const;
   double timeSinceLastDecision() const;
   // The bridges' capacity of the leader's floor (the largest int without a bridge there).
   int pusherCapacityOfCurrentFloor() const;
@@ -93,6 +109,7 @@ class LeaderAI : public engine::Component {
   void OnCollisionEnter(const engine::Collision& collision) override;
 
  private:
+  void SetState(State next);
   // The floor of the team's leader: what every plan is about.
   Floor* CurrentFloor() const;
   void Steer();
@@ -108,21 +125,17 @@ class LeaderAI : public engine::Component {
   // straight back out of the own lane before turning towards another.
   void HeadOverTheFloor(const engine::Vector3& aim);
   void StartProgressWindow();
-  void TurnAbout();
-  // Sends the leader towards a random spawn point of the floor; none when it has none.
-  void PickRoamPoint(const Floor& floor);
+  void Stand();
+  // A random spawn point of the floor; none when it has none.
+  static std::optional<engine::Vector3> RandomSpawnPoint(const Floor& floor);
 
-  // Set by a plan that chose a free human, so its loss can be told from a plan without one.
-  bool hasTarget_ = false;
-  // Turned about (a bump, or caught on something): the reversed heading holds until the
-  // next plan.
-  bool isRunningOff_ = false;
+  State state_ = State::Idle;
   // The free human the leader could not reach, passed over once by the next plan.
   engine::Handle<Collectible> unreachable_;
-  engine::Vector3 roamPoint_;
-  bool isRoaming_ = false;
-  engine::Vector3 aim_;
-  bool hasAim_ = false;
+  // Where a roaming leader is going; none on a floor without spawn points, where it stands.
+  std::optional<engine::Vector3> roamPoint_;
+  // Where the leader was last sent; none while it stands or runs off.
+  std::optional<engine::Vector3> aim_;
   // Where the leader stood when the current stretch without progress began.
   engine::Vector3 progressFrom_;
   double progressSince_ = 0;

@@ -50,7 +50,7 @@ TEST_F(BotUnstuckTest, ABotOnItsDeckAgainstTheFarWallGetsBackOntoTheFloorAndOnTo
   leader.GetComponent<engine::Rigidbody>()->SetPosition(caught);
   leader.transform().SetPosition(caught);
   leader.AI->MakeDecision();
-  ASSERT_EQ(leader.AI->currentDecision, LeaderAI::Decision::Collect);
+  ASSERT_EQ(leader.AI->currentDecision(), LeaderAI::Decision::Collect);
 
   PlayFor(5, [&] { return leader.transform().position().z < first.transform().position().z + 22; });
   EXPECT_LT(leader.transform().position().z, first.transform().position().z + 22) << "still on its deck";

@@ -13,6 +13,7 @@ constexpr int kBot = 1;
 constexpr float kNoTimerReplan = 1000;
 
 using Decision = LeaderAI::Decision;
+using State = LeaderAI::State;
 
 class LeaderAIReplanningTest : public CrowdTest {
  protected:
@@ -86,7 +87,7 @@ TEST_F(LeaderAIReplanningTest, AFreeHumanTakenMeanwhileBringsANewPlanOnTheNextFr
   Collectible& first = FreeHuman({-10, 0, 10});
   Collectible& second = FreeHuman({10, 0, 10});
   brain_->MakeDecision();
-  ASSERT_EQ(brain_->currentDecision, Decision::Collect);
+  ASSERT_EQ(brain_->currentDecision(), Decision::Collect);
   Collectible* chosen = brain_->targetCollectible.Get();
   ASSERT_NE(chosen, nullptr);
   Collectible* other = chosen == &first ? &second : &first;
@@ -95,6 +96,7 @@ TEST_F(LeaderAIReplanningTest, AFreeHumanTakenMeanwhileBringsANewPlanOnTheNextFr
   Steps(1);
   ASSERT_EQ(Plans("target_lost").size(), 1u);
   EXPECT_EQ(brain_->targetCollectible.Get(), other);
+  EXPECT_EQ(brain_->state(), State::Collect);
 }
 
 TEST_F(LeaderAIReplanningTest, WithoutAFreeHumanOfItsColourItLooksOverTheFloorAndPlansWhenOneAppears) {
@@ -103,8 +105,9 @@ TEST_F(LeaderAIReplanningTest, WithoutAFreeHumanOfItsColourItLooksOverTheFloorAn
   world().CreateObject("Spawn", &points.transform()).transform().SetPosition({8, 0, 12});
   manager.spawnPositionsHolder = &points.transform();
   brain_->MakeDecision();
-  ASSERT_EQ(brain_->currentDecision, Decision::Collect);
+  ASSERT_EQ(brain_->currentDecision(), Decision::Collect);
   ASSERT_FALSE(brain_->targetCollectible);
+  ASSERT_EQ(brain_->state(), State::Roam);
   Steps(50);
   EXPECT_GT(LeaderAt().x, 2) << "it runs towards the spawn point instead of standing or running on blindly";
   EXPECT_GT(LeaderAt().z, 3);
@@ -114,6 +117,7 @@ TEST_F(LeaderAIReplanningTest, WithoutAFreeHumanOfItsColourItLooksOverTheFloorAn
   Steps(1);
   EXPECT_EQ(Plans("free_human").size(), 1u);
   EXPECT_TRUE(brain_->targetCollectible);
+  EXPECT_EQ(brain_->state(), State::Collect);
 }
 
 TEST_F(LeaderAIReplanningTest, CaughtOnAWallItTurnsAboutThenPassesOverThatFreeHuman) {
@@ -136,11 +140,39 @@ TEST_F(LeaderAIReplanningTest, CaughtOnAWallItTurnsAboutThenPassesOverThatFreeHu
   ASSERT_GT(heading.z, 0.9f);
   Steps(60);
   ASSERT_EQ(Plans("no_progress").size(), 1u);
+  EXPECT_EQ(brain_->state(), State::RunOff);
   EXPECT_LT(brain_->direction.z, 0) << "turned about";
   EXPECT_NEAR(brain_->direction.x, -heading.x, 1e-4f);
 
   Steps(static_cast<int>(LeaderAI::kEscapeSeconds / kStep) + 2);
   EXPECT_EQ(brain_->targetCollectible.Get(), &elsewhere);
+  EXPECT_EQ(brain_->state(), State::Collect);
+}
+
+// A bump while it runs off enters the state again: the heading turns back.
+TEST_F(LeaderAIReplanningTest, EveryBumpTurnsTheBotAboutAndTheHeadingHoldsUntilTheNextPlan) {
+  FreeHuman({-8, 0, 10});
+  brain_->MakeDecision();
+  Steps(1);
+  ASSERT_EQ(brain_->state(), State::Collect);
+  const engine::Vector3 heading = brain_->direction;
+  engine::GameObject& player = world().CreateObject("PlayerLeader");
+  player.SetTag("Player");
+  engine::Collision bump;
+  bump.gameObject = &player;
+
+  brain_->OnCollisionEnter(bump);
+  EXPECT_EQ(brain_->state(), State::RunOff);
+  EXPECT_FALSE(brain_->targetCollectible);
+  Steps(10);
+  EXPECT_EQ(brain_->state(), State::RunOff);
+  EXPECT_EQ(brain_->Horizontal, LeaderAI::kGoThrottle);
+  EXPECT_FLOAT_EQ(brain_->direction.x, -heading.x);
+  EXPECT_FLOAT_EQ(brain_->direction.z, -heading.z);
+
+  brain_->OnCollisionEnter(bump);
+  EXPECT_FLOAT_EQ(brain_->direction.x, heading.x);
+  EXPECT_FLOAT_EQ(brain_->direction.z, heading.z);
 }
 
 TEST_F(LeaderAIReplanningTest, PlansThatChangeTheAimDoNotHideALeaderThatHasNotMoved) {
@@ -207,7 +239,7 @@ TEST_F(LeaderAIReplanningTest, AtAClosedBridgeItCannotOpenItGoesBackToCollecting
       const auto plan = Traced("plan").back();
       const bool needMet = plan["need"].get<float>() <= static_cast<float>(c.pushers + c.followers);
       plansWithTheNeedMet += needMet ? 1 : 0;
-      EXPECT_EQ(brain_->currentDecision, needMet ? c.whenNeedMet : Decision::Collect) << "seed " << seed;
+      EXPECT_EQ(brain_->currentDecision(), needMet ? c.whenNeedMet : Decision::Collect) << "seed " << seed;
       EXPECT_EQ(plan.value("shortHanded", false), needMet && c.whenNeedMet == Decision::Collect) << "seed " << seed;
     }
     EXPECT_GT(plansWithTheNeedMet, 0);
@@ -255,6 +287,57 @@ TEST_F(LeaderAIReplanningTest, OnItsOwnDeckItLeavesTheLaneStraightBeforeTurning)
   const engine::Vector3 out = (bridge_->approachPoint() - LeaderAt()).normalized();
   EXPECT_LT(engine::Vector3::Distance(brain_->direction, out), 0.05f);
 }
+
+struct PlanCase {
+  const char* name;
+  bool freeHuman;
+  bool spawnPoint;
+  // Followers on the floor: enough of them meet any need.
+  int followers;
+  bool onTheFinalFloor;
+  State expected;
+  // Which way the leader then runs along x: -1 to the free human, +1 to the spawn point,
+  // 0 when it stands.
+  int sideways;
+};
+
+class LeaderAIPlanTest : public LeaderAIReplanningTest, public ::testing::WithParamInterface<PlanCase> {};
+
+// What each plan enters, and what entering it sets going.
+TEST_P(LeaderAIPlanTest, APlanEntersItsStateAndTheStateSendsTheLeaderOn) {
+  const PlanCase& c = GetParam();
+  if (c.freeHuman) FreeHuman({-8, 0, 10});
+  if (c.spawnPoint) {
+    CollectibleManager& manager = *floor_->collectibleManager;
+    engine::GameObject& points = world().CreateObject("SpawnPoints", &manager.transform());
+    world().CreateObject("Spawn", &points.transform()).transform().SetPosition({8, 0, 10});
+    manager.spawnPositionsHolder = &points.transform();
+  }
+  for (int i = 0; i < c.followers; ++i) {
+    auto* follower = world().CreateObject("Follower", &team_->transform()).AddComponent<Follower>();
+    follower->floor = floor_;
+    team_->followers.emplace_back(follower);
+  }
+  if (c.onTheFinalFloor) team_->leader->floor = stage_->floors[1];
+  brain_->MakeDecision();
+  ASSERT_EQ(brain_->state(), c.expected);
+  // Each plan sets only its own target; the other keeps what an earlier plan left.
+  if (c.expected == State::Advance) EXPECT_EQ(brain_->targetBridge.Get(), bridge_);
+  if (c.expected == State::Collect || c.expected == State::Roam)
+    EXPECT_EQ(static_cast<bool>(brain_->targetCollectible), c.expected == State::Collect);
+  Steps(1);
+  EXPECT_EQ(brain_->Horizontal, c.sideways == 0 && c.expected != State::Advance ? 0.0f : LeaderAI::kGoThrottle);
+  if (c.sideways != 0) EXPECT_EQ(brain_->direction.x > 0 ? 1 : -1, c.sideways);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, LeaderAIPlanTest,
+    ::testing::Values(PlanCase{"AFreeHumanToCollect", true, true, 0, false, State::Collect, -1},
+                      PlanCase{"NoneOfItsColourRoamsToASpawnPoint", false, true, 0, false, State::Roam, 1},
+                      PlanCase{"NoSpawnPointEitherStands", false, false, 0, false, State::Roam, 0},
+                      PlanCase{"TheNeedMetAdvances", true, true, 40, false, State::Advance, 0},
+                      PlanCase{"OnTheFinalFloorStands", true, true, 40, true, State::Idle, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game

@@ -112,7 +112,7 @@ class LeaderAITest : public MatchTest {
     for (int seed = 1; seed <= seeds; ++seed) {
       engine::Random::Shared().Seed(static_cast<uint64_t>(seed));
       brain_->MakeDecision();
-      ++counts[brain_->currentDecision];
+      ++counts[brain_->currentDecision()];
     }
     return counts;
   }
@@ -168,19 +168,19 @@ TEST_F(LeaderAITest, WithoutAFloorThereIsNothingToPlan) {
   leader_->floor = nullptr;
   Frames(3, kAiFrame);
   EXPECT_EQ(Plans(), 0u);
-  EXPECT_EQ(brain_->currentDecision, Decision::Idle);
+  EXPECT_EQ(brain_->currentDecision(), Decision::Idle);
 }
 
 TEST_F(LeaderAITest, OnTheFinalFloorTheBrainStopsItsLeader) {
   FinishSetUp();
   GiveFollowers(20);
   Frame(kAiFrame);
-  ASSERT_EQ(brain_->currentDecision, Decision::Advance);
+  ASSERT_EQ(brain_->currentDecision(), Decision::Advance);
   EXPECT_EQ(brain_->Horizontal, LeaderAI::kGoThrottle);
   leader_->floor = final_;
   brain_->MakeDecision();
   Frame(kAiFrame);
-  EXPECT_EQ(brain_->currentDecision, Decision::Idle);
+  EXPECT_EQ(brain_->currentDecision(), Decision::Idle);
   EXPECT_EQ(brain_->Horizontal, 0.0f);
 }
 
@@ -223,7 +223,7 @@ TEST_F(LeaderAITest, AdvancingLinesUpInFrontOfTheBridgeThenHeadsForItThenForItsL
     leader_->transform().SetPosition(c.at);
     brain_->MakeDecision();
     Frame(kAiFrame);
-    ASSERT_EQ(brain_->currentDecision, Decision::Advance);
+    ASSERT_EQ(brain_->currentDecision(), Decision::Advance);
     EXPECT_LT(engine::Vector3::Distance(brain_->direction, (c.aim - c.at).normalized()), 1e-4f);
   }
 }
@@ -240,7 +240,7 @@ TEST_F(LeaderAITest, BumpingThePlayerTurnsTheBotAboutAndBringsTheNextPlanForward
   bump.gameObject = &player;
   brain_->OnCollisionEnter(bump);
 
-  EXPECT_EQ(brain_->currentDecision, Decision::Collect);
+  EXPECT_EQ(brain_->currentDecision(), Decision::Collect);
   EXPECT_FALSE(brain_->targetCollectible);
   EXPECT_FLOAT_EQ(brain_->direction.x, -0.6f);
   EXPECT_FLOAT_EQ(brain_->direction.y, 0.2f);
@@ -263,7 +263,7 @@ TEST_F(LeaderAITest, OtherObjectsThanThePlayerDoNotTurnTheBot) {
   engine::Collision bump;
   bump.gameObject = &world().CreateObject("Wall");
   brain_->OnCollisionEnter(bump);
-  EXPECT_EQ(brain_->currentDecision, Decision::Advance);
+  EXPECT_EQ(brain_->currentDecision(), Decision::Advance);
   EXPECT_EQ(brain_->direction, heading);
 }
 
