@@ -1,8 +1,5 @@
 #include "characters/follower.h"
 
-#include <algorithm>
-#include <string>
-
 #include "characters/leader.h"
 #include "characters/model_controller.h"
 #include "characters/team.h"
@@ -40,14 +37,62 @@ void Follower::Awake() {
   if (const Leader* head = leader()) floor = head->floor;
 }
 
-void Follower::Activate() {
-  if (engine::Rigidbody* body = rb.Get()) body->SetConstraints(kFollowing);
-  if (ModelController* model = modelController.Get())
-    model->SetLayerTo(RaceLayers::Get().onFloor);
-  else
-    gameObject().SetLayer(RaceLayers::Get().onFloor);
-  LeaveOwnLeaderUntouched();
-  state = Status::Active;
+void Follower::Activate() { SetPhase(Phase::Following); }
+
+void Follower::MoveToFloor(Floor& onto) {
+  floor = &onto;
+  SetPhase(Phase::Stranded);
+}
+
+// Not traced as such: each phase's moves are traced where they happen, as they always were.
+void Follower::SetPhase(Phase next) {
+  const Phase was = phase_;
+  phase_ = next;
+  switch (next) {
+    case Phase::Idle:
+      break;
+    case Phase::Following:
+      if (engine::Rigidbody* body = rb.Get()) body->SetConstraints(kFollowing);
+      if (ModelController* model = modelController.Get())
+        model->SetLayerTo(RaceLayers::Get().onFloor);
+      else
+        gameObject().SetLayer(RaceLayers::Get().onFloor);
+      LeaveOwnLeaderUntouched();
+      break;
+    case Phase::ToTower: {
+      LeaveTheList();
+      LeaveTheCrowd();
+      TurnToTower();
+      const Tower* target = tower.Get();
+      const Floor* at = target ? target->GetComponentInParent<Floor>() : nullptr;
+      engine::Trace::Event("follower_to_tower", {{"team", team ? team->id : -1},
+                                                 {"floor", at ? at->id : -1},
+                                                 {"fromCrowd", was == Phase::Following}});
+      break;
+    }
+    case Phase::Stacking:
+      Stop();
+      FreezeAll();
+      floor.Reset();
+      break;
+    case Phase::Pushing:
+      Stop();
+      FreezeAll();
+      LeaveTheList();
+      LeaveTheCrowd();
+      floor.Reset();
+      engine::Trace::Event("follower_to_bridge", {{"team", team ? team->id : -1}});
+      break;
+    case Phase::Stranded:
+      LeaveTheList();
+      Stop();
+      tower.Reset();
+      // It left its crowd for the wall; thrown over it, it rejoins the crowd on the floor
+      // above, where its leader's climb wakes it. Unlisted, it would stand there for the
+      // rest of the match.
+      if (Team* own = team.Get()) own->WaitOnFloor(*this);
+      break;
+  }
 }
 
 void Follower::LeaveOwnLeaderUntouched() {
@@ -59,8 +104,7 @@ void Follower::LeaveOwnLeaderUntouched() {
       if (!mine->isTrigger() && !theirs->isTrigger()) engine::Physics::IgnoreCollision(*mine, *theirs);
 }
 
-void Follower::Deactivate() {
-  state = Status::Inactive;
+void Follower::LeaveTheList() {
   if (Team* own = team.Get()) own->RemoveFollower(*this);
 }
 
@@ -69,7 +113,7 @@ engine::Vector3 Follower::AimedVelocity(const engine::Vector3& offset) const {
 }
 
 void Follower::FixedUpdate() {
-  if (state != Status::Active) return;
+  if (phase_ != Phase::Following) return;
   engine::Rigidbody* body = rb.Get();
   const Leader* head = leader();
   if (!body || !head) return;
@@ -100,32 +144,27 @@ void Follower::OnTriggerEnter(engine::Collider& other) {
   if (!own || (head && &head->gameObject() == &gameObject())) return;
   // A human in the wall jumps up its column through the wall's own volumes: met again, it
   // would fill a second place in the wall or be thrown over it while still standing in it.
-  if (inWall) return;
+  if (phase_ == Phase::Stacking) return;
   const engine::GameObject& volume = other.gameObject();
   if (volume.CompareTag(Tower::kJumpAreaTag)) {
     Tower* target = tower.Get();
-    if (target && state == Status::Inactive) {
-      Stop();
-      FreezeAll();
-      floor.Reset();
-      if (ModelController* model = modelController.Get()) {
-        target->Stack(*model);
-        inWall = std::any_of(target->humans.begin(), target->humans.end(),
-                             [model](const engine::Handle<ModelController>& h) { return h.Get() == model; });
-      }
+    if (target && phase_ == Phase::ToTower) {
+      SetPhase(Phase::Stacking);
+      // A full wall throws it over to the floor above instead (Stranded).
+      if (ModelController* model = modelController.Get()) target->Stack(*model);
     }
   } else if (volume.CompareTag(kTowerAreaTag)) {
+    // The area takes a human in any phase but in the wall, so one already on its way is
+    // taken again.
     Tower* area = volume.GetComponentInParent<Tower>();
-    if (area && area->teamID == own->id) MoveToTower(*area);
+    if (area && area->teamID == own->id) {
+      tower = area;
+      SetPhase(Phase::ToTower);
+    }
   } else if (volume.CompareTag(kBridgeAreaTag)) {
     Bridge* bridge = volume.GetComponentInParent<Bridge>();
-    if (bridge && bridge->teamID == own->id && state == Status::Active) {
-      Stop();
-      FreezeAll();
-      Deactivate();
-      LeaveTheCrowd();
-      floor.Reset();
-      engine::Trace::Event("follower_to_bridge", {{"team", own->id}});
+    if (bridge && bridge->teamID == own->id && phase_ == Phase::Following) {
+      SetPhase(Phase::Pushing);
       bridge->AddPusher(*this);
     }
   }
@@ -141,29 +180,13 @@ void Follower::LeaveTheCrowd() {
   if (engine::CapsuleCollider* crowd = capsuleCollider.Get()) crowd->gameObject().SetLayer(RaceLayers::Get().onPlatform);
 }
 
-void Follower::MoveToTower(Tower& target) {
-  // The area takes a human in any state, so one already on its way is taken again.
-  const bool fromCrowd = state == Status::Active;
-  Deactivate();
-  LeaveTheCrowd();
-  tower = &target;
-  engine::Tweens::Rotate(transform(), target.transform().rotation(), kTurnToTowerSeconds);
-  if (engine::Rigidbody* body = rb.Get()) body->SetVelocity(target.transform().position() - body->position());
-  const Floor* at = target.GetComponentInParent<Floor>();
-  engine::Trace::Event("follower_to_tower",
-                       {{"team", team ? team->id : -1}, {"floor", at ? at->id : -1}, {"fromCrowd", fromCrowd}});
+void Follower::TurnToTower() {
+  const Tower* target = tower.Get();
+  if (!target) return;
+  engine::Tweens::Rotate(transform(), target->transform().rotation(), kTurnToTowerSeconds);
+  if (engine::Rigidbody* body = rb.Get()) body->SetVelocity(target->transform().position() - body->position());
 }
 
-void Follower::MoveToFloor(Floor& onto) {
-  Deactivate();
-  Stop();
-  tower.Reset();
-  floor = &onto;
-  // It left its crowd for the wall; thrown over it, it rejoins the crowd on the floor above,
-  // where its leader's climb wakes it. Unlisted, it would stand there for the rest of the match.
-  if (Team* own = team.Get()) own->WaitOnFloor(*this);
-}
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::Follower);
-ENGINE_ENUM_NAMES(game::Follower::Status, Active, Inactive);

@@ -22,13 +22,22 @@ class Tower;
 // intake it leaves to push.
 class Follower : public engine::Component {
  public:
-  enum class Status { Active = 0, Inactive = 1 };
+  // Where the human is in its match. It changes only through SetPhase, which runs what
+  // entering a phase does, also when the human is in that phase already: a follower on its
+  // way to a wall is taken again by the next area it walks into, as the areas always did.
+  enum class Phase {
+    Idle,       // in no crowd: a leader's own, a blocker's, one not yet spawned behind a leader
+    Following,  // runs after its leader in the crowd
+    ToTower,    // left the crowd for its team's wall, walking to the wall's foot
+    Stacking,   // taken by the wall at its foot; stays in it for the rest of the match
+    Pushing,    // left the crowd for its team's bridge, walked to the push object
+    Stranded,   // thrown over a full wall: waits on the floor above until its leader comes
+  };
 
   // Within this distance of its leader a follower settles.
   static constexpr float kSettleDistance = 2;
   static constexpr float kTurnToTowerSeconds = 0.4f;
 
-  Status state = Status::Inactive;
   engine::Handle<ModelController> modelController;
   engine::Handle<Floor> floor;
   float followSpeed = 2;
@@ -36,12 +45,13 @@ class Follower : public engine::Component {
   float rotationFollowSpeed = 6;
   engine::Handle<engine::CapsuleCollider> capsuleCollider;
 
+  Phase phase() const { return phase_; }
   Leader* leader() const;
 
+  // Into its crowd, running after its leader (Following).
   void Activate();
-  void Deactivate();
   // The human waits where a full tower threw it, on that floor, one of its team's crowd
-  // again, until its leader climbs onto that floor and wakes it.
+  // again, until its leader climbs onto that floor and wakes it (Stranded).
   void MoveToFloor(Floor& onto);
 
   // The velocity a follower at `offset` from its leader aims at.
@@ -51,23 +61,26 @@ class Follower : public engine::Component {
   void FixedUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
 
-  ENGINE_FIELDS(state, modelController, followSpeed, followAcceleration, rotationFollowSpeed, capsuleCollider);
+  ENGINE_FIELDS(modelController, followSpeed, followAcceleration, rotationFollowSpeed, capsuleCollider);
   ENGINE_FIELD_RANGES((followSpeed, 0.1f, 50.0f), (followAcceleration, 0.1f, 500.0f), (rotationFollowSpeed, 0.1f, 500.0f));
 
  private:
+  void SetPhase(Phase next);
+  // Off its team's list of followers.
+  void LeaveTheList();
   // Onto the layer of a human walking to a tower or a bridge, crowd capsule included.
   void LeaveTheCrowd();
-  void MoveToTower(Tower& tower);
+  void TurnToTower();
   void Stop();
   void FreezeAll();
   void LeaveOwnLeaderUntouched();
 
+  Phase phase_ = Phase::Idle;
   engine::Handle<engine::Rigidbody> rb;
   engine::Handle<Team> team;
   engine::Vector3 targetVelocity;
+  // The wall it walks to (ToTower) or stands in (Stacking).
   engine::Handle<Tower> tower;
-  // Stacked into its tower's wall, where it stays for the rest of the match.
-  bool inWall = false;
 };
 
 }  // namespace game

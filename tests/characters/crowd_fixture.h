@@ -77,6 +77,16 @@ class CrowdTest : public MatchTest {
     return Match();
   }
 
+  // A trigger volume of that tag under a tower or a bridge, as their templates have them.
+  static engine::Collider& AreaVolume(const char* tag, engine::Component& owner, engine::Vector3 at) {
+    engine::GameObject& volume = world().CreateObject(tag, &owner.transform());
+    volume.SetTag(tag);
+    volume.transform().SetPosition(at);
+    auto* box = volume.AddComponent<engine::BoxCollider>();
+    box->SetTrigger(true);
+    return *box;
+  }
+
   // Floors in list order, the last one final; built and created at once (cut included).
   static game::FloorManager& BuildStage(const std::vector<FloorPlan>& plans) {
     engine::World::LifecycleBatch batch(world());

@@ -29,12 +29,7 @@ class FollowerTest : public CrowdTest {
     const Floor& floor = *stage_->floors[0];
     engine::Component* owner = onBridge ? static_cast<engine::Component*>(floor.GetBridgeWithTeamID(team))
                                         : static_cast<engine::Component*>(floor.GetTowerWithTeamID(team));
-    engine::GameObject& volume = world().CreateObject(tag, &owner->transform());
-    volume.SetTag(tag);
-    volume.transform().SetPosition(at);
-    auto* box = volume.AddComponent<engine::BoxCollider>();
-    box->SetTrigger(true);
-    return *box;
+    return AreaVolume(tag, *owner, at);
   }
 
   FloorManager* stage_ = nullptr;
@@ -74,12 +69,12 @@ TEST_F(FollowerTest, AFollowerRunsAfterItsLeaderOnItsTeamsCrowdLayerAndKeepsItsH
 TEST_F(FollowerTest, ItsOwnTowerAreaSendsItToTheTowerAnotherTeamsDoesNothing) {
   Follower& follower = Spawn(*player_);
   follower.OnTriggerEnter(Volume("TowerArea", 1, false));
-  EXPECT_EQ(follower.state, Follower::Status::Active);
+  EXPECT_EQ(follower.phase(), Follower::Phase::Following);
   EXPECT_EQ(player_->noOfFollowers(), 1);
 
   const Tower& tower = *stage_->floors[0]->GetTowerWithTeamID(0);
   follower.OnTriggerEnter(Volume("TowerArea", 0, false));
-  EXPECT_EQ(follower.state, Follower::Status::Inactive);
+  EXPECT_EQ(follower.phase(), Follower::Phase::ToTower);
   EXPECT_EQ(player_->noOfFollowers(), 0);
   EXPECT_EQ(follower.gameObject().layer(), RaceLayers::Get().onPlatform);
   EXPECT_EQ(follower.capsuleCollider->gameObject().layer(), RaceLayers::Get().onPlatform)
@@ -93,6 +88,7 @@ TEST_F(FollowerTest, ItsOwnTowerAreaSendsItToTheTowerAnotherTeamsDoesNothing) {
   EXPECT_TRUE(Traced("follower_to_bridge").empty()) << "on its way to the tower it ignores the bridge";
 
   follower.OnTriggerEnter(Volume("JumpArea", 0, false));
+  EXPECT_EQ(follower.phase(), Follower::Phase::Stacking);
   EXPECT_EQ(follower.GetComponent<engine::Rigidbody>()->constraints(), engine::RigidbodyConstraints::FreezeAll);
   EXPECT_FALSE(follower.floor) << "handed to the tower, off its floor";
   EXPECT_EQ(follower.GetComponent<engine::Rigidbody>()->velocity().magnitude(), 0);
@@ -114,6 +110,7 @@ TEST_P(StackedHumanTest, KeepsItsOnePlaceInTheWall) {
   ASSERT_EQ(tower.humanCount(), 1);
   for (const char* tag : GetParam().metAfterStacking) stacked.OnTriggerEnter(Volume(tag, 0, false));
   EXPECT_EQ(tower.humanCount(), 1);
+  EXPECT_EQ(stacked.phase(), Follower::Phase::Stacking);
   EXPECT_EQ(Traced("stacked").size(), 1u);
   EXPECT_TRUE(Traced("thrown_up").empty()) << "a human in the wall is never thrown over it";
 }
@@ -138,12 +135,13 @@ TEST_F(FollowerTest, AHumanThrownOverAFullWallIsThrownOnceAndStacksNowhere) {
   late.OnTriggerEnter(Volume("JumpArea", 0, false));
   EXPECT_EQ(Traced("thrown_up").size(), 1u);
   EXPECT_EQ(tower.humanCount(), tower.capacity);
+  EXPECT_EQ(late.phase(), Follower::Phase::Stranded) << "waiting on the floor above";
 }
 
 TEST_F(FollowerTest, AFollowerThatNeverHeadedForATowerIgnoresTheJumpArea) {
   Follower& follower = Spawn(*player_);
   follower.OnTriggerEnter(Volume("JumpArea", 0, false));
-  EXPECT_EQ(follower.state, Follower::Status::Active);
+  EXPECT_EQ(follower.phase(), Follower::Phase::Following);
   EXPECT_TRUE(follower.floor);
 }
 
@@ -152,9 +150,9 @@ TEST_F(FollowerTest, ItsOwnBridgeAreaTakesAnActiveFollowerAsAPusher) {
   Follower& theirs = Spawn(*rival_);
   engine::Collider& intake = Volume("BridgeArea", 0, true);
   theirs.OnTriggerEnter(intake);
-  EXPECT_EQ(theirs.state, Follower::Status::Active);
+  EXPECT_EQ(theirs.phase(), Follower::Phase::Following);
   mine.OnTriggerEnter(intake);
-  EXPECT_EQ(mine.state, Follower::Status::Inactive);
+  EXPECT_EQ(mine.phase(), Follower::Phase::Pushing);
   EXPECT_EQ(player_->noOfFollowers(), 0);
   EXPECT_FALSE(mine.floor);
   EXPECT_EQ(mine.GetComponent<engine::Rigidbody>()->constraints(), engine::RigidbodyConstraints::FreezeAll);
@@ -168,10 +166,10 @@ TEST_F(FollowerTest, ItsOwnBridgeAreaTakesAnActiveFollowerAsAPusher) {
 
 TEST_F(FollowerTest, TheLeadersOwnFollowerComponentIgnoresEveryVolume) {
   Follower* onLeader = player_->leader->GetComponent<Follower>();
-  onLeader->state = Follower::Status::Active;
+  onLeader->Activate();
   onLeader->OnTriggerEnter(Volume("BridgeArea", 0, true));
   onLeader->OnTriggerEnter(Volume("TowerArea", 0, false));
-  EXPECT_EQ(onLeader->state, Follower::Status::Active);
+  EXPECT_EQ(onLeader->phase(), Follower::Phase::Following);
 }
 
 enum class Thrown { Waits, FollowsAtOnce, Dropped };
@@ -190,7 +188,7 @@ TEST_P(ThrownUpTest, AHumanThrownOntoTheTopFloorRejoinsItsCrowdThereAndFollowsIt
   const ThrownCase& c = GetParam();
   tuning().crowdLimit = c.crowdLimit;
   Follower& thrown = Spawn(*player_);
-  thrown.Deactivate();
+  thrown.OnTriggerEnter(Volume("TowerArea", 0, false));
   Spawn(*player_);
   Floor& top = *stage_->floors[1];
   if (c.leaderUpThere) player_->leader->floor = &top;
@@ -199,7 +197,7 @@ TEST_P(ThrownUpTest, AHumanThrownOntoTheTopFloorRejoinsItsCrowdThereAndFollowsIt
   thrown.MoveToFloor(top);
   EXPECT_EQ(thrown.floor.Get(), &top);
   if (c.outcome == Thrown::Dropped) {
-    EXPECT_EQ(thrown.state, Follower::Status::Inactive);
+    EXPECT_EQ(thrown.phase(), Follower::Phase::Stranded);
     EXPECT_EQ(player_->noOfFollowers(), c.crowdLimit) << "the limit holds";
     EXPECT_EQ(Traced("follower_dropped").size(), 1u);
     const engine::Handle<engine::GameObject> human(&thrown.gameObject());
@@ -210,7 +208,7 @@ TEST_P(ThrownUpTest, AHumanThrownOntoTheTopFloorRejoinsItsCrowdThereAndFollowsIt
   }
   EXPECT_EQ(player_->noOfFollowers(), 2);
   if (c.outcome == Thrown::Waits) {
-    EXPECT_EQ(thrown.state, Follower::Status::Inactive);
+    EXPECT_EQ(thrown.phase(), Follower::Phase::Stranded);
     EXPECT_EQ(player_->GetFollowerCountInCurrentFloor(), 1) << "it waits on a floor its leader is not on";
     Frames(5, kStep);
     EXPECT_EQ(body.velocity().magnitude(), 0) << "it stands still until its leader arrives";
@@ -220,7 +218,7 @@ TEST_P(ThrownUpTest, AHumanThrownOntoTheTopFloorRejoinsItsCrowdThereAndFollowsIt
     ASSERT_EQ(woken.size(), 1u);
     EXPECT_EQ(woken[0].value("count", 0), 1) << "only the one on the leader's floor";
   }
-  EXPECT_EQ(thrown.state, Follower::Status::Active);
+  EXPECT_EQ(thrown.phase(), Follower::Phase::Following);
   Frames(5, kStep);
   EXPECT_LT(body.velocity().x, -1) << "it runs after its leader";
 }

@@ -65,7 +65,6 @@ TEST_F(ModelTest, SpeedDrivesRunningButNotAPusherOrAHumanWithoutATeam) {
   Steps(3);
   EXPECT_EQ(model.state, ModelController::State::Moving);
   model.SetState(ModelController::State::Pushing);
-  follower.state = Follower::Status::Inactive;
   follower.GetComponent<engine::Rigidbody>()->SetVelocity({});
   Steps(3);
   EXPECT_EQ(model.state, ModelController::State::Pushing);

@@ -36,7 +36,7 @@ TEST_F(TeamTest, ACollectedFiveComesOneFollowerEveryThreeFrames) {
   EXPECT_EQ(counts[1], 1) << "not all of a multiplier in one frame";
   EXPECT_LT(counts[7], 5);
   const Follower& first = *team.followers[0];
-  EXPECT_EQ(first.state, Follower::Status::Active);
+  EXPECT_EQ(first.phase(), Follower::Phase::Following);
   EXPECT_EQ(first.GetComponent<Leader>()->state, Leader::Status::Inactive);
   EXPECT_NEAR(first.transform().localScale().x, 1, 1e-4f) << "popped in to full size";
   EXPECT_EQ(Traced("follower_spawned").size(), 5u);
@@ -64,14 +64,19 @@ TEST_F(TeamTest, CountsAndWakesOnlyFollowersOnTheLeadersFloor) {
   for (int i = 0; i < 3; ++i) team.SpawnFollower();
   Follower& away = *team.followers[1];
   Follower& lost = *team.followers[2];
-  away.floor = stage_->floors[1];
+  away.MoveToFloor(*stage_->floors[1]);
   lost.floor.Reset();
   EXPECT_EQ(team.GetFollowerCountInCurrentFloor(), 1);
-  for (const auto& follower : team.followers) follower->state = Follower::Status::Inactive;
+  ASSERT_EQ(away.phase(), Follower::Phase::Stranded) << "its leader is not up there";
   team.ActivateFollowersOnTheSameFloor();
-  EXPECT_EQ(team.followers[0]->state, Follower::Status::Active);
-  EXPECT_EQ(away.state, Follower::Status::Inactive);
-  EXPECT_EQ(lost.state, Follower::Status::Inactive);
+  EXPECT_EQ(away.phase(), Follower::Phase::Stranded);
+  team.leader->floor = stage_->floors[1];
+  team.ActivateFollowersOnTheSameFloor();
+  EXPECT_EQ(away.phase(), Follower::Phase::Following);
+  EXPECT_EQ(team.GetFollowerCountInCurrentFloor(), 1);
+  const std::vector<nlohmann::json> woken = Traced("followers_woken");
+  ASSERT_EQ(woken.size(), 2u);
+  EXPECT_EQ(woken[1].value("count", 0), 1) << "only the one on the leader's floor";
 }
 
 TEST_F(TeamTest, DestroyAllFollowersClearsTheListAndShrinksEveryOneAway) {
@@ -80,7 +85,9 @@ TEST_F(TeamTest, DestroyAllFollowersClearsTheListAndShrinksEveryOneAway) {
   std::vector<engine::Handle<engine::GameObject>> humans;
   for (engine::GameObject* human : FollowerObjects(team)) humans.emplace_back(human);
   // One leaves for a bridge while the rest are dropped.
-  team.followers[1]->Deactivate();
+  Follower& leaving = *team.followers[1];
+  leaving.OnTriggerEnter(AreaVolume("BridgeArea", *stage_->floors[0]->GetBridgeWithTeamID(0), {0, 0.5f, 6}));
+  ASSERT_EQ(leaving.phase(), Follower::Phase::Pushing);
   team.DestroyAllFollowers();
   EXPECT_EQ(team.noOfFollowers(), 0);
   Frames(15, kStep);
