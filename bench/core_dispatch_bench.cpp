@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/world.h"
+#include "platform/scene/world.h"
 
 namespace {
 

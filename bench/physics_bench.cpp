@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
-#include "platform/core/time.h"
-#include "platform/core/transform.h"
-#include "platform/core/world.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/time.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"

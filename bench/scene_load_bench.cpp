@@ -11,10 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/data/assets.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/data/scene_loader.h"
-#include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/data/fields.h"
+#include "platform/data/scene_loader.h"
+#include "platform/scene/world.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <new>
 #include <vector>
 
-#include "platform/core/game_object.h"
-#include "platform/core/handle.h"
-#include "platform/core/transform.h"
-#include "platform/core/world.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/handle.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 #include "platform/tween/tween_system.h"
 #include "platform/tween/tweens.h"
 

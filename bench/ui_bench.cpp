@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/audio/audio_clips.h"
-#include "platform/core/data/scene_loader.h"
-#include "platform/core/world.h"
+#include "platform/data/scene_loader.h"
+#include "platform/scene/world.h"
 #include "platform/input/input.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_draw_list.h"

@@ -1,5 +1,6 @@
 # Builds the game's folders as the libraries that cmake/GameLayers.cmake lists, and checks
-# every include of src/ against that table before anything of ours compiles.
+# every include of src/ against that table, and those of the engine against
+# cmake/EngineLayers.cmake, before anything of ours compiles.
 
 # race_game_layer(<folder> [USES <folder>...]): the sources of src/<folder>, at any depth,
 # as the library game_<folder>. What it uses is for the include check: every game library
@@ -26,11 +27,12 @@ function(race_game_layers out)
     OUTPUT "${stamp}"
     COMMAND "${CMAKE_COMMAND}" -DRACE_SOURCE_ROOT=${CMAKE_SOURCE_DIR}/src
             -DRACE_LAYER_TABLE=${CMAKE_SOURCE_DIR}/cmake/GameLayers.cmake
+            -DRACE_ENGINE_TABLE=${CMAKE_SOURCE_DIR}/cmake/EngineLayers.cmake
             -P "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake"
     COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
     DEPENDS ${checked_sources} ${checked_headers} "${CMAKE_SOURCE_DIR}/cmake/GameLayers.cmake"
-            "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake"
-    COMMENT "Checking that the game's folders include only what they use"
+            "${CMAKE_SOURCE_DIR}/cmake/EngineLayers.cmake" "${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake"
+    COMMENT "Checking that the game's and the engine's folders include only what they use"
     VERBATIM)
   add_custom_target(layer_check DEPENDS "${stamp}")
   foreach(library IN LISTS libraries ITEMS engine)

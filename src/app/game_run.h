@@ -5,7 +5,7 @@
 
 #include "app/options.h"
 #include "platform/backends/front_end.h"
-#include "platform/core/prefs/stored_settings_backend.h"
+#include "platform/services/prefs/stored_settings_backend.h"
 
 namespace app {
 

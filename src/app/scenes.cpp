@@ -2,11 +2,11 @@
 
 #include <charconv>
 
-#include "platform/core/data/assets.h"
-#include "platform/core/data/project_settings.h"
-#include "platform/core/data/scene_loader.h"
-#include "platform/core/time.h"
-#include "platform/core/world.h"
+#include "platform/data/assets.h"
+#include "platform/data/project_settings.h"
+#include "platform/data/scene_loader.h"
+#include "platform/base/time.h"
+#include "platform/scene/world.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
 #include "platform/physics/physics_system.h"
-#include "platform/render/gl/gl_renderer.h"
+#include "platform/gl/gl_renderer.h"
 
 namespace app {
 

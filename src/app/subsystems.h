@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/backends/front_end.h"
-#include "platform/core/world.h"
+#include "platform/scene/world.h"
 
 namespace app {
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/handle.h"
-#include "platform/core/math/color.h"
-#include "platform/core/routine.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/handle.h"
+#include "platform/base/math/color.h"
+#include "platform/scene/routine.h"
 
 namespace engine {
 class Animator;

@@ -1,9 +1,9 @@
 #include "collectibles/coin_manager.h"
 
-#include "platform/core/data/scene_loader.h"
-#include "platform/core/math/random.h"
-#include "platform/core/singleton.h"
-#include "platform/core/trace.h"
+#include "platform/data/scene_loader.h"
+#include "platform/base/math/random.h"
+#include "platform/scene/singleton.h"
+#include "platform/base/trace.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/rect_layout.h"

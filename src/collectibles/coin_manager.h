@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/event.h"
-#include "platform/core/game_object.h"
-#include "platform/core/handle.h"
-#include "platform/core/transform.h"
-#include "platform/core/math/vector.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/scene/event.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/handle.h"
+#include "platform/scene/transform.h"
+#include "platform/base/math/vector.h"
 
 namespace engine {
 class Camera;

@@ -4,9 +4,9 @@
 
 #include "collectibles/collectible_manager.h"
 #include "match/settings.h"
-#include "platform/core/trace.h"
-#include "platform/core/transform.h"
-#include "platform/core/world.h"
+#include "platform/base/trace.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"

@@ -9,12 +9,12 @@
 #include "match/level_plan.h"
 #include "match/team_ids.h"
 #include "match/settings.h"
-#include "platform/core/data/scene_loader.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/math/random.h"
-#include "platform/core/time.h"
-#include "platform/core/trace.h"
-#include "platform/core/transform.h"
+#include "platform/data/scene_loader.h"
+#include "platform/base/debug_log.h"
+#include "platform/base/math/random.h"
+#include "platform/base/time.h"
+#include "platform/base/trace.h"
+#include "platform/scene/transform.h"
 #include "stage/floor.h"
 
 namespace game {

@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/handle.h"
-#include "platform/core/routine.h"
-#include "platform/core/math/vector.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/handle.h"
+#include "platform/scene/routine.h"
+#include "platform/base/math/vector.h"
 
 namespace game {
 

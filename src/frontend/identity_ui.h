@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "match/team_ids.h"
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/handle.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/handle.h"
 
 namespace engine {
 class Image;

@@ -1,7 +1,7 @@
 #include "frontend/loader_ui.h"
 
 #include "match/game_manager.h"
-#include "platform/core/trace.h"
+#include "platform/base/trace.h"
 #include "platform/ui/image.h"
 #include "platform/ui/method_registry.h"
 #include "platform/ui/text.h"

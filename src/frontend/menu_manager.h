@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/game_object.h"
-#include "platform/core/handle.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/handle.h"
 
 namespace engine {
 class InputField;

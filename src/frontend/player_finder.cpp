@@ -4,9 +4,9 @@
 #include "match/game_manager.h"
 #include "match/level_plan.h"
 #include "match/settings.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/math/random.h"
-#include "platform/core/trace.h"
+#include "platform/base/debug_log.h"
+#include "platform/base/math/random.h"
+#include "platform/base/trace.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/tween/tweens.h"
 

@@ -1,7 +1,7 @@
 #include "frontend/player_name.h"
 
 #include "match/settings.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 
 namespace game {
 

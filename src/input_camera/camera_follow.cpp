@@ -5,10 +5,10 @@
 #include "characters/leader.h"
 #include "characters/team.h"
 #include "match/match_state.h"
-#include "platform/core/math/mathf.h"
-#include "platform/core/time.h"
-#include "platform/core/trace.h"
-#include "platform/core/transform.h"
+#include "platform/base/math/mathf.h"
+#include "platform/base/time.h"
+#include "platform/base/trace.h"
+#include "platform/scene/transform.h"
 #include "platform/tween/tweens.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #pragma once
 #include "characters/model_controller.h"
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/handle.h"
-#include "platform/core/math/vector.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/handle.h"
+#include "platform/base/math/vector.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/scene/component.h"
+#include "platform/base/handle.h"
 
 namespace engine {
 class Camera;

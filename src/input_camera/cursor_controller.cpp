@@ -1,8 +1,8 @@
 #include "input_camera/cursor_controller.h"
 
 #include "match/match_state.h"
-#include "platform/core/data/scene_loader.h"
-#include "platform/core/transform.h"
+#include "platform/data/scene_loader.h"
+#include "platform/scene/transform.h"
 #include "platform/input/input.h"
 #include "platform/tween/tweens.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/animation/animation.h"
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/handle.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/handle.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 

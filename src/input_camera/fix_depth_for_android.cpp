@@ -1,6 +1,6 @@
 #include "input_camera/fix_depth_for_android.h"
 
-#include "platform/core/data/fields.h"
+#include "platform/data/fields.h"
 #include "platform/render/camera.h"
 
 namespace game {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "match/match_state.h"
-#include "platform/core/math/mathf.h"
-#include "platform/core/time.h"
-#include "platform/core/trace.h"
-#include "platform/core/transform.h"
+#include "platform/base/math/mathf.h"
+#include "platform/base/time.h"
+#include "platform/base/trace.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

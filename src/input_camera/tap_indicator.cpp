@@ -1,6 +1,6 @@
 #include "input_camera/tap_indicator.h"
 
-#include "platform/core/world.h"
+#include "platform/scene/world.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tweens.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/data/scene_loader.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/world.h"
+#include "platform/data/scene_loader.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/world.h"
 
 namespace game {
 

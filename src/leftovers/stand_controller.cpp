@@ -2,7 +2,7 @@
 
 #include "characters/leader.h"
 #include "characters/team.h"
-#include "platform/core/world.h"
+#include "platform/scene/world.h"
 #include "platform/physics/collider.h"
 #include "platform/pool/object_pool.h"
 #include "platform/tween/tweens.h"

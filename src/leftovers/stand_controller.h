@@ -1,7 +1,7 @@
 #pragma once
 #include "match/team_ids.h"
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
 
 namespace game {
 

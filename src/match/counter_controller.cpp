@@ -4,9 +4,9 @@
 #include <string>
 
 #include "match/match_state.h"
-#include "platform/core/game_object.h"
-#include "platform/core/trace.h"
-#include "platform/core/transform.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/trace.h"
+#include "platform/scene/transform.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
 

@@ -3,13 +3,13 @@
 #include "match/settings.h"
 #include "match/stored_level.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/app_events.h"
-#include "platform/core/data/field_codec.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/game_object.h"
-#include "platform/core/singleton.h"
-#include "platform/core/time.h"
-#include "platform/core/world.h"
+#include "platform/services/app_events.h"
+#include "platform/data/field_codec.h"
+#include "platform/data/fields.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/singleton.h"
+#include "platform/base/time.h"
+#include "platform/scene/world.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "match/rival_identity.h"
-#include "platform/core/component.h"
-#include "platform/core/event.h"
+#include "platform/scene/component.h"
+#include "platform/scene/event.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/data/fields.h"
-#include "platform/core/math/color.h"
+#include "platform/data/fields.h"
+#include "platform/base/math/color.h"
 
 namespace game {
 

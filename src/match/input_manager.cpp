@@ -1,7 +1,7 @@
 #include "match/input_manager.h"
 
 #include "match/match_state.h"
-#include "platform/core/singleton.h"
+#include "platform/scene/singleton.h"
 #include "platform/input/input.h"
 
 namespace game {

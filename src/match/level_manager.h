@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/data/fields.h"
-#include "platform/core/game_object.h"
-#include "platform/core/handle.h"
-#include "platform/core/routine.h"
+#include "platform/data/fields.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/handle.h"
+#include "platform/scene/routine.h"
 #include "match/match_state.h"
 #include "match/stored_level.h"
 

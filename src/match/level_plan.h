@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "match/team_ids.h"
-#include "platform/core/math/random.h"
+#include "platform/base/math/random.h"
 
 namespace game {
 

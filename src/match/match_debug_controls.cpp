@@ -4,8 +4,8 @@
 
 #include "match/level_manager.h"
 #include "match/stored_level.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/debug_actions.h"
+#include "platform/data/fields.h"
+#include "platform/services/debug_actions.h"
 #include "platform/input/input.h"
 
 namespace game {

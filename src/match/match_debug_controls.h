@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/handle.h"
+#include "platform/scene/component.h"
+#include "platform/base/handle.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include "match/level_manager.h"
 #include "match/stored_level.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/trace.h"
+#include "platform/data/fields.h"
+#include "platform/base/trace.h"
 
 namespace game {
 

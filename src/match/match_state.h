@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/event.h"
-#include "platform/core/handle.h"
+#include "platform/scene/component.h"
+#include "platform/scene/event.h"
+#include "platform/base/handle.h"
 #include "match/match_events.h"
 
 namespace game {

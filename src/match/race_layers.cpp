@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/data/project_settings.h"
+#include "platform/data/project_settings.h"
 
 namespace game {
 namespace {

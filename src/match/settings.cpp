@@ -1,8 +1,8 @@
 #include "match/settings.h"
 
-#include "platform/core/data/field_codec.h"
-#include "platform/core/game_object.h"
-#include "platform/core/singleton.h"
+#include "platform/data/field_codec.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/singleton.h"
 
 namespace game {
 

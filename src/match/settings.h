@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "match/game_settings.h"
-#include "platform/core/component.h"
-#include "platform/core/math/vector.h"
+#include "platform/scene/component.h"
+#include "platform/base/math/vector.h"
 
 namespace game {
 

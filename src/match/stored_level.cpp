@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/debug_log.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/base/debug_log.h"
+#include "platform/services/prefs/stored_settings.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/core/handle.h"
-#include "platform/core/math/vector.h"
-#include "platform/core/script/input_script.h"
+#include "platform/base/handle.h"
+#include "platform/base/math/vector.h"
+#include "platform/services/script/input_script.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "platform/core/time.h"
-#include "platform/core/world.h"
+#include "platform/base/time.h"
+#include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_layout.h"

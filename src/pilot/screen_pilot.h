@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
-#include "platform/core/handle.h"
-#include "platform/core/script/input_script.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/handle.h"
+#include "platform/services/script/input_script.h"
 
 namespace game {
 

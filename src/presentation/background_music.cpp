@@ -3,7 +3,7 @@
 #include "match/game_manager.h"
 #include "match/match_state.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/world.h"
+#include "platform/scene/world.h"
 #include "presentation/sound_manager.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #include "presentation/confetti_manager.h"
 
-#include "platform/core/data/scene_loader.h"
-#include "platform/core/math/quaternion.h"
-#include "platform/core/singleton.h"
+#include "platform/data/scene_loader.h"
+#include "platform/base/math/quaternion.h"
+#include "platform/scene/singleton.h"
 #include "platform/render/camera.h"
 #include "presentation/screen_trace.h"
 

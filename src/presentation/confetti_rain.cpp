@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/time.h"
+#include "platform/base/time.h"
 #include "platform/ui/rect_layout.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 
 #include "characters/team.h"
 #include "match/match_state.h"
-#include "platform/core/math/random.h"
-#include "platform/core/world.h"
+#include "platform/base/math/random.h"
+#include "platform/scene/world.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tweens.h"
 

@@ -1,7 +1,7 @@
 #include "presentation/floor_tones.h"
 
 #include "match/match_state.h"
-#include "platform/core/transform.h"
+#include "platform/scene/transform.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "stage/floor.h"

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/math/color.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/math/color.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "presentation/haptic_manager.h"
 
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/haptics/haptics.h"
 #include "platform/ui/image.h"
 #include "platform/ui/method_registry.h"

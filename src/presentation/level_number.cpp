@@ -3,7 +3,7 @@
 #include <string>
 
 #include "match/stored_level.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/ui/text.h"
 
 namespace game {

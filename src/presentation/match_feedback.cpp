@@ -3,7 +3,7 @@
 #include "characters/leader.h"
 #include "characters/team.h"
 #include "match/match_state.h"
-#include "platform/core/time.h"
+#include "platform/base/time.h"
 #include "platform/haptics/haptics.h"
 #include "presentation/sound_manager.h"
 

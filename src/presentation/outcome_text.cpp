@@ -1,7 +1,7 @@
 #include "presentation/outcome_text.h"
 
 #include "match/settings.h"
-#include "platform/core/math/random.h"
+#include "platform/base/math/random.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"
 

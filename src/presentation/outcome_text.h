@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/handle.h"
-#include "platform/core/math/vector.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/handle.h"
+#include "platform/base/math/vector.h"
 
 namespace engine {
 class Text;

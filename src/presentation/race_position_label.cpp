@@ -3,9 +3,9 @@
 #include "characters/leader.h"
 #include "characters/team.h"
 #include "match/match_state.h"
-#include "platform/core/game_object.h"
-#include "platform/core/time.h"
-#include "platform/core/transform.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/time.h"
+#include "platform/scene/transform.h"
 #include "platform/ui/text.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
 
 namespace game {
 

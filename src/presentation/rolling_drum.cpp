@@ -1,7 +1,7 @@
 #include "presentation/rolling_drum.h"
 
-#include "platform/core/math/mathf.h"
-#include "platform/core/transform.h"
+#include "platform/base/math/mathf.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/math/quaternion.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/math/quaternion.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/trace.h"
+#include "platform/base/trace.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include "match/match_state.h"
 #include "match/team_ids.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/prefs/stored_settings.h"
-#include "platform/core/singleton.h"
-#include "platform/core/world.h"
+#include "platform/services/prefs/stored_settings.h"
+#include "platform/scene/singleton.h"
+#include "platform/scene/world.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 

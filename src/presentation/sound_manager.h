@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/handle.h"
-#include "platform/core/math/vector.h"
-#include "platform/core/routine.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/handle.h"
+#include "platform/base/math/vector.h"
+#include "platform/scene/routine.h"
 #include "match/match_events.h"
 
 namespace engine {

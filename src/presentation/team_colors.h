@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/math/color.h"
+#include "platform/base/math/color.h"
 
 namespace game {
 

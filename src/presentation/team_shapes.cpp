@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 
 namespace game::team_shapes {
 

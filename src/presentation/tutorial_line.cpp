@@ -3,8 +3,8 @@
 #include "match/match_events.h"
 #include "match/match_state.h"
 #include "characters/team.h"
-#include "platform/core/game_object.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/scene/game_object.h"
+#include "platform/services/prefs/stored_settings.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/handle.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/handle.h"
 
 namespace engine {
 class GameObject;

@@ -6,7 +6,7 @@
 
 #include "match/game_manager.h"
 #include "match/level_manager.h"
-#include "platform/core/singleton.h"
+#include "platform/scene/singleton.h"
 #include "platform/render/camera.h"
 #include "platform/ui/gui.h"
 #include "platform/ui/method_registry.h"

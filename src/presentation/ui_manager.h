@@ -1,11 +1,11 @@
 #pragma once
 #include <string_view>
 
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/game_object.h"
-#include "platform/core/handle.h"
-#include "platform/core/routine.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/handle.h"
+#include "platform/scene/routine.h"
 
 namespace engine {
 class Slider;

@@ -1,8 +1,8 @@
 #include "stage/floor.h"
 
 #include "collectibles/collectible_manager.h"
-#include "platform/core/trace.h"
-#include "platform/core/transform.h"
+#include "platform/base/trace.h"
+#include "platform/scene/transform.h"
 #include "stage/bridge.h"
 #include "stage/tower.h"
 

@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/data/field_codec.h"
+#include "platform/data/field_codec.h"
 #include "match/match_state.h"
 #include "match/settings.h"
-#include "platform/core/trace.h"
-#include "platform/core/world.h"
+#include "platform/base/trace.h"
+#include "platform/scene/world.h"
 #include "stage/bridge.h"
 #include "stage/floor.h"
 #include "stage/tower.h"

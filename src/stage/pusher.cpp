@@ -2,7 +2,7 @@
 
 #include "characters/model_controller.h"
 #include "characters/team.h"
-#include "platform/core/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace game {
 

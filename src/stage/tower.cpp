@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/data/field_codec.h"
+#include "platform/data/field_codec.h"
 #include "characters/follower.h"
 #include "characters/model_controller.h"
 #include "characters/team.h"
@@ -10,9 +10,9 @@
 #include "match/game_settings.h"
 #include "match/match_state.h"
 #include "match/settings.h"
-#include "platform/core/game_object.h"
-#include "platform/core/math/random.h"
-#include "platform/core/trace.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/math/random.h"
+#include "platform/base/trace.h"
 #include "platform/haptics/haptics.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"

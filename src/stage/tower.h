@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "match/team_ids.h"
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/handle.h"
-#include "platform/core/math/vector.h"
-#include "platform/core/routine.h"
-#include "platform/core/transform.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/handle.h"
+#include "platform/base/math/vector.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/transform.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace game {

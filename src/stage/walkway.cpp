@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/game_object.h"
-#include "platform/core/trace.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/trace.h"
 #include "stage/floor.h"
 #include "stage/tower.h"
 

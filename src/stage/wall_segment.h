@@ -2,11 +2,11 @@
 #include <vector>
 
 #include "platform/animation/animation.h"
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/handle.h"
-#include "platform/core/math/color.h"
-#include "platform/core/math/vector.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/handle.h"
+#include "platform/base/math/color.h"
+#include "platform/base/math/vector.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace game {

@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/world_fixture.h"
+#include "scene/world_fixture.h"
 #include "platform/animation/animation.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 
 using namespace engine;
 

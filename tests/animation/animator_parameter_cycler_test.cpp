@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/world_fixture.h"
+#include "scene/world_fixture.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/demo/animator_parameter_cycler.h"
-#include "platform/core/game_object.h"
+#include "platform/scene/game_object.h"
 
 using namespace engine;
 

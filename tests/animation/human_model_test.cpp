@@ -5,9 +5,9 @@
 
 #include "animation/shipped_assets_fixture.h"
 #include "platform/animation/animator.h"
-#include "platform/core/data/scene_loader.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "platform/data/scene_loader.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 using namespace engine;

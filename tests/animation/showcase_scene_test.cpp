@@ -6,7 +6,7 @@
 #include "animation/shipped_assets_fixture.h"
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
-#include "platform/core/data/scene_loader.h"
+#include "platform/data/scene_loader.h"
 #include "platform/render/lighting_setup.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data_fixtures/data_fixture.h"
+#include "data/data_fixtures/data_fixture.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 

@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/world_fixture.h"
+#include "scene/world_fixture.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/game_object.h"
-#include "platform/core/time.h"
-#include "platform/core/trace.h"
-#include "platform/core/transform.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/time.h"
+#include "platform/base/trace.h"
+#include "platform/scene/transform.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/world_fixture.h"
+#include "scene/world_fixture.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"

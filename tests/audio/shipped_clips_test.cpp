@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/subsystems.h"
-#include "core/world_fixture.h"
+#include "scene/world_fixture.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"

@@ -1,7 +1,7 @@
 // A leader on its wall: when it may latch, how high it may climb, where each end of the
 // wall puts it, the bots' rule, and the match decided by a climb onto the last floor.
 #include "characters/leader_ai.h"
-#include "platform/core/time.h"
+#include "platform/base/time.h"
 #include "stage/routes_fixture.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../core/math_expect.h"
-#include "../core/world_fixture.h"
-#include "platform/core/data/scene_loader.h"
-#include "platform/core/transform.h"
+#include "base/math_expect.h"
+#include "scene/world_fixture.h"
+#include "platform/data/scene_loader.h"
+#include "platform/scene/transform.h"
 #include "temp_folder.h"
 
 namespace game {

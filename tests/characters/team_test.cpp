@@ -1,7 +1,7 @@
 // A team's followers: spawning behind the leader, counting and waking them on the leader's
 // floor, dropping them, and which teams a level keeps.
 #include "characters/crowd_fixture.h"
-#include "platform/core/debug_actions.h"
+#include "platform/services/debug_actions.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace game {

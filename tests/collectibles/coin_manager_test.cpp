@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "match/game_fixture.h"
-#include "platform/core/data/scene_loader.h"
+#include "platform/data/scene_loader.h"
 #include "platform/input/screen.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/rect_layout.h"

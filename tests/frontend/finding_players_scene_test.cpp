@@ -10,7 +10,7 @@
 #include "input_camera/ui_input_fixture.h"
 #include "match/game_manager.h"
 #include "match/level_manager.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/ui/rect_layout.h"

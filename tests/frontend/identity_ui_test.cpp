@@ -7,7 +7,7 @@
 
 #include "match/game_manager.h"
 #include "match/stored_level.h"
-#include "platform/core/data/assets.h"
+#include "platform/data/assets.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "presentation/assets_fixture.h"

@@ -6,7 +6,7 @@
 
 #include "match/game_fixture.h"
 #include "match/game_manager.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 

@@ -7,7 +7,7 @@
 #include "frontend/loader_ui.h"
 #include "match/game_fixture.h"
 #include "match/game_manager.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/tween/tween_system.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/trace.h"
+#include "platform/base/trace.h"
 #include "platform/haptics/haptics.h"
 
 namespace {

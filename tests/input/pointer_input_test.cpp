@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/world_fixture.h"
+#include "scene/world_fixture.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 

@@ -7,7 +7,7 @@
 #include "characters/leader.h"
 #include "characters/model_controller.h"
 #include "characters/team.h"
-#include "platform/core/transform.h"
+#include "platform/scene/transform.h"
 #include "platform/render/camera.h"
 #include "stage/floor.h"
 

@@ -3,7 +3,7 @@
 #include "match/level_manager.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_system.h"

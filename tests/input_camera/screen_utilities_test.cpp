@@ -1,9 +1,9 @@
 #include "input_camera/canvas_rotation.h"
 #include "input_camera/fix_depth_for_android.h"
 
-#include "../core/math_expect.h"
-#include "../core/world_fixture.h"
-#include "platform/core/transform.h"
+#include "base/math_expect.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/transform.h"
 #include "platform/render/camera.h"
 
 namespace game {

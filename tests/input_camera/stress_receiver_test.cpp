@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "../match/match_fixture.h"
-#include "platform/core/transform.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 namespace {

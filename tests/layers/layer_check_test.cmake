@@ -1,13 +1,19 @@
 # cmake -DRACE_CHECKER=<cmake/CheckLayers.cmake> -DRACE_SCRATCH=<folder> -P layer_check_test.cmake
 #
-# Runs the include check on small made-up trees: each case writes a table and a few
-# files, and expects the check to pass or to stop with a given line.
+# Runs the include check on small made-up trees: each case writes the game's and the
+# engine's tables and a few files, and expects the check to pass or to stop with a given line.
 
 set(table [=[
 race_game_layer(match)
 race_game_layer(stage USES match)
 race_game_layer(characters USES stage)
 race_game_back_edge(stage/tower.cpp characters)
+]=])
+set(engine_table [=[
+race_engine_layer(base)
+race_engine_layer(render USES base)
+race_engine_layer(ui USES render)
+race_engine_layer(gl USES ui)
 ]=])
 
 # case name | files as path=text, separated by '|' | expected: PASS or a regex of the error
@@ -32,6 +38,18 @@ set(cases
   "stage/tower.cpp=#include \"stage/floor.h\""
   "the back edge 'src/stage/tower.cpp includes characters/' is gone"
 
+  "engine folders including downward, the top of platform/ including any of them"
+  "platform/ui/font.h=#include \"platform/render/texture.h\"|platform/gl/pass.cpp=#include \"platform/base/log.h\"|platform/reset.cpp=#include \"platform/gl/pass.h\"|stage/tower.cpp=#include \"characters/team.h\""
+  "PASS"
+
+  "an engine include that runs back up names the file, the line and what the folder may use"
+  "platform/render/scene_pass.cpp=// draws\n#include \"platform/ui/draw_list.h\"|stage/tower.cpp=#include \"characters/team.h\""
+  "src/platform/render/scene_pass.cpp:2: includes platform/ui/, which runs back up \\(render may use: base"
+
+  "an engine folder the table does not name"
+  "platform/extras/thing.cpp=#include \"platform/base/log.h\"|stage/tower.cpp=#include \"characters/team.h\""
+  "src/platform/extras/: a folder of the engine that .* does not name"
+
   "system and library headers are not folders of ours"
   "stage/tower.cpp=#include <vector>\n#include \"characters/team.h\"\n#include \"nlohmann/json.hpp\""
   "PASS"
@@ -50,6 +68,7 @@ foreach(index RANGE 0 ${last} 3)
   set(root "${RACE_SCRATCH}/case${index}")
   file(REMOVE_RECURSE "${root}")
   file(WRITE "${root}/GameLayers.cmake" "${table}")
+  file(WRITE "${root}/EngineLayers.cmake" "${engine_table}")
   string(REPLACE "|" ";" files "${files}")
   foreach(entry IN LISTS files)
     string(FIND "${entry}" "=" split)
@@ -62,7 +81,8 @@ foreach(index RANGE 0 ${last} 3)
 
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -DRACE_SOURCE_ROOT=${root}/src
-            -DRACE_LAYER_TABLE=${root}/GameLayers.cmake -P "${RACE_CHECKER}"
+            -DRACE_LAYER_TABLE=${root}/GameLayers.cmake
+            -DRACE_ENGINE_TABLE=${root}/EngineLayers.cmake -P "${RACE_CHECKER}"
     RESULT_VARIABLE result ERROR_VARIABLE output OUTPUT_VARIABLE stdout)
   string(REGEX REPLACE "[ \n]+" " " output "${output}")
   if(expected STREQUAL "PASS")

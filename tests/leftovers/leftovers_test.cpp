@@ -7,7 +7,7 @@
 #include "leftovers/stand_controller.h"
 #include "leftovers/tutorial_manager.h"
 #include "match/match_fixture.h"
-#include "platform/core/debug_log.h"
+#include "platform/base/debug_log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/pool/object_pool.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "match_fixture.h"
-#include "platform/core/app_events.h"
-#include "platform/core/transform.h"
+#include "platform/services/app_events.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 namespace {

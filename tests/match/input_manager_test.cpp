@@ -5,7 +5,7 @@
 
 #include "input_camera/input_fixture.h"
 #include "match/level_manager.h"
-#include "platform/core/singleton.h"
+#include "platform/scene/singleton.h"
 
 namespace game {
 namespace {

@@ -8,8 +8,8 @@
 #include "match/match_debug_controls.h"
 #include "match/stored_level.h"
 #include "match_fixture.h"
-#include "platform/core/math/random.h"
-#include "platform/core/singleton.h"
+#include "platform/base/math/random.h"
+#include "platform/scene/singleton.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/world_fixture.h"
-#include "platform/core/world.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/world.h"
 
 namespace game {
 namespace {

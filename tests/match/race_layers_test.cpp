@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/core/data/project_settings.h"
+#include "platform/data/project_settings.h"
 #include "temp_folder.h"
 
 namespace game {

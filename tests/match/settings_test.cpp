@@ -4,9 +4,9 @@
 
 #include "match/stored_level.h"
 #include "match_fixture.h"
-#include "platform/core/data/assets.h"
-#include "platform/core/data/project_settings.h"
-#include "platform/core/singleton.h"
+#include "platform/data/assets.h"
+#include "platform/data/project_settings.h"
+#include "platform/scene/singleton.h"
 
 namespace game {
 namespace {

@@ -4,7 +4,7 @@
 #include "app/scenes.h"
 #include "match_fixture.h"
 #include "platform/audio/audio_clips.h"
-#include "platform/core/data/assets.h"
+#include "platform/data/assets.h"
 #include "platform/input/screen.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_system.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/debug_log.h"
-#include "platform/core/prefs/memory_settings_backend.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/base/debug_log.h"
+#include "platform/services/prefs/memory_settings_backend.h"
+#include "platform/services/prefs/stored_settings.h"
 
 namespace game {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "physics/physics_fixture.h"
-#include "platform/core/data/scene_loader.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "platform/data/scene_loader.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/physics/broad_phase.h"
 #include "temp_folder.h"
 

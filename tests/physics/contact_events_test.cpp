@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "physics/physics_fixture.h"
-#include "platform/core/data/project_settings.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "platform/data/project_settings.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "temp_folder.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/world_fixture.h"
-#include "platform/core/time.h"
+#include "scene/world_fixture.h"
+#include "platform/base/time.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"

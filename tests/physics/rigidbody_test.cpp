@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "physics/physics_fixture.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/transform.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/transform.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/math/quaternion.h"
+#include "platform/base/math/quaternion.h"
 #include "platform/physics/shape_geometry.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "characters/crowd_fixture.h"
 #include "pilot/auto_pilot.h"
-#include "platform/core/time.h"
+#include "platform/base/time.h"
 
 namespace game {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/world_fixture.h"
-#include "platform/core/game_object.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/game_object.h"
 #include "platform/pool/object_pool.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "match/game_fixture.h"
 #include "platform/audio/audio_clips.h"
-#include "platform/core/data/assets.h"
-#include "platform/core/data/project_settings.h"
-#include "platform/core/data/scene_loader.h"
+#include "platform/data/assets.h"
+#include "platform/data/project_settings.h"
+#include "platform/data/scene_loader.h"
 #include "platform/ui/sprite.h"
 
 // The game's own assets folder: its project settings, pictures and synthesised clips, so

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "../core/world_fixture.h"
-#include "platform/core/transform.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/transform.h"
 #include "platform/render/lighting_setup.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "match/game_fixture.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/haptics/haptics.h"
 #include "platform/ui/image.h"
 

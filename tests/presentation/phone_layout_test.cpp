@@ -10,7 +10,7 @@
 #include "frontend/player_name.h"
 #include "input_camera/ui_input_fixture.h"
 #include "match/game_manager.h"
-#include "platform/core/data/assets.h"
+#include "platform/data/assets.h"
 #include "platform/input/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/font.h"

@@ -6,7 +6,7 @@
 #include "presentation/assets_fixture.h"
 #include "presentation/haptic_manager.h"
 #include "presentation/sound_button_controller.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "presentation/sound_manager.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "../match/match_fixture.h"
 #include "characters/leader.h"
 #include "characters/team.h"
-#include "platform/core/transform.h"
+#include "platform/scene/transform.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
 #include "presentation/marker_spread.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/ui/image.h"
 #include "presentation/sound_fixture.h"
 

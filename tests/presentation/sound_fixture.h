@@ -5,8 +5,8 @@
 
 #include "match/game_fixture.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/time.h"
-#include "platform/core/trace.h"
+#include "platform/base/time.h"
+#include "platform/base/trace.h"
 #include "presentation/sound_manager.h"
 
 // A match-less stage for the sound manager: its two sources and short clips made in code,

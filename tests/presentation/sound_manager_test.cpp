@@ -6,7 +6,7 @@
 
 #include "match/game_manager.h"
 #include "match/level_manager.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/render/camera.h"
 #include "presentation/sound_fixture.h"
 

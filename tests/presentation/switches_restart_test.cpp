@@ -2,8 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/prefs/file_settings_backend.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/file_settings_backend.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/haptics/haptics.h"
 #include "platform/ui/image.h"
 #include "presentation/haptic_manager.h"

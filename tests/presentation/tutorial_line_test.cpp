@@ -2,7 +2,7 @@
 
 #include "../match/match_fixture.h"
 #include "match/match_events.h"
-#include "platform/core/prefs/stored_settings.h"
+#include "platform/services/prefs/stored_settings.h"
 
 namespace game {
 namespace {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/world_fixture.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/gl/draw_batcher.h"
+#include "platform/gl/draw_batcher.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/render/gl/level_of_detail.h"
+#include "platform/gl/level_of_detail.h"
 #include "platform/render/mesh.h"
 
 namespace engine::gl {

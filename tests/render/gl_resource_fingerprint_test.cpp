@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/render/gl/resource_fingerprint.h"
+#include "platform/gl/resource_fingerprint.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 

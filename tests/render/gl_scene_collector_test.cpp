@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "core/world_fixture.h"
-#include "platform/core/transform.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/transform.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl/level_of_detail.h"
-#include "platform/render/gl/scene_collector.h"
+#include "platform/gl/level_of_detail.h"
+#include "platform/gl/scene_collector.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"

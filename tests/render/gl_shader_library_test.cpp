@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/render/gl/shader_library.h"
+#include "platform/gl/shader_library.h"
 
 namespace engine::gl {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/render/gl/ui_batcher.h"
+#include "platform/gl/ui_batcher.h"
 
 namespace engine::gl {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/world_fixture.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/render/light.h"
 #include "platform/render/lighting_setup.h"
 #include "platform/render/lighting_setup_cycler.h"

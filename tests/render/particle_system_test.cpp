@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/world_fixture.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/render/particle_system.h"
 
 using namespace engine;

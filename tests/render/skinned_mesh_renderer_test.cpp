@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "core/world_fixture.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 using namespace engine;

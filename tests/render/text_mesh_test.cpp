@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/data_fixtures/data_fixture.h"
-#include "platform/core/game_object.h"
+#include "data/data_fixtures/data_fixture.h"
+#include "platform/scene/game_object.h"
 #include "platform/render/text_mesh.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 // stage: the smallest match in which humans stack, climb and push.
 #include "characters/crowd_fixture.h"
 #include "match/race_layers.h"
-#include "platform/core/data/scene_loader.h"
+#include "platform/data/scene_loader.h"
 #include "stage/bridge.h"
 #include "stage/tower.h"
 #include "stage/wall_segment.h"

@@ -11,7 +11,7 @@
 #include "match/shipped_match_fixture.h"
 #include "match/stored_level.h"
 #include "platform/audio/audio_clips.h"
-#include "platform/core/data/assets.h"
+#include "platform/data/assets.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/physics/physics.h"

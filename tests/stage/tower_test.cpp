@@ -1,7 +1,7 @@
 // Stacking humans into a team's wall: the rising pop, the segments lighting up, the arrows
 // once the wall is full, and humans thrown onto the floor above after that.
 #include "platform/animation/animator.h"
-#include "platform/core/math/color.h"
+#include "platform/base/math/color.h"
 #include "platform/render/material.h"
 #include "stage/routes_fixture.h"
 

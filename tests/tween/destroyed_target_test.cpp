@@ -4,8 +4,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/world.h"
+#include "platform/scene/component.h"
+#include "platform/scene/world.h"
 #include "platform/render/material.h"
 #include "tween/tween_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/core/math/quaternion.h"
+#include "platform/base/math/quaternion.h"
 #include "tween/tween_fixture.h"
 
 namespace engine {

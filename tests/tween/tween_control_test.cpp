@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
 #include "platform/render/material.h"
 #include "tween/tween_fixture.h"
 

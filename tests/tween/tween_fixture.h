@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/world_fixture.h"
-#include "platform/core/game_object.h"
-#include "platform/core/time.h"
-#include "platform/core/transform.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/time.h"
+#include "platform/scene/transform.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween_system.h"
 #include "platform/tween/tweens.h"

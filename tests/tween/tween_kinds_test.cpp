@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/core/math/quaternion.h"
+#include "platform/base/math/quaternion.h"
 #include "platform/render/material.h"
 #include "tween/tween_fixture.h"
 

@@ -15,9 +15,9 @@
 #pragma GCC diagnostic pop
 #endif
 
-#include "core/data_fixtures/data_fixture.h"
-#include "platform/core/data/assets.h"
-#include "platform/core/debug_log.h"
+#include "data/data_fixtures/data_fixture.h"
+#include "platform/data/assets.h"
+#include "platform/base/debug_log.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/system_info.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/debug_actions.h"
-#include "platform/core/debug_log.h"
+#include "platform/services/debug_actions.h"
+#include "platform/base/debug_log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_taps.h"
 #include "platform/ui/image.h"

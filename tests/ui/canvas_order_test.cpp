@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/world_fixture.h"
-#include "platform/core/game_object.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/game_object.h"
 #include "platform/input/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

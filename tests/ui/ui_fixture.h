@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/world_fixture.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "scene/world_fixture.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/ui/canvas.h"

@@ -5,7 +5,7 @@
 
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/data/scene_loader.h"
+#include "platform/data/scene_loader.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dynamic_joystick.h"
 #include "platform/ui/input_field.h"

@@ -1,6 +1,6 @@
 #include "platform/animation/animation.h"
 
-#include "platform/core/time.h"
+#include "platform/base/time.h"
 
 namespace engine {
 

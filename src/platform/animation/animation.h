@@ -4,7 +4,7 @@
 
 #include "platform/animation/animation_assets.h"
 #include "platform/animation/pose_binding.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/data/assets.h"
-#include "platform/core/data/json_file.h"
+#include "platform/data/assets.h"
+#include "platform/data/json_file.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
-#include "platform/core/data/fields.h"
+#include "platform/data/fields.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/debug_log.h"
-#include "platform/core/time.h"
+#include "platform/base/debug_log.h"
+#include "platform/base/time.h"
 
 namespace engine {
 

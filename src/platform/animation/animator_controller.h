@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/animation/animation_clip.h"
-#include "platform/core/interned_name.h"
+#include "platform/base/interned_name.h"
 
 namespace engine {
 

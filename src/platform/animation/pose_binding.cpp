@@ -1,6 +1,6 @@
 #include "platform/animation/pose_binding.h"
 
-#include "platform/core/game_object.h"
+#include "platform/scene/game_object.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
-#include "platform/core/handle.h"
-#include "platform/core/transform.h"
+#include "platform/base/handle.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 

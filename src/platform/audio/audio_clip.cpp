@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/data/plain_data.h"
+#include "platform/data/plain_data.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/data/json_file.h"
-#include "platform/core/files/regular_file.h"
+#include "platform/data/json_file.h"
+#include "platform/base/files/regular_file.h"
 
 namespace engine {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/time.h"
-#include "platform/core/trace.h"
-#include "platform/core/world.h"
+#include "platform/base/time.h"
+#include "platform/base/trace.h"
+#include "platform/scene/world.h"
 #include "platform/audio/audio_clips.h"
-#include "platform/core/data/field_codec.h"
+#include "platform/data/field_codec.h"
 #include "platform/ui/method_registry.h"
 
 namespace engine {

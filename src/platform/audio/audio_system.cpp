@@ -3,7 +3,7 @@
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/awaiting_clips_audio_device.h"
-#include "platform/core/debug_log.h"
+#include "platform/base/debug_log.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/script/input_script.h"
+#include "platform/services/script/input_script.h"
 
 namespace engine {
 

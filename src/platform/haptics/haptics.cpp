@@ -1,6 +1,6 @@
 #include "platform/haptics/haptics.h"
 
-#include "platform/core/trace.h"
+#include "platform/base/trace.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/math/vector.h"
-#include "platform/core/script/input_script.h"
+#include "platform/base/math/vector.h"
+#include "platform/services/script/input_script.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "platform/physics/box_collider.h"
 
-#include "platform/core/transform.h"
+#include "platform/scene/transform.h"
 #include "platform/physics/shape_geometry.h"
 #include "platform/physics/shape_values.h"
 

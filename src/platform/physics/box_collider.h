@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/data/fields.h"
+#include "platform/data/fields.h"
 #include "platform/physics/collider.h"
 
 namespace engine {

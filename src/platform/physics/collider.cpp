@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/core/debug_log.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/physics/physics_scene.h"
 
 namespace engine {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/core/component.h"
-#include "platform/core/handle.h"
-#include "platform/core/math/vector.h"
+#include "platform/scene/component.h"
+#include "platform/base/handle.h"
+#include "platform/base/math/vector.h"
 
 namespace engine {
 

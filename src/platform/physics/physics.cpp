@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/debug_log.h"
+#include "platform/base/debug_log.h"
 #include "platform/physics/physics_scene.h"
 
 namespace engine::Physics {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/handle.h"
-#include "platform/core/math/vector.h"
+#include "platform/base/handle.h"
+#include "platform/base/math/vector.h"
 
 namespace engine {
 

@@ -7,11 +7,11 @@
 #include <iterator>
 #include <string>
 
-#include "platform/core/debug_check.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/game_object.h"
-#include "platform/core/math/mathf.h"
-#include "platform/core/transform.h"
+#include "platform/base/debug_check.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/math/mathf.h"
+#include "platform/scene/transform.h"
 
 namespace engine::physics_detail {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/handle.h"
+#include "platform/base/handle.h"
 #include "platform/physics/broad_phase.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"

@@ -1,8 +1,8 @@
 #include "platform/physics/physics_system.h"
 
-#include "platform/core/data/project_settings.h"
-#include "platform/core/time.h"
-#include "platform/core/world.h"
+#include "platform/data/project_settings.h"
+#include "platform/base/time.h"
+#include "platform/scene/world.h"
 #include "platform/physics/physics_scene.h"
 
 namespace engine {

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/debug_log.h"
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/shape_values.h"
 

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/math/quaternion.h"
-#include "platform/core/math/vector.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/math/quaternion.h"
+#include "platform/base/math/vector.h"
 
 namespace engine {
 

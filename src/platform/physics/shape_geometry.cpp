@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/math/mathf.h"
+#include "platform/base/math/mathf.h"
 
 namespace engine::physics_detail {
 namespace {

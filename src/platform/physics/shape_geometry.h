@@ -3,8 +3,8 @@
 // Internal to the physics folder: game code talks to colliders and Physics:: instead.
 #include <optional>
 
-#include "platform/core/math/quaternion.h"
-#include "platform/core/math/vector.h"
+#include "platform/base/math/quaternion.h"
+#include "platform/base/math/vector.h"
 
 namespace engine::physics_detail {
 

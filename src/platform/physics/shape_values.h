@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/math/vector.h"
+#include "platform/base/math/vector.h"
 
 namespace engine::physics_detail {
 

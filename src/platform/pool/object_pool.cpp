@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/game_object.h"
-#include "platform/core/handle.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/handle.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/core/data/fields.h"
+#include "platform/data/fields.h"
 #include "platform/render/render_assets.h"
 #include "platform/render/rig.h"
 

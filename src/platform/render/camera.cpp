@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/core/math/mathf.h"
+#include "platform/base/math/mathf.h"
 #include "platform/input/screen.h"
-#include "platform/core/transform.h"
+#include "platform/scene/transform.h"
 #include "platform/render/render_lists.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/math/color.h"
-#include "platform/core/math/matrix.h"
-#include "platform/core/math/vector.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/math/color.h"
+#include "platform/base/math/matrix.h"
+#include "platform/base/math/vector.h"
 
 namespace engine {
 

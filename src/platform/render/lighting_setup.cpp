@@ -1,6 +1,6 @@
 #include "platform/render/lighting_setup.h"
 
-#include "platform/core/transform.h"
+#include "platform/scene/transform.h"
 #include "platform/render/render_lists.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "platform/render/lighting_setup_cycler.h"
 
-#include "platform/core/time.h"
-#include "platform/core/transform.h"
+#include "platform/base/time.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 

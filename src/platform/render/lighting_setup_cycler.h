@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/handle.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/handle.h"
 #include "platform/render/lighting_setup.h"
 
 namespace engine {

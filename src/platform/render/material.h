@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/interned_name.h"
-#include "platform/core/math/color.h"
+#include "platform/base/interned_name.h"
+#include "platform/base/math/color.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/core/data/assets.h"
-#include "platform/core/data/field_codec.h"
-#include "platform/core/data/json_file.h"
+#include "platform/data/assets.h"
+#include "platform/data/field_codec.h"
+#include "platform/data/json_file.h"
 #include "platform/render/render_assets.h"
 
 namespace engine {

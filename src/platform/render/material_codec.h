@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/data/fields.h"
+#include "platform/data/fields.h"
 #include "platform/render/material.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/math/mathf.h"
+#include "platform/base/math/mathf.h"
 
 namespace engine {
 namespace {

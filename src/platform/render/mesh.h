@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/math/vector.h"
+#include "platform/base/math/vector.h"
 
 namespace engine {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/math/mathf.h"
-#include "platform/core/math/random.h"
-#include "platform/core/time.h"
-#include "platform/core/transform.h"
-#include "platform/core/world.h"
+#include "platform/base/math/mathf.h"
+#include "platform/base/math/random.h"
+#include "platform/base/time.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 
 namespace engine {
 

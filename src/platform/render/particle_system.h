@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/math/color.h"
-#include "platform/core/math/random.h"
-#include "platform/core/math/vector.h"
+#include "platform/base/math/color.h"
+#include "platform/base/math/random.h"
+#include "platform/base/math/vector.h"
 #include "platform/render/renderer.h"
 
 namespace engine {

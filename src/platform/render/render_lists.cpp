@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/core/game_object.h"
+#include "platform/scene/game_object.h"
 #include "platform/render/camera.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/debug_check.h"
+#include "platform/base/debug_check.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
 #include "platform/render/material.h"
 #include "platform/render/material_codec.h"
 #include "platform/render/render_lists.h"

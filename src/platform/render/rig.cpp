@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/data/plain_data.h"
+#include "platform/data/plain_data.h"
 #include "platform/render/mesh.h"
 
 namespace engine {

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/math/matrix.h"
-#include "platform/core/math/quaternion.h"
-#include "platform/core/math/vector.h"
+#include "platform/base/math/matrix.h"
+#include "platform/base/math/quaternion.h"
+#include "platform/base/math/vector.h"
 
 namespace engine {
 

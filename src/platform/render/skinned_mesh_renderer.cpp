@@ -1,6 +1,6 @@
 #include "platform/render/skinned_mesh_renderer.h"
 
-#include "platform/core/transform.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/math/vector.h"
+#include "platform/base/math/vector.h"
 #include "platform/render/asset_field.h"
 #include "platform/render/renderer.h"
 

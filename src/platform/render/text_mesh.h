@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/core/math/color.h"
+#include "platform/base/math/color.h"
 #include "platform/render/renderer.h"
 
 namespace engine {

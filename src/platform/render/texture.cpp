@@ -16,7 +16,7 @@
 #pragma GCC diagnostic pop
 #endif
 
-#include "platform/core/files/regular_file.h"
+#include "platform/base/files/regular_file.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/core/math/mathf.h"
+#include "platform/base/math/mathf.h"
 
 namespace engine {
 namespace {

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/core/math/color.h"
-#include "platform/core/math/vector.h"
-#include "platform/core/object.h"
+#include "platform/base/math/color.h"
+#include "platform/base/math/vector.h"
+#include "platform/base/object.h"
 #include "platform/tween/ease.h"
 
 namespace engine {

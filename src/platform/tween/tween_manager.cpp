@@ -5,13 +5,13 @@
 #include <limits>
 #include <utility>
 
-#include "platform/core/debug_check.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/game_object.h"
-#include "platform/core/math/mathf.h"
-#include "platform/core/singleton.h"
-#include "platform/core/transform.h"
-#include "platform/core/world.h"
+#include "platform/base/debug_check.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/math/mathf.h"
+#include "platform/scene/singleton.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween_system.h"
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/math/vector.h"
-#include "platform/core/object.h"
-#include "platform/core/transform_placement.h"
+#include "platform/scene/component.h"
+#include "platform/base/math/vector.h"
+#include "platform/base/object.h"
+#include "platform/scene/transform_placement.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
 

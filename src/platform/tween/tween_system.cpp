@@ -1,7 +1,7 @@
 #include "platform/tween/tween_system.h"
 
-#include "platform/core/time.h"
-#include "platform/core/world.h"
+#include "platform/base/time.h"
+#include "platform/scene/world.h"
 #include "platform/tween/tween_manager.h"
 
 namespace engine {

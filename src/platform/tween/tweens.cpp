@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/component.h"
-#include "platform/core/transform.h"
+#include "platform/scene/component.h"
+#include "platform/scene/transform.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween_manager.h"
 

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/math/color.h"
-#include "platform/core/math/quaternion.h"
-#include "platform/core/math/vector.h"
+#include "platform/base/math/color.h"
+#include "platform/base/math/quaternion.h"
+#include "platform/base/math/vector.h"
 #include "platform/tween/tween.h"
 
 namespace engine {

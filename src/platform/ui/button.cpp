@@ -1,8 +1,8 @@
 #include "platform/ui/button.h"
 
-#include "platform/core/data/field_codec.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/transform.h"
+#include "platform/data/field_codec.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/transform.h"
 #include "platform/ui/image.h"
 #include "platform/ui/method_registry.h"
 

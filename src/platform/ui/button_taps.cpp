@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/debug_actions.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/game_object.h"
-#include "platform/core/world.h"
+#include "platform/services/debug_actions.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
 #include "platform/ui/button.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
-#include "platform/core/math/vector.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
+#include "platform/base/math/vector.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/data/field_codec.h"
-#include "platform/core/game_object.h"
+#include "platform/data/field_codec.h"
+#include "platform/scene/game_object.h"
 #include "platform/input/screen.h"
 #include "platform/ui/canvas.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/data/field_codec.h"
+#include "platform/data/field_codec.h"
 #include "platform/input/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_layout.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/component.h"
-#include "platform/core/game_object.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 
 // Methods that scene data may call by name, such as a button's "OnTapToContinue":
 //

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/core/transform.h"
+#include "platform/scene/transform.h"
 #include "platform/input/screen.h"
 #include "platform/ui/canvas.h"
 

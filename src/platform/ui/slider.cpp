@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/data/field_codec.h"
+#include "platform/data/field_codec.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/core/data/assets.h"
-#include "platform/core/debug_log.h"
+#include "platform/data/assets.h"
+#include "platform/base/debug_log.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/data/fields.h"
+#include "platform/data/fields.h"
 #include "platform/render/texture.h"
 
 namespace engine {

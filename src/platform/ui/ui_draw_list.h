@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/core/math/color.h"
+#include "platform/base/math/color.h"
 #include "platform/render/texture.h"
 
 // What the screen interface asks the renderer to draw over the 3D scene each frame.

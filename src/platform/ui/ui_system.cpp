@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/world.h"
+#include "platform/scene/world.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
 #include "platform/ui/button_taps.h"

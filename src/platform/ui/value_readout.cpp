@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/core/data/field_codec.h"
-#include "platform/core/game_object.h"
+#include "platform/data/field_codec.h"
+#include "platform/scene/game_object.h"
 #include "platform/ui/dynamic_joystick.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/slider.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/animation/animator.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/game_object.h"
-#include "platform/core/time.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/time.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/debug_log.h"
+#include "platform/base/debug_log.h"
 
 namespace engine {
 

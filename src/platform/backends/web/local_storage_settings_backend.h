@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/core/prefs/stored_settings_backend.h"
+#include "platform/services/prefs/stored_settings_backend.h"
 
 namespace engine {
 

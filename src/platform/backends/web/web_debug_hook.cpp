@@ -11,12 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/app_events.h"
-#include "platform/core/debug_actions.h"
-#include "platform/core/game_object.h"
-#include "platform/core/time.h"
-#include "platform/core/trace.h"
-#include "platform/core/world.h"
+#include "platform/services/app_events.h"
+#include "platform/services/debug_actions.h"
+#include "platform/scene/game_object.h"
+#include "platform/base/time.h"
+#include "platform/base/trace.h"
+#include "platform/scene/world.h"
 #include "platform/input/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dynamic_joystick.h"

@@ -9,10 +9,10 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/backends/web/web_debug_hook.h"
-#include "platform/core/app_events.h"
-#include "platform/core/data/project_settings.h"
-#include "platform/core/debug_log.h"
-#include "platform/core/world.h"
+#include "platform/services/app_events.h"
+#include "platform/data/project_settings.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/world.h"
 #include "platform/input/screen.h"
 #include "platform/render/resolution_governor.h"
 

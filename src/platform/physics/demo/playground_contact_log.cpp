@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/core/debug_log.h"
-#include "platform/core/game_object.h"
+#include "platform/base/debug_log.h"
+#include "platform/scene/game_object.h"
 #include "platform/physics/collider.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/component.h"
-#include "platform/core/data/fields.h"
+#include "platform/scene/component.h"
+#include "platform/data/fields.h"
 
 namespace engine {
 

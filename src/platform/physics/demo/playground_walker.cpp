@@ -1,7 +1,7 @@
 #include "platform/physics/demo/playground_walker.h"
 
-#include "platform/core/game_object.h"
-#include "platform/core/transform.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine {

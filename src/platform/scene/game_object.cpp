@@ -1,0 +1,123 @@
+#include "platform/scene/game_object.h"
+
+#include <utility>
+
+#include "platform/scene/world.h"
+#include "platform/scene/world_impl.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, int scene) : name_(std::move(name)), scene_(scene) {}
+
+GameObject::~GameObject() = default;
+
+namespace {
+uint64_t& TagChangeCount() {
+  static uint64_t count = 0;
+  return count;
+}
+uint64_t& FindChangeCount() {
+  static uint64_t count = 0;
+  return count;
+}
+}  // namespace
+
+void GameObject::SetName(std::string name) {
+  if (name == name_) return;
+  std::string oldName = std::exchange(name_, std::move(name));
+  if (listedByName_) World::Current().Renamed(*this, oldName);
+  NoteFindChange();
+}
+
+uint64_t GameObject::findChanges() { return FindChangeCount(); }
+void GameObject::NoteFindChange() { ++FindChangeCount(); }
+
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  tag_ = std::move(tag);
+  ++TagChangeCount();
+}
+
+uint64_t GameObject::tagChanges() { return TagChangeCount(); }
+
+Component* GameObject::AddComponent(const ComponentTypeInfo& type) { return type.addTo(*this); }
+
+Component* GameObject::Attach(std::unique_ptr<Component> component, const ComponentTypeInfo& type) {
+  World::Impl& world = *World::Current().impl_;
+  Component& c = *component;
+  c.owner_ = this;
+  c.transform_ = transform_;
+  c.type_ = &type;
+  c.callbackMask_ = type.callbackMask;
+  c.order_ = ExecutionOrder::Of(type);
+  c.sequence_ = ++world.componentSequence;
+  components_.push_back(std::move(component));
+  if (world.batchDepth > 0) {
+    c.pendingBatch_ = true;
+    world.batch.emplace_back(c);
+    return &c;
+  }
+  if (activeInHierarchy_) {
+    Handle<Component> alive(c);
+    world.Awaken(c);
+    if (alive) world.Enable(c);
+  }
+  return &c;
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer == layer_) return;
+  layer_ = layer;
+  for (const auto& c : components_) c->OnLayerChanged();
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active || dying_) return;
+  activeSelf_ = active;
+  RefreshActiveInHierarchy();
+}
+
+// Flags for the whole subtree first, callbacks after, so a callback sees a consistent tree.
+void GameObject::RefreshActiveInHierarchy() {
+  World::Impl& world = *World::Current().impl_;
+  std::vector<Handle<GameObject>> changed;
+  std::vector<GameObject*> stack{this};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    const Transform* parent = o->transform_->parent();
+    const bool now = o->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now == o->activeInHierarchy_) continue;
+    o->activeInHierarchy_ = now;
+    NoteFindChange();
+    changed.emplace_back(o);
+    for (int i = o->childCount() - 1; i >= 0; --i) stack.push_back(&o->child(i));
+  }
+  for (auto& h : changed) {
+    GameObject* o = h.Get();
+    if (!o) continue;
+    if (o->activeInHierarchy_) {
+      world.ActivateComponents(*o);
+    } else {
+      std::vector<Handle<Component>> comps(o->components_.size());
+      for (size_t i = 0; i < comps.size(); ++i) comps[i] = o->components_[i].get();
+      for (auto& c : comps) {
+        if (!c || o->activeInHierarchy_) continue;
+        world.Disable(*c);
+        world.routines.StopOwnedBy(c->instanceId());
+      }
+    }
+  }
+}
+
+void GameObject::DontDestroyOnLoad() { transform_->root().gameObject().surviveLoads_ = true; }
+
+bool GameObject::survivesSceneLoads() const { return transform_->root().gameObject().surviveLoads_; }
+
+int GameObject::childCount() const { return transform_->childCount(); }
+GameObject& GameObject::child(int index) const { return transform_->GetChild(index).gameObject(); }
+GameObject* GameObject::parentObject() const {
+  return transform_->parent() ? &transform_->parent()->gameObject() : nullptr;
+}
+
+}  // namespace engine

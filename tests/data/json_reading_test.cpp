@@ -1,0 +1,168 @@
+// Every reader of JSON files meets the same bad text the same way: one line naming the
+// file and the line and column, never an exception out of the JSON library and never a
+// stack overflow from deep nesting.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "data/data_fixtures/data_fixture.h"
+#include "platform/animation/animation_assets.h"
+#include "platform/audio/audio_clips.h"
+#include "platform/data/json_file.h"
+#include "platform/services/script/input_script.h"
+#include "platform/render/render_assets.h"
+
+namespace {
+
+using engine::Json;
+
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+struct ParseCase {
+  const char* name;
+  std::string text;
+  size_t line, column;
+  const char* says;
+};
+
+class ParseJsonTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseJsonTest, RefusesWithThePlace) {
+  Json value = "untouched";
+  const auto error = engine::ParseJson(GetParam().text, value);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, GetParam().line);
+  EXPECT_EQ(error->column, GetParam().column);
+  EXPECT_NE(error->what.find(GetParam().says), std::string::npos) << error->what;
+  EXPECT_EQ(error->what.find("json.exception"), std::string::npos) << "the library's own tag: " << error->what;
+  EXPECT_EQ(value, "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bad, ParseJsonTest,
+    ::testing::Values(ParseCase{"NumberOutOfRange", "{\n  \"speed\": 1e400\n}", 2, 12, "number out of range: 1e400"},
+                      ParseCase{"NegativeOutOfRange", "[-1e999]", 1, 2, "number out of range"},
+                      ParseCase{"Syntax", "{\"a\": 1,\n \"b\" 2}", 2, 6, "syntax error"},
+                      ParseCase{"Truncated", "{\"a\": [1, 2", 1, 12, "syntax error"},
+                      ParseCase{"NestedTooDeep", "{\"a\":\n" + Nested(10000) + "}", 2,
+                                static_cast<size_t>(engine::kMaxJsonDepth), "nested deeper than"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseJson, NestingUpToTheLimitAndBracketsInStringsAreFine) {
+  Json value;
+  EXPECT_EQ(engine::ParseJson(Nested(engine::kMaxJsonDepth), value), std::nullopt);
+  EXPECT_EQ(engine::ParseJson("{\"text\": \"" + std::string(500, '[') + "\"}", value), std::nullopt);
+  EXPECT_EQ(value["text"].get<std::string>().size(), 500u);
+}
+
+// One reader per kind of file, each handed the same text.
+struct Reader {
+  const char* name;
+  const char* file;  // where the text goes, under the assets folder
+  // The error, or empty when the reader accepted the file.
+  std::function<std::string(DataTest& test, const std::string& path)> read;
+};
+
+class JsonReadersTest : public DataTest, public ::testing::WithParamInterface<Reader> {};
+
+const Reader kReaders[] = {
+    {"Scene", "scenes/broken.json",
+     [](DataTest&, const std::string& path) { return engine::LoadSceneFile(path).value_or(""); }},
+    {"Template", "templates/Broken.json",
+     [](DataTest&, const std::string&) {
+       std::string error;
+       engine::Templates::Get("Broken", &error);
+       return error;
+     }},
+    {"TuningAsset", "settings/Broken.json",
+     [](DataTest&, const std::string&) {
+       std::string error;
+       engine::Assets::GetErased(typeid(probe::Tuning), "Broken", &error);
+       return error;
+     }},
+    {"ProjectSettings", "settings/project.json",
+     [](DataTest&, const std::string& path) { return engine::ProjectSettings::Load(path).value_or(""); }},
+    {"InputScript", "script.json",
+     [](DataTest&, const std::string& path) {
+       auto loaded = engine::LoadInputScript(path);
+       return std::holds_alternative<std::string>(loaded) ? std::get<std::string>(loaded) : "";
+     }},
+    {"SoundRecipe", "sounds/broken.json",
+     [](DataTest&, const std::string& path) {
+       const auto errors = engine::AudioClips::LoadFolder(std::filesystem::path(path).parent_path());
+       engine::AudioClips::Clear();
+       return errors.empty() ? "" : "sounds/" + errors.front();
+     }},
+    {"AnimationClip", "animations/broken.json",
+     [](DataTest&, const std::string&) {
+       std::string error;
+       engine::LoadAnimationClip("broken", error);
+       return error;
+     }},
+    {"Model", "models/broken.json",
+     [](DataTest&, const std::string&) {
+       std::string error;
+       engine::LoadRigAsset("models/broken.json", error);
+       return error;
+     }},
+};
+
+struct BadText {
+  const char* name;
+  std::string text;
+  const char* says;
+};
+
+const BadText kBadTexts[] = {
+    {"NumberOutOfRange", "{\"t\": 1e400}", "line 1, column 7: number out of range: 1e400"},
+    {"NestedTooDeep", "{\"t\": " + Nested(10000) + "}", "nested deeper than"},
+    {"Syntax", "{\"t\": ,}", "line 1, column 7: syntax error"},
+};
+
+TEST_P(JsonReadersTest, BadTextIsOneLineNamingTheFileAndPlace) {
+  for (const BadText& bad : kBadTexts) {
+    SCOPED_TRACE(bad.name);
+    const std::string path = Write(GetParam().file, bad.text);
+    engine::Assets::SetRoot(root_.string());  // forgets what a previous text left loaded
+    const std::string error = GetParam().read(*this, path);
+    EXPECT_NE(error.find(GetParam().file), std::string::npos) << error;
+    EXPECT_NE(error.find(bad.says), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, JsonReadersTest, ::testing::ValuesIn(kReaders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A scene that names a broken clip or model says which file is broken and where, not
+// only the scene.
+class BrokenPartsOfAScene : public DataTest {};
+
+TEST_F(BrokenPartsOfAScene, NameTheBrokenClipOrModelFileAndPlace) {
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* component;
+    const char* inside;
+  };
+  for (const Case& c :
+       {Case{"animations/wave.json", R"({"curves": [{"path": 3, "property": "scale", "keys": [[0, [1, 1, 1]]]}]})",
+             R"({"type": "Animation", "fields": {"clips": ["wave"]}})", "curves[0].path: expected a string, got 3"},
+        Case{"models/odd.json", R"({"bones": [{"name": "A"}], "parts": [{"bone": "A", "mesh": 7}]})",
+             R"({"type": "SkinnedMeshRenderer", "fields": {"model": "models/odd.json"}})",
+             "parts[0].mesh: expected a string, got 7"}}) {
+    SCOPED_TRACE(c.file);
+    Write(c.file, c.text);
+    const auto error = LoadScene(std::string(R"({"objects": [{"name": "A", "components": [)") + c.component + "]}]}");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find(Path(c.file) + ": " + c.inside), std::string::npos) << *error;
+  }
+}
+
+}  // namespace
