@@ -6,6 +6,7 @@
 //   build/release/bench_match 4 75         four teams leading 75 followers each
 //   xvfb-run -a -s "-screen 0 540x960x24" build/release/bench_match --draw [4 75]
 //                                          also draws each frame at 540x960 (Mesa)
+//   build/release/bench_match --sites 4 75 also lists where the measured frames allocate
 //
 // The match scene plays at level 3. Once the race is on, each of the first T teams is
 // given F followers, a few seconds settle, then kMeasuredFrames frames are timed. The
@@ -20,10 +21,15 @@
 // drawing (scene, screen interface, waiting for the GPU) and its draw calls as well; the
 // interface's draw list is then built inside the frame, as in the game's window.
 // Heap allocations are counted for each frame too (the whole frame, drawing included):
-// a settled match should make none.
+// a settled match should make none. With --draw the count is also given without the
+// driver's own (each allocation's stack is then read, which adds a little to the frame).
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <link.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -32,6 +38,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/scenes.h"
@@ -55,16 +64,90 @@
 namespace {
 
 // Every heap allocation of the process goes through here, so a frame's count is exact.
-std::size_t allocationCount = 0;
+std::atomic<std::size_t> allocationCount = 0;
 
-void* CountedAllocation(std::size_t size) {
+// Which allocations are the game's and which the graphics driver makes inside its own
+// calls (Mesa compiles shaders with LLVM, which allocates through operator new): an
+// allocation is the driver's when the first caller outside the C and C++ runtimes is in
+// a loaded library rather than in this program, or when another thread makes it.
+struct CodeRange {
+  std::uintptr_t begin = 0, end = 0;
+  bool Holds(const void* address) const {
+    const auto a = reinterpret_cast<std::uintptr_t>(address);
+    return a >= begin && a < end;
+  }
+};
+constexpr int kMaxRanges = 64;
+CodeRange programCode;
+CodeRange runtimeCode[kMaxRanges];
+int runtimeRangeCount = 0;
+
+constexpr int kSiteDepth = 14;
+// The frames of this file's own allocation functions at the top of every stack.
+constexpr int kAllocatorFrames = 3;
+struct Site {
+  void* frames[kSiteDepth];
+  int depth = 0;
+};
+bool classifying = false;    // --draw: split each frame's count into ours and the driver's
+bool recordingSites = false;  // --sites: keep every measured allocation's stack
+std::vector<Site> sites;      // room reserved before measuring, so keeping one allocates nothing
+std::atomic<std::size_t> driverAllocationCount = 0;
+std::thread::id mainThread;
+thread_local bool insideTrace = false;
+
+bool InRuntime(const void* address) {
+  for (int i = 0; i < runtimeRangeCount; ++i)
+    if (runtimeCode[i].Holds(address)) return true;
+  return false;
+}
+
+int NoteCodeRange(dl_phdr_info* info, std::size_t, void*) {
+  const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+  const bool program = name.empty();
+  const bool runtime = name.find("libstdc++") != std::string_view::npos || name.find("libc.so") != std::string_view::npos ||
+                       name.find("libgcc_s") != std::string_view::npos || name.find("libm.so") != std::string_view::npos;
+  if (!program && !runtime) return 0;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+    const CodeRange range{info->dlpi_addr + segment.p_vaddr, info->dlpi_addr + segment.p_vaddr + segment.p_memsz};
+    if (program) programCode = range;
+    else if (runtimeRangeCount < kMaxRanges) runtimeCode[runtimeRangeCount++] = range;
+  }
+  return 0;
+}
+
+[[gnu::noinline]] void Trace() {
+  if (insideTrace) return;
+  if (std::this_thread::get_id() != mainThread) {
+    ++driverAllocationCount;
+    return;
+  }
+  insideTrace = true;
+  Site site;
+  site.depth = backtrace(site.frames, kSiteDepth);
+  if (classifying) {
+    for (int i = kAllocatorFrames; i < site.depth; ++i) {
+      if (InRuntime(site.frames[i])) continue;
+      if (!programCode.Holds(site.frames[i])) ++driverAllocationCount;
+      break;
+    }
+  }
+  if (recordingSites && sites.size() < sites.capacity()) sites.push_back(site);
+  insideTrace = false;
+}
+
+[[gnu::noinline]] void* CountedAllocation(std::size_t size) {
   ++allocationCount;
+  if (classifying || recordingSites) Trace();
   if (void* memory = std::malloc(size ? size : 1)) return memory;
   throw std::bad_alloc();
 }
 
-void* CountedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
+[[gnu::noinline]] void* CountedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
   ++allocationCount;
+  if (classifying || recordingSites) Trace();
   const std::size_t align = static_cast<std::size_t>(alignment);
   if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align)) return memory;
   throw std::bad_alloc();
@@ -113,13 +196,15 @@ enum Part {
   kAfterUpdate,
   kWhole,
   kAllocations,
+  kOurAllocations,
   kDrawing,
   kDrawCalls,
   kPartCount
 };
 constexpr const char* kPartNames[kPartCount] = {"game physics-step", "physics", "per-frame + routines",
                                                 "tweens", "after-update (animators)", "whole frame but drawing",
-                                                "allocations", "drawing", "draw calls"};
+                                                "allocations", "allocations ours (not the driver's)", "drawing",
+                                                "draw calls"};
 
 // Set when drawing: the context and the renderer of the whole run.
 struct Drawing {
@@ -139,6 +224,46 @@ struct Timer {
 };
 
 Timer timer;
+
+bool wantSites = false;
+constexpr std::size_t kMaxSites = 200000;
+// The callers shown for each site, below the allocation functions.
+constexpr int kShownFrames = 8;
+constexpr std::size_t kShownSites = 25;
+
+// The measured frames' allocations grouped by their callers, the most frequent first, each
+// frame as module+offset (`addr2line -f -C -e MODULE OFFSET` names it).
+void PrintSites() {
+  auto callers = [](const Site& site) {
+    std::vector<void*> frames;
+    for (int i = kAllocatorFrames; i < site.depth && i < kAllocatorFrames + kShownFrames; ++i) frames.push_back(site.frames[i]);
+    return frames;
+  };
+  std::vector<std::pair<std::vector<void*>, int>> grouped;
+  {
+    std::vector<std::vector<void*>> all;
+    for (const Site& site : sites) all.push_back(callers(site));
+    std::sort(all.begin(), all.end());
+    for (auto& frames : all) {
+      if (!grouped.empty() && grouped.back().first == frames) ++grouped.back().second;
+      else grouped.emplace_back(std::move(frames), 1);
+    }
+  }
+  std::sort(grouped.begin(), grouped.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::printf("allocation sites over %d frames (%zu allocations):\n", kMeasuredFrames, sites.size());
+  for (std::size_t i = 0; i < grouped.size() && i < kShownSites; ++i) {
+    std::printf("%6d", grouped[i].second);
+    for (void* frame : grouped[i].first) {
+      Dl_info info{};
+      if (dladdr(frame, &info) && info.dli_fname)
+        std::printf(" %s+0x%zx", std::filesystem::path(info.dli_fname).filename().c_str(),
+                    reinterpret_cast<std::uintptr_t>(frame) - reinterpret_cast<std::uintptr_t>(info.dli_fbase) - 1);
+      else
+        std::printf(" %p", frame);
+    }
+    std::printf("\n");
+  }
+}
 
 long PeakResidentKb() {
   rusage usage{};
@@ -168,6 +293,7 @@ void InstallEverything(engine::World& world, engine::FrontEnd& frontEnd, const s
 struct Result {
   std::vector<double> parts[kPartCount];
   std::size_t allocations = 0;
+  std::size_t ourAllocations = 0;
   int followers = 0;
 };
 
@@ -200,9 +326,14 @@ Result Measure(int teams, int followersEach) {
   for (int frame = 0; frame < kSettleFrames; ++frame) world.Tick(kFrameSeconds);
 
   Result result;
+  sites.clear();
+  if (wantSites) sites.reserve(kMaxSites);
+  classifying = drawing != nullptr;
+  recordingSites = wantSites;
   for (int frame = 0; frame < kMeasuredFrames; ++frame) {
     timer = Timer{};
     const std::size_t allocationsBefore = allocationCount;
+    const std::size_t driverAllocationsBefore = driverAllocationCount;
     const Clock::time_point start = Clock::now();
     timer.mark = start;
     world.Tick(kFrameSeconds);
@@ -220,8 +351,14 @@ Result Measure(int teams, int followersEach) {
     }
     const std::size_t allocations = allocationCount - allocationsBefore;
     result.parts[kAllocations].push_back(static_cast<double>(allocations));
+    if (classifying) {
+      const std::size_t ours = allocations - (driverAllocationCount - driverAllocationsBefore);
+      result.parts[kOurAllocations].push_back(static_cast<double>(ours));
+      result.ourAllocations += ours;
+    }
     result.allocations += allocations;
   }
+  classifying = recordingSites = false;
   for (game::Team* team : world.FindObjectsOfType<game::Team>()) result.followers += team->noOfFollowers();
   return result;
 }
@@ -233,6 +370,7 @@ void Print(int teams, int followersEach, const Result& result) {
       std::printf("  %s %.0f/%.0f", kPartNames[part], Percentile(result.parts[part], 0.5),
                 Percentile(result.parts[part], 0.9));
   std::printf("  allocations a frame on average %.2f", static_cast<double>(result.allocations) / kMeasuredFrames);
+  if (classifying) std::printf(" (ours %.2f)", static_cast<double>(result.ourAllocations) / kMeasuredFrames);
   std::printf("  peak RSS %ld MB\n", PeakResidentKb() / 1024);
   std::fflush(stdout);
 }
@@ -240,11 +378,16 @@ void Print(int teams, int followersEach, const Result& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool draw = argc > 1 && std::string(argv[1]) == "--draw";
-  if (draw) {
-    --argc;
-    ++argv;
+  bool draw = false;
+  for (; argc > 1 && std::string_view(argv[1]).starts_with("--"); --argc, ++argv) {
+    if (std::string_view(argv[1]) == "--draw") draw = true;
+    else if (std::string_view(argv[1]) == "--sites") wantSites = true;
   }
+  mainThread = std::this_thread::get_id();
+  dl_iterate_phdr(NoteCodeRange, nullptr);
+  // The unwinder loads itself on its first use; done here, outside any measured frame.
+  void* warm[1];
+  backtrace(warm, 1);
   engine::Debug::SetSink([](engine::Debug::Level level, std::string_view line) {
     if (level == engine::Debug::Level::Error) std::fprintf(stderr, "bench_match: %.*s\n", static_cast<int>(line.size()), line.data());
   });
@@ -274,6 +417,7 @@ int main(int argc, char** argv) {
   if (argc == 3) {
     const int teams = std::atoi(argv[1]), followers = std::atoi(argv[2]);
     Print(teams, followers, Measure(teams, followers));
+    if (wantSites) PrintSites();
     return 0;
   }
   struct Config {
