@@ -36,10 +36,16 @@ float Cost(const Box& from, const Box& to) {
 }  // namespace
 
 void Place(std::vector<Box>& boxes, const Area& area, const std::vector<Area>& keptClear, float gap) {
-  std::vector<Area> taken = keptClear;
-  std::vector<Area> blockers;
-  std::vector<Box> tried;
-  std::vector<Box> next;
+  Room room;
+  Place(boxes, area, keptClear, gap, room);
+}
+
+void Place(std::vector<Box>& boxes, const Area& area, const std::vector<Area>& keptClear, float gap, Room& room) {
+  std::vector<Area>& taken = room.taken;
+  std::vector<Area>& blockers = room.blockers;
+  std::vector<Box>& tried = room.tried;
+  std::vector<Box>& next = room.next;
+  taken.assign(keptClear.begin(), keptClear.end());
   for (Box& box : boxes) {
     const Box wanted = Clamped(box, area);
     if (box.pinned) {

@@ -25,7 +25,17 @@ struct Area {
   float left = 0, bottom = 0, right = 0, top = 0;
 };
 
+// The lists a placement works in, kept by a caller that places every frame so that a
+// frame allocates nothing once they have grown.
+struct Room {
+  std::vector<Area> taken;
+  std::vector<Area> blockers;
+  std::vector<Box> tried;
+  std::vector<Box> next;
+};
+
 // Moves the boxes in place. `gap` is the room kept between two labels.
+void Place(std::vector<Box>& boxes, const Area& area, const std::vector<Area>& keptClear, float gap, Room& room);
 void Place(std::vector<Box>& boxes, const Area& area, const std::vector<Area>& keptClear, float gap);
 
 }  // namespace label_placement

@@ -37,11 +37,10 @@ constexpr float kGuessedCharWidth = 0.62f;
 
 bool Racing(const Team& team) { return team.gameObject().activeInHierarchy() && team.leader; }
 
-// How wide one line of the text is, in lines.
-float LineWidth(const std::string& text) {
+// How wide one line of the text is, in lines; laid out into kept room.
+float LineWidth(const std::string& text, engine::Font::Layout& layout) {
   if (engine::Font* font = engine::Font::Default(true)) {
-    const engine::Font::Layout layout =
-        font->LayOut(text, kMeasurePixels, engine::UiRect{}, engine::TextAnchor::MiddleCenter, false);
+    font->LayOutInto(layout, text, kMeasurePixels, engine::UiRect{}, engine::TextAnchor::MiddleCenter, false);
     if (layout.height > 0) return layout.width / layout.height;
   }
   return kGuessedCharWidth * static_cast<float>(engine::CodePointCount(text));
@@ -95,7 +94,7 @@ void LeaderLabels::Start() {
         tag.outlineColor = engine::Color{0, 0, 0, 0};
         tag.plateColor = tagPlate;
         tag.SetText(labels.shape.empty() ? rival->name : labels.shape + " " + rival->name);
-        labels.tagWidth = LineWidth(tag.text);
+        labels.tagWidth = LineWidth(tag.text, measured_);
         labels.tag = &tag;
       }
     }
@@ -139,9 +138,11 @@ void LeaderLabels::Arrange(const engine::Camera& camera) {
     const engine::UiRect rect = kept->screenRect();
     keptClear_.push_back({rect.x, height - rect.yMax(), rect.xMax(), height - rect.y});
   }
-  // The player's count goes first so every rival's makes way for it.
-  std::stable_partition(arranged_.begin(), arranged_.end(),
-                        [](const Labels* labels) { return labels->team->id == Team::kPlayerId; });
+  // The player's count goes first so every rival's makes way for it; the others keep
+  // their order. Rotated into place, as std::stable_partition takes a buffer each call.
+  auto front = arranged_.begin();
+  for (auto it = arranged_.begin(); it != arranged_.end(); ++it)
+    if ((*it)->team->id == Team::kPlayerId) std::rotate(front++, it, it + 1);
   boxes_.clear();
   const float halfFieldOfView = camera.fieldOfView * 3.14159265f / 360;
   for (size_t i = 0; i < arranged_.size(); ++i) {
@@ -168,7 +169,7 @@ void LeaderLabels::Arrange(const engine::Camera& camera) {
     boxes_.push_back(box);
   }
   wanted_ = boxes_;
-  label_placement::Place(boxes_, area, keptClear_, labelGap * shorter);
+  label_placement::Place(boxes_, area, keptClear_, labelGap * shorter, placementRoom_);
   for (size_t i = 0; i < arranged_.size(); ++i) {
     Labels& labels = *arranged_[i];
     const engine::Vector3 screen = camera.WorldToScreenPoint(labels.above);
@@ -200,7 +201,7 @@ void LeaderLabels::Follow(Labels& labels, float dt) {
     labels.shown = crowd;
     if (engine::TextMesh* count = labels.count.Get()) {
       count->SetText(CountText(crowd, labels.shape));
-      labels.countWidth = LineWidth(count->text);
+      labels.countWidth = LineWidth(count->text, measured_);
     }
   }
   labels.above = team.leader->transform().position() + engine::Vector3{0, countHeight, 0};

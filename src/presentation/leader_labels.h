@@ -7,6 +7,7 @@
 #include "platform/base/handle.h"
 #include "platform/base/math/color.h"
 #include "platform/base/math/vector.h"
+#include "platform/ui/font.h"
 #include "presentation/label_placement.h"
 
 namespace engine {
@@ -94,6 +95,8 @@ class LeaderLabels : public engine::Component {
   std::vector<label_placement::Box> boxes_;
   std::vector<label_placement::Box> wanted_;
   std::vector<label_placement::Area> keptClear_;
+  label_placement::Room placementRoom_;
+  engine::Font::Layout measured_;  // room for measuring a text's width
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scene/world_fixture.h"
+#include "heap_allocations.h"
 #include "platform/animation/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
@@ -111,6 +112,24 @@ TEST_F(AnimationPlayerTest, WithoutClipsPlayIsRefused) {
   player().clips.clear();
   EXPECT_FALSE(player().Play());
   EXPECT_FALSE(player().isPlaying());
+}
+
+TEST_F(AnimationPlayerTest, APlayerMadeAfterAnotherWentPosesWithoutAllocatingAndFromItsOwnRest) {
+  SKIP_UNLESS_HEAP_ALLOCATIONS_COUNTED();
+  player().Play("arrows_up");
+  player().Advance(0.5f);
+  world().Destroy(player().gameObject());
+  Frame();
+  GameObject& segment = world().CreateObject("Segment");
+  Transform& arrow = world().CreateObject("Arrow", &segment.transform()).transform();
+  arrow.SetLocalPosition({2, 0, 0});
+  auto* next = segment.AddComponent<Animation>();
+  next->clips = {ArrowClip("arrows_up", true)};
+  const std::size_t before = test_support::HeapAllocations();
+  next->Play("arrows_up");
+  next->Advance(0.25f);
+  EXPECT_EQ(test_support::HeapAllocations() - before, 0u);
+  EXPECT_NEAR(arrow.localPosition().y, 0.25f, 1e-4f);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "heap_allocations.h"
+
 namespace game::label_placement {
 namespace {
 
@@ -95,6 +97,25 @@ TEST(LabelPlacementTest, ALabelBiggerThanTheScreenSitsInItsMiddle) {
   Place(boxes, kScreen, {}, kGap);
   EXPECT_FLOAT_EQ(boxes[0].x, 270);
   EXPECT_FLOAT_EQ(boxes[0].y, 25);
+}
+
+TEST(LabelPlacementTest, PlacingAgainInKeptRoomAllocatesNothingAndPlacesAlike) {
+  SKIP_UNLESS_HEAP_ALLOCATIONS_COUNTED();
+  // Crowded enough that labels move and the search tries several places.
+  const std::vector<Box> wanted{Label(270, 480, true), Label(280, 485), Label(260, 475), Label(480, 900)};
+  Room room;
+  std::vector<Box> first = wanted;
+  Place(first, kScreen, kSwitches, kGap, room);
+  std::vector<Box> again = wanted;
+  const std::size_t before = test_support::HeapAllocations();
+  Place(again, kScreen, kSwitches, kGap, room);
+  EXPECT_EQ(test_support::HeapAllocations() - before, 0u);
+  std::vector<Box> fresh = wanted;
+  Place(fresh, kScreen, kSwitches, kGap);
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    EXPECT_FLOAT_EQ(again[i].x, fresh[i].x) << i;
+    EXPECT_FLOAT_EQ(again[i].y, fresh[i].y) << i;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "scene/world_fixture.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "heap_allocations.h"
 #include "platform/render/particle_system.h"
 
 using namespace engine;
@@ -176,6 +177,23 @@ TEST_F(ParticleSystemTest, ParticlesReadLateAreWhereParticlesReadEveryStepAre) {
       EXPECT_EQ(std::memcmp(&a[i].velocity, &b[i].velocity, sizeof(Vector3)), 0) << c.scenario << ", particle " << i;
     }
   }
+}
+
+TEST_F(ParticleSystemTest, AnEffectMadeAfterAnotherWentThrowsAndMovesItsParticlesWithoutAllocating) {
+  SKIP_UNLESS_HEAP_ALLOCATIONS_COUNTED();
+  ParticleSystem& gone = MakeEffect();
+  gone.Play();
+  for (int i = 0; i < 20; ++i) gone.Simulate(1.0f / 60);
+  world().Destroy(gone.gameObject());
+  Frame();
+  ParticleSystem& effect = MakeEffect();
+  const std::size_t before = test_support::HeapAllocations();
+  effect.Play();
+  for (int i = 0; i < 20; ++i) effect.Simulate(1.0f / 60);
+  const int alive = static_cast<int>(effect.particles().size());
+  EXPECT_EQ(test_support::HeapAllocations() - before, 0u);
+  // The lists handed down start empty: only its own burst is there.
+  EXPECT_EQ(alive, 10);
 }
 
 }  // namespace

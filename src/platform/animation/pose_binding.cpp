@@ -37,10 +37,47 @@ Transform* FindPath(Transform& root, const std::string& path) {
   return at;
 }
 
+// Enough for a crowd's worth of humans, at a few kilobytes each.
+constexpr size_t kSpareListsKept = 512;
+// A model's clips, looked up without the list growing on the way.
+constexpr size_t kClipsRoom = 8;
+
 }  // namespace
+
+struct PoseBinding::SpareLists {
+  struct Lists {
+    std::vector<Channel> channels;
+    std::vector<bool> covered;
+    std::vector<std::pair<const AnimationClip*, std::vector<int>>> clipChannels;
+  };
+  std::vector<Lists> spare;
+  static SpareLists& Get() {
+    static SpareLists* lists = new SpareLists();
+    return *lists;
+  }
+};
+
+PoseBinding::~PoseBinding() {
+  if (channels_.capacity() == 0 && clipChannels_.empty()) return;
+  SpareLists& spares = SpareLists::Get();
+  if (spares.spare.size() >= kSpareListsKept) return;
+  channels_.clear();
+  covered_.clear();
+  spares.spare.push_back({std::move(channels_), std::move(covered_), std::move(clipChannels_)});
+}
 
 void PoseBinding::Bind(Component& owner) {
   bound_ = true;
+  if (SpareLists& spares = SpareLists::Get(); channels_.capacity() == 0 && !spares.spare.empty()) {
+    SpareLists::Lists& lists = spares.spare.back();
+    channels_ = std::move(lists.channels);
+    covered_ = std::move(lists.covered);
+    clipChannels_ = std::move(lists.clipChannels);
+    clipCount_ = 0;
+    spares.spare.pop_back();
+  } else if (clipChannels_.capacity() == 0) {
+    clipChannels_.reserve(kClipsRoom);
+  }
   root_ = &owner.transform();
   model_ = owner.GetComponentInChildren<SkinnedMeshRenderer>(true);
 }
@@ -74,11 +111,15 @@ int PoseBinding::ChannelFor(const AnimationCurve& curve) {
 }
 
 const std::vector<int>& PoseBinding::ChannelsOf(const AnimationClip& clip) {
-  for (const auto& [known, channels] : clipChannels_)
-    if (known == &clip) return channels;
-  std::vector<int> channels;
+  for (size_t i = 0; i < clipCount_; ++i)
+    if (clipChannels_[i].first == &clip) return clipChannels_[i].second;
+  if (clipCount_ == clipChannels_.size()) clipChannels_.emplace_back();
+  auto& [known, channels] = clipChannels_[clipCount_];
+  known = &clip;
+  channels.clear();
   for (const auto& curve : clip.curves) channels.push_back(ChannelFor(curve));
-  return clipChannels_.emplace_back(&clip, std::move(channels)).second;
+  ++clipCount_;
+  return channels;
 }
 
 void PoseBinding::Sample(const Layer& layer, float weight) {

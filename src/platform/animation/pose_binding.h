@@ -52,6 +52,13 @@ class PoseBinding {
   // Poses the bones now if a pose is waiting; its owner calls this before it goes.
   void PoseNow();
 
+  PoseBinding() = default;
+  // Hands its lists to the next binding made: humans come and go all match long, and a
+  // new one's first poses then allocate nothing.
+  ~PoseBinding();
+  PoseBinding(const PoseBinding&) = delete;
+  PoseBinding& operator=(const PoseBinding&) = delete;
+
  private:
   struct Channel {
     int bone = -1;
@@ -96,7 +103,12 @@ class PoseBinding {
   // Which channels the incoming clip drives: room BlendChannels reuses blend after blend.
   std::vector<bool> covered_;
   // A model plays a handful of clips: a flat list is looked through faster than a tree.
+  // Entries from clipCount_ on are room handed down from a binding gone.
   std::vector<std::pair<const AnimationClip*, std::vector<int>>> clipChannels_;
+  size_t clipCount_ = 0;
+
+  // The lists of bindings gone, kept with their room for the next models bound.
+  struct SpareLists;
 };
 
 }  // namespace engine

@@ -17,7 +17,55 @@ namespace {
 constexpr float kGravity = 9.81f;
 // Steps no living particle needs are let go of in batches of at least this many.
 constexpr uint64_t kStepsKeptUnneeded = 64;
+// Lists of effects gone kept for the next ones: enough for a crowd's worth of humans,
+// each of which carries an effect, at a few kilobytes each.
+constexpr size_t kSpareListsKept = 512;
+// A new effect's first lists hold a burst of this many without growing.
+constexpr int kFirstRoom = 32;
 }  // namespace
+
+// The particle and step lists of effects gone, with their room: a crowd's humans come and
+// go all match long, and a new one's first burst then allocates nothing.
+struct ParticleSpareLists {
+  std::vector<std::vector<ParticleSystem::Particle>> particles;
+  std::vector<std::vector<ParticleSystem::Step>> steps;
+  static ParticleSpareLists& Get() {
+    static ParticleSpareLists* spares = new ParticleSpareLists();
+    return *spares;
+  }
+};
+
+ParticleSystem::~ParticleSystem() {
+  ParticleSpareLists& spares = ParticleSpareLists::Get();
+  if (particles_.capacity() > 0 && spares.particles.size() < kSpareListsKept) {
+    particles_.clear();
+    spares.particles.push_back(std::move(particles_));
+  }
+  if (steps_.capacity() > 0 && spares.steps.size() < kSpareListsKept) {
+    steps_.clear();
+    spares.steps.push_back(std::move(steps_));
+  }
+}
+
+void ParticleSystem::TakeSpareLists() {
+  ParticleSpareLists& spares = ParticleSpareLists::Get();
+  if (particles_.capacity() == 0) {
+    if (!spares.particles.empty()) {
+      particles_ = std::move(spares.particles.back());
+      spares.particles.pop_back();
+    } else {
+      particles_.reserve(static_cast<size_t>(std::clamp(std::max(burstCount, kFirstRoom), 1, std::max(maxParticles, 1))));
+    }
+  }
+  if (steps_.capacity() == 0) {
+    if (!spares.steps.empty()) {
+      steps_ = std::move(spares.steps.back());
+      spares.steps.pop_back();
+    } else {
+      steps_.reserve(2 * kStepsKeptUnneeded);
+    }
+  }
+}
 
 void ParticleSystem::OnEnable() {
   Renderer::OnEnable();
@@ -63,6 +111,7 @@ void ParticleSystem::MoveAll() const {
 void ParticleSystem::Emit(int count) {
   // A steady rate asks for none on most frames: the pose of the emitter is not needed then.
   if (count <= 0) return;
+  TakeSpareLists();
   const Vector3 origin = transform().position();
   const Quaternion rotation = transform().rotation();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {

@@ -16,6 +16,7 @@ namespace engine {
 class ParticleSystem : public Renderer {
  public:
   ParticleSystem() : Renderer(RendererKind::Particles) {}
+  ~ParticleSystem() override;
   float duration = 1;  // seconds of emission per cycle
   bool looping = false;
   bool playOnAwake = true;
@@ -69,12 +70,15 @@ class ParticleSystem : public Renderer {
   void Simulate(float dt);
 
  private:
+  friend struct ParticleSpareLists;
   // One step's motion, kept while a living particle has yet to move by it.
   struct Step {
     float dt;
     float fall;  // the speed gravity took away
   };
   void MoveAll() const;
+  // Takes the lists of an effect gone, with their room, before the first particle.
+  void TakeSpareLists();
 
   // In the order they were thrown: the first has the most steps to make up.
   mutable std::vector<Particle> particles_;

@@ -41,6 +41,7 @@ class CallbackList {
   int slot_;
   std::vector<Entry> entries_;
   std::vector<Component*> pending_;
+  std::vector<Entry> merged_;  // room for the next rebuild
   size_t holes_ = 0;
 #if RACE_DEBUG_CHECKS
   bool dispatching_ = false;

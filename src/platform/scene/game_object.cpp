@@ -80,8 +80,11 @@ void GameObject::SetActive(bool active) {
 // Flags for the whole subtree first, callbacks after, so a callback sees a consistent tree.
 void GameObject::RefreshActiveInHierarchy() {
   World::Impl& world = *World::Current().impl_;
-  std::vector<Handle<GameObject>> changed;
-  std::vector<GameObject*> stack{this};
+  auto changedLease = world.objectHandleLists.Borrow();
+  auto stackLease = world.objectLists.Borrow();
+  std::vector<Handle<GameObject>>& changed = *changedLease;
+  std::vector<GameObject*>& stack = *stackLease;
+  stack.push_back(this);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -99,9 +102,10 @@ void GameObject::RefreshActiveInHierarchy() {
     if (o->activeInHierarchy_) {
       world.ActivateComponents(*o);
     } else {
-      std::vector<Handle<Component>> comps(o->components_.size());
-      for (size_t i = 0; i < comps.size(); ++i) comps[i] = o->components_[i].get();
-      for (auto& c : comps) {
+      auto comps = world.componentHandleLists.Borrow();
+      comps->assign(o->components_.size(), Handle<Component>());
+      for (size_t i = 0; i < comps->size(); ++i) (*comps)[i] = o->components_[i].get();
+      for (auto& c : *comps) {
         if (!c || o->activeInHierarchy_) continue;
         world.Disable(*c);
         world.routines.StopOwnedBy(c->instanceId());

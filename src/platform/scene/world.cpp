@@ -22,8 +22,8 @@ bool OrderedBefore(const Component* a, const Component* b) {
 }
 
 template <class T>
-std::vector<Handle<T>> HandlesOf(const std::vector<T*>& items) {
-  return {items.begin(), items.end()};
+void HandlesOf(const std::vector<T*>& items, std::vector<Handle<T>>& handles) {
+  handles.assign(items.begin(), items.end());
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ void World::Impl::Unregister(Component& c) {
 }
 
 void World::Impl::ActivateComponents(GameObject& o) {
-  std::vector<Handle<Component>> comps;
-  for (auto& c : o.components_) comps.emplace_back(c.get());
-  for (auto& h : comps) {
+  auto comps = componentHandleLists.Borrow();
+  for (auto& c : o.components_) comps->emplace_back(c.get());
+  for (auto& h : *comps) {
     if (!h || !o.activeInHierarchy()) continue;
     Awaken(*h);
     if (h) Enable(*h);
@@ -84,13 +84,16 @@ void World::Impl::ActivateComponents(GameObject& o) {
 
 void World::Impl::RunStarts() {
   if (startQueue.empty()) return;
-  std::vector<Component*> queue;
+  auto queue = componentLists.Borrow();
   for (auto& h : startQueue)
-    if (Component* c = h.Get()) queue.push_back(c);
+    if (Component* c = h.Get()) queue->push_back(c);
   startQueue.clear();
-  std::stable_sort(queue.begin(), queue.end(), OrderedBefore);
-  auto handles = HandlesOf(queue);
-  for (auto& h : handles) {
+  // Creation sequences are unique, so the order is total: a plain sort keeps it as a
+  // stable one would, without the buffer std::stable_sort takes each call.
+  std::sort(queue->begin(), queue->end(), OrderedBefore);
+  auto handles = componentHandleLists.Borrow();
+  HandlesOf(*queue, *handles);
+  for (auto& h : *handles) {
     Component* c = h.Get();
     if (!c) continue;
     c->startQueued_ = false;
@@ -102,14 +105,15 @@ void World::Impl::RunStarts() {
 }
 
 void World::Impl::CloseBatch() {
-  std::vector<Component*> created;
+  auto created = componentLists.Borrow();
   for (auto& h : batch)
-    if (Component* c = h.Get()) created.push_back(c);
+    if (Component* c = h.Get()) created->push_back(c);
   batch.clear();
-  std::stable_sort(created.begin(), created.end(), OrderedBefore);
-  auto handles = HandlesOf(created);
-  for (auto& c : created) c->pendingBatch_ = false;
-  for (auto& h : handles) {
+  std::sort(created->begin(), created->end(), OrderedBefore);
+  auto handles = componentHandleLists.Borrow();
+  HandlesOf(*created, *handles);
+  for (Component* c : *created) c->pendingBatch_ = false;
+  for (auto& h : *handles) {
     if (!h || !h->owner_->activeInHierarchy()) continue;
     Awaken(*h);
     if (h) Enable(*h);
@@ -118,7 +122,8 @@ void World::Impl::CloseBatch() {
 
 void World::Impl::StepDelayedCalls() {
   auto& clock = detail::TheClock();
-  std::stable_sort(delayed.begin(), delayed.end(), [](const DelayedCall& a, const DelayedCall& b) {
+  // Sequences are unique: a plain sort is as stable, and takes no buffer.
+  std::sort(delayed.begin(), delayed.end(), [](const DelayedCall& a, const DelayedCall& b) {
     return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
   });
   const size_t count = delayed.size();
@@ -140,11 +145,14 @@ void World::Impl::StepDelayedCalls() {
 }
 
 void World::Impl::FreeGraveyard() {
-  // Destructors of dead things must not find themselves half-removed: move out first.
-  auto objectsToFree = std::move(deadObjects);
-  auto componentsToFree = std::move(deadComponents);
-  deadObjects.clear();
-  deadComponents.clear();
+  // Destructors of dead things must not find themselves half-removed: move out first,
+  // into lists kept for it so their room stays for the next frame's dead.
+  freeingObjects.swap(deadObjects);
+  freeingComponents.swap(deadComponents);
+  freeingComponents.clear();
+  freeingObjects.clear();
+  if (deadComponents.empty()) deadComponents.swap(freeingComponents);
+  if (deadObjects.empty()) deadObjects.swap(freeingObjects);
 }
 
 // Never destroyed: objects may still be alive at exit, and their teardown must not race
@@ -196,9 +204,12 @@ void World::DestroyTreesNow(const std::vector<GameObject*>& roots) {
 bool World::RetireTree(GameObject& root) {
   if (root.instanceId().index == 0 || root.dying_) return false;
   GameObject::NoteFindChange();
-  // Locals, not shared room: an OnDestroy below may destroy another tree at once.
-  std::vector<GameObject*> subtree;
-  std::vector<GameObject*> stack{&root};
+  // Lists of this call's own: an OnDestroy below may destroy another tree at once.
+  auto subtreeLease = impl_->objectLists.Borrow();
+  auto stackLease = impl_->objectLists.Borrow();
+  std::vector<GameObject*>& subtree = *subtreeLease;
+  std::vector<GameObject*>& stack = *stackLease;
+  stack.push_back(&root);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();

@@ -12,6 +12,7 @@
 #include "platform/scene/routine_scheduler.h"
 #include "platform/base/time.h"
 #include "platform/scene/world.h"
+#include "platform/base/vector_lender.h"
 
 namespace engine {
 
@@ -46,8 +47,16 @@ struct World::Impl {
   std::vector<GameObject*> namedDying;
   std::vector<std::unique_ptr<GameObject>> deadObjects;
   std::vector<std::unique_ptr<Component>> deadComponents;
+  std::vector<std::unique_ptr<GameObject>> freeingObjects;
+  std::vector<std::unique_ptr<Component>> freeingComponents;
 
   RoutineScheduler routines;
+
+  // Room for the lists that walking, starting and destroying trees work in.
+  VectorLender<GameObject*> objectLists;
+  VectorLender<Handle<GameObject>> objectHandleLists;
+  VectorLender<Component*> componentLists;
+  VectorLender<Handle<Component>> componentHandleLists;
 
   struct DelayedCall {
     ObjectId owner;
