@@ -24,7 +24,7 @@ set(cases
 
   "an include that runs back up names the file, the line and what the folder may use"
   "stage/floor.cpp=// a floor\n#include \"characters/leader.h\"|stage/tower.cpp=#include \"characters/team.h\""
-  "src/stage/floor.cpp:2: includes characters/, which runs back up \\(stage may use: match"
+  "src/stage/floor.cpp:2: includes characters/, which runs back up \\(stage may use: match\\), see docs/architecture.md"
 
   "the engine includes no game folder"
   "platform/world.h=#include \"match/state.h\"|stage/tower.cpp=#include \"characters/team.h\""
@@ -44,7 +44,7 @@ set(cases
 
   "an engine include that runs back up names the file, the line and what the folder may use"
   "platform/render/scene_pass.cpp=// draws\n#include \"platform/ui/draw_list.h\"|stage/tower.cpp=#include \"characters/team.h\""
-  "src/platform/render/scene_pass.cpp:2: includes platform/ui/, which runs back up \\(render may use: base"
+  "src/platform/render/scene_pass.cpp:2: includes platform/ui/, which runs back up \\(render may use: base\\), see docs/architecture.md"
 
   "an engine folder the table does not name"
   "platform/extras/thing.cpp=#include \"platform/base/log.h\"|stage/tower.cpp=#include \"characters/team.h\""
