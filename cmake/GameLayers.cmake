@@ -25,7 +25,6 @@ race_game_layer(leftovers    USES presentation)
 
 # Includes that still run back up, each named by the file that has it and the folder it
 # reaches. The list only shrinks: the build refuses any back edge that is not on it.
-race_game_back_edge(match/level_manager.cpp characters stage)
 race_game_back_edge(collectibles/collectible.cpp stage)
 race_game_back_edge(collectibles/collectible_manager.cpp characters stage)
 race_game_back_edge(stage/bridge.cpp characters)

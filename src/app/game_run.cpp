@@ -15,6 +15,7 @@
 #include "pilot/screen_pilot.h"
 #include "pilot/auto_pilot.h"
 #include "match/game_manager.h"
+#include "characters/match_lineup.h"
 #include "match/level_manager.h"
 #include "match/settings.h"
 #include "match/stored_level.h"
@@ -215,8 +216,11 @@ class GameRun {
               << engine::Time::frameCount() << "\n";
     // Anything else in the match scene is checked by its own fields; a scene without the
     // match's hub at all would sit there for ever.
-    if (index == game::GameManager::kGameScene && !World::Current().FindObjectOfType<game::LevelManager>(true)) {
+    if (index != game::GameManager::kGameScene) return;
+    if (!World::Current().FindObjectOfType<game::LevelManager>(true)) {
       sceneError_ = SceneFile(index) + ": objects: expected an object with a LevelManager (the match), got none";
+    } else if (!World::Current().FindObjectOfType<game::MatchLineup>(true)) {
+      sceneError_ = SceneFile(index) + ": objects: expected a MatchLineup (the match's stage and teams), got none";
     }
   }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/data/field_codec.h"
-#include "characters/team.h"
 #include "match/counter_controller.h"
 #include "match/game_manager.h"
 #include "match/level_plan.h"
@@ -18,8 +17,6 @@
 #include "platform/base/trace.h"
 #include "platform/scene/world.h"
 #include "platform/haptics/haptics.h"
-#include "stage/floor.h"
-#include "stage/floor_manager.h"
 
 namespace game {
 
@@ -116,38 +113,6 @@ void LevelManager::GameDraw() {
 void LevelManager::EndMatch(const char* outcome) {
   engine::Trace::Event("match_outcome", {{"outcome", outcome}, {"wonTeamID", wonTeamID}});
   SetState(LevelState::Ended);
-}
-
-void LevelManager::CheckBuilt(engine::FieldReader& reader) const {
-  const FloorManager* stage = floorManager.Get();
-  {
-    engine::FieldReader::Step step(reader, "floorManager");
-    if (!stage) reader.Fail("expected the scene's FloorManager (the stage of the match), got nothing");
-  }
-  {
-    engine::FieldReader::Step step(reader, "teams");
-    if (teams.empty()) reader.Fail("expected the teams of the match, the player's (id 0) first, got none");
-    for (std::size_t i = 0; i < teams.size(); ++i) {
-      engine::FieldReader::Step at(reader, i);
-      const std::string wanted = "expected the team with id " + std::to_string(i) + " (teams are listed by id), got ";
-      const Team* team = teams[i].Get();
-      if (!team) reader.Fail(wanted + "nothing");
-      if (team->id != static_cast<int>(i)) reader.Fail(wanted + "the team with id " + std::to_string(team->id));
-    }
-  }
-  {
-    engine::FieldReader::Step step(reader, "playerTeam");
-    const std::string wanted = "expected the player's team (id " + std::to_string(Team::kPlayerId) + "), got ";
-    if (!playerTeam) reader.Fail(wanted + "nothing");
-    if (playerTeam->id != Team::kPlayerId) reader.Fail(wanted + "the team with id " + std::to_string(playerTeam->id));
-  }
-  // A stage without floors is the stage's own failure, told at its place.
-  if (!stage->floors.empty()) {
-    engine::FieldReader::Step step(reader, "finalFloor");
-    if (!finalFloor || finalFloor.Get() != stage->floors.back().Get())
-      reader.Fail("expected the last floor of the stage (floorManager's floors), got " +
-                  std::string(finalFloor ? "another floor" : "nothing"));
-  }
 }
 
 }  // namespace game

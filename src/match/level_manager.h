@@ -14,7 +14,8 @@ class CounterController;
 
 // The match scene's hub: the match's state (what every folder reads, MatchState) with the
 // designer's fields, the level's bridge capacities, the countdown and the outcome's
-// effects (music, vibration, the setup kept for a retry). One per match scene; it must be
+// effects (music, vibration, the setup kept for a retry); the stage and the teams come
+// from the MatchLineup beside it. One per match scene; it must be
 // created before every other component of that scene (the execution order at its
 // registration puts it first), so its own outcome handlers run first.
 class LevelManager : public MatchState {
@@ -41,11 +42,9 @@ class LevelManager : public MatchState {
   void Update() override;
   void OnDestroy() override;
 
-  ENGINE_FIELDS(floorManager, difficulty, teams, playerTeam, counter, finalFloor, towerCapacities,
-                confettiShower, difficultyDebug);
+  // The stage and the teams are wired by the MatchLineup beside it, which knows their types.
+  ENGINE_FIELDS(difficulty, counter, towerCapacities, confettiShower, difficultyDebug);
   ENGINE_FIELD_RANGES((difficulty, 0, kLastLevel), (difficultyDebug, 0, kLastLevel));
-  // A match needs its stage, the player's team and every team at the index of its id.
-  void CheckBuilt(engine::FieldReader& reader) const;
 
  private:
   void SetDifficulty(int forLevel);

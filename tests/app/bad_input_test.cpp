@@ -265,16 +265,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenDataCase{"AHundredThousandFloors", "scenes/match.json",
                        [](json& s) { SetFloors(s, Refs("floor0", 100000)); }, kMatch,
                        {".fields.floors: expected an array of at most 4096 values, got 100000"}},
-        BrokenDataCase{"NoTeams", "scenes/match.json", [](json& s) { FieldsOf(s, "LevelManager")["teams"] = json::array(); },
+        BrokenDataCase{"NoTeams", "scenes/match.json", [](json& s) { FieldsOf(s, "MatchLineup")["teams"] = json::array(); },
                        kMatch, {".fields.teams: expected the teams of the match"}},
         BrokenDataCase{"TeamsOutOfOrder", "scenes/match.json",
-                       [](json& s) { FieldsOf(s, "LevelManager")["teams"] = json::array({{{"ref", "team1"}}}); }, kMatch,
+                       [](json& s) { FieldsOf(s, "MatchLineup")["teams"] = json::array({{{"ref", "team1"}}}); }, kMatch,
                        {".fields.teams[0]: expected the team with id 0", "got the team with id 1"}},
         BrokenDataCase{"NoPlayerTeam", "scenes/match.json",
-                       [](json& s) { FieldsOf(s, "LevelManager")["playerTeam"] = nullptr; }, kMatch,
+                       [](json& s) { FieldsOf(s, "MatchLineup")["playerTeam"] = nullptr; }, kMatch,
                        {".fields.playerTeam: expected the player's team (id 0), got nothing"}},
         BrokenDataCase{"PlayerTeamIsABot", "scenes/match.json",
-                       [](json& s) { FieldsOf(s, "LevelManager")["playerTeam"] = {{"ref", "team2"}}; }, kMatch,
+                       [](json& s) { FieldsOf(s, "MatchLineup")["playerTeam"] = {{"ref", "team2"}}; }, kMatch,
                        {".fields.playerTeam: expected the player's team (id 0), got the team with id 2"}},
         BrokenDataCase{"PlayerTeamId99", "scenes/match.json",
                        [](json& s) { Placed(s, "team0")["overrides"]["Team.id"] = 99; }, kMatch,
@@ -283,10 +283,19 @@ INSTANTIATE_TEST_SUITE_P(
                        [](json& s) { Placed(s, "team0")["overrides"]["Team.id"] = -1; }, kMatch,
                        {"overrides.Team.id: expected a number from 0 to 7, got -1"}},
         BrokenDataCase{"FinalFloorNotLast", "scenes/match.json",
-                       [](json& s) { FieldsOf(s, "LevelManager")["finalFloor"] = {{"ref", "floor1"}}; }, kMatch,
+                       [](json& s) { FieldsOf(s, "MatchLineup")["finalFloor"] = {{"ref", "floor1"}}; }, kMatch,
                        {".fields.finalFloor: expected the last floor of the stage"}},
         BrokenDataCase{"EmptyMatchScene", "scenes/match.json", [](json& s) { s = json::object(); }, kMatch,
                        {": objects: expected an object with a LevelManager"}},
+        BrokenDataCase{"NoMatchLineup", "scenes/match.json",
+                       [](json& s) {
+                         json& hub = s["objects"][0]["components"];
+                         json kept = json::array();
+                         for (const json& component : hub)
+                           if (component["type"] != "MatchLineup") kept.push_back(component);
+                         hub = kept;
+                       },
+                       kMatch, {": objects: expected a MatchLineup (the match's stage and teams), got none"}},
         // The floors set their towers' capacities over the template's.
         BrokenDataCase{"TowerCapacityZero", "templates/Floor.json",
                        [](json& f) { f["children"][14]["overrides"]["Tower.capacity"] = 0; }, kMatch,
