@@ -6,6 +6,7 @@
 #include "platform/scene/transform.h"
 #include "platform/physics/shape_geometry.h"
 #include "platform/physics/shape_values.h"
+#include "platform/physics/upright_placement.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ void CapsuleCollider::SetDirection(Direction direction) {
 
 namespace {
 
+bool Plain(float coordinate) { return coordinate != 0 && std::isfinite(coordinate); }
+
 // The world point of the collider's centre. A centre at the transform's origin is the
 // world position, which the whole matrix gives too: its rotation and scale columns meet
 // the centre's zeros, and zeros added to a coordinate that is not zero leave it as it is.
@@ -45,10 +48,19 @@ namespace {
 Vector3 CenterInWorld(const Transform& transform, const Vector3& center) {
   if (center.x == 0 && center.y == 0 && center.z == 0) {
     const Vector3 position = transform.position();
-    const auto plain = [](float coordinate) { return coordinate != 0 && std::isfinite(coordinate); };
-    if (plain(position.x) && plain(position.y) && plain(position.z)) return position;
+    if (Plain(position.x) && Plain(position.y) && Plain(position.z)) return position;
   }
   return transform.localToWorldMatrix().MultiplyPoint3x4(center);
+}
+
+// An upright capsule on its object's origin whose object only ever turns about the up
+// axis (a human of the crowd) is placed from the local poses alone, as the same sums give.
+bool PlaceUpright(const Transform& transform, const Vector3& center, Vector3& position) {
+  if (center.x != 0 || center.y != 0 || center.z != 0) return false;
+  const auto upright = UprightPosition(transform);
+  if (!upright || !Plain(upright->x) || !Plain(upright->y) || !Plain(upright->z)) return false;
+  position = *upright;
+  return true;
 }
 
 }  // namespace
@@ -64,10 +76,15 @@ bool CapsuleCollider::BuildShape(const Transform& transform, WorldShape& shape, 
   Vector3 localAxis;
   localAxis[along] = 1;
   shape.kind = ShapeKind::Capsule;
-  shape.center = CenterInWorld(transform, center_);
+  Vector3 axis;
+  if (direction_ == Direction::Y && PlaceUpright(transform, center_, shape.center)) {
+    axis = {0.0f, 1.0f, 0.0f};
+  } else {
+    shape.center = CenterInWorld(transform, center_);
+    axis = transform.rotation() * localAxis;
+  }
   shape.radius = radius_ * across;
   const float halfCore = std::max(0.0f, height_ * scale[along] * 0.5f - shape.radius);
-  const Vector3 axis = transform.rotation() * localAxis;
   shape.segmentA = shape.center - axis * halfCore;
   shape.segmentB = shape.center + axis * halfCore;
   if (!IsFinite(shape.segmentA) || !IsFinite(shape.segmentB) || !IsPositive(shape.radius)) {
