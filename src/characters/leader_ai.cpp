@@ -1,6 +1,5 @@
 #include "characters/leader_ai.h"
 
-#include <cmath>
 #include <limits>
 
 #include "characters/climber.h"
@@ -202,41 +201,25 @@ void LeaderAI::ReplanWhenStalled() {
       return;
     }
   }
+  // Only time spent running counts: the countdown and a climb are not a lack of progress.
   const Leader* running = leader.Get();
-  if (!aim_ || !running || !running->Steering()) {
-    // Only time spent running counts: the countdown and a climb are not a lack of progress.
-    StartProgressWindow();
-    return;
-  }
-  // Measured by where the leader is, not by its distance to the aim: a plan that changes
-  // the aim every interval must not hide a leader that has not moved.
-  const bool moved = FlatDistance(transform().position(), progressFrom_) > kProgressDistance;
+  const bool steering = aim_ && running && running->Steering();
+  // Pushers reaching the bridge it waits at are progress too.
   const Bridge* bridge = targetBridge.Get();
   const int pushers = state_ == State::Advance && bridge ? bridge->humanCount() : 0;
-  if (moved || pushers != pushersAtWindowStart_) {
-    StartProgressWindow();
-    return;
-  }
-  if (engine::Time::time() - progressSince_ <= kNoProgressSeconds) return;
+  if (!navigator_.Stuck(steering, transform().position(), engine::Time::time(), pushers)) return;
   const engine::Vector3 aim = *aim_;
   unreachable_ = targetCollectible;
   // Still at full throttle: it was heading somewhere.
   SetState(State::RunOff);
-  // The next plan comes once the leader has backed off for kEscapeSeconds.
-  lastDecisionTime = engine::Time::time() - decisionInterval + kEscapeSeconds;
+  // The next plan comes once the leader has backed off for a while.
+  lastDecisionTime = engine::Time::time() - decisionInterval + StageNavigator::kTurnAboutSeconds;
   const Team* own = team.Get();
   engine::Trace::Event("plan", {{"team", own ? own->id : -1},
                                 {"reason", "no_progress"},
                                 {"decision", ToString(currentDecision())},
                                 {"position", Point(transform().position())},
                                 {"aim", Point(aim)}});
-}
-
-void LeaderAI::StartProgressWindow() {
-  progressFrom_ = transform().position();
-  progressSince_ = engine::Time::time();
-  const Bridge* bridge = targetBridge.Get();
-  pushersAtWindowStart_ = state_ == State::Advance && bridge ? bridge->humanCount() : 0;
 }
 
 void LeaderAI::HeadFor(const engine::Vector3& aim) {
@@ -284,19 +267,12 @@ void LeaderAI::Steer() {
         const engine::Vector3 lane = bridgeAt + engine::Vector3{aside, 0, 0};
         if (at.z >= bridgeAt.z && landing) {
           HeadFor(landing->position());
-        } else if (std::abs(at.x - lane.x) > kLinedUpDistance) {
+        } else {
           // From the side the line to the bridge runs along the push object, which can
           // stand out of the deck, and the followers miss the intake. The approach point
-          // lies in front of the towers' areas: a leader nearer the back of the floor first
-          // goes straight back to its line, so the crowd trailing it never crosses its tower's
-          // area (which would take it) on the way along.
-          const engine::Vector3 approach = bridge->approachPoint() + engine::Vector3{aside, 0, 0};
-          if (at.z > approach.z + kProgressDistance)
-            HeadOverTheFloor({at.x, at.y, approach.z});
-          else
-            HeadOverTheFloor(approach);
-        } else {
-          HeadOverTheFloor(lane);
+          // lies in front of the towers' areas: going back to the front line first, the
+          // crowd trailing the leader never crosses its tower's area (which would take it).
+          HeadOverTheFloor(navigator_.IntoLane(at, lane, bridge->approachPoint().z).point);
         }
       }
       return;
@@ -314,22 +290,15 @@ float LeaderAI::SideAwayFromOwnTower(const Bridge& bridge) const {
 void LeaderAI::HeadOverTheFloor(const engine::Vector3& aim) {
   const engine::Vector3 at = transform().position();
   const Floor* floor = CurrentFloor();
-  if (floor && floor->InEntrance(at)) {
-    HeadFor({at.x, at.y, floor->transform().position().z + floor->entranceDepth + kProgressDistance});
+  if (!floor) {
+    HeadFor(aim);
     return;
   }
-  // Out of the own lane's mouth or off its deck straight back, not across the rails.
   const Team* own = team.Get();
-  const Bridge* bridge = floor && own ? floor->GetBridgeWithTeamID(own->id) : nullptr;
-  if (bridge) {
-    const engine::Vector3 approach = bridge->approachPoint();
-    const bool inLane = std::abs(at.x - approach.x) <= kLaneHalfWidth && at.z > approach.z;
-    if (inLane && std::abs(aim.x - approach.x) > kLaneHalfWidth) {
-      HeadFor(approach);
-      return;
-    }
-  }
-  HeadFor(aim);
+  const Bridge* bridge = own ? floor->GetBridgeWithTeamID(own->id) : nullptr;
+  std::optional<engine::Vector3> first = StageNavigator::OutOfEntrance(*floor, at);
+  if (!first && bridge) first = StageNavigator::OutOfLane(*bridge, at, aim);
+  HeadFor(first.value_or(aim));
 }
 
 void LeaderAI::Stand() {

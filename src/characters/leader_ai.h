@@ -5,6 +5,7 @@
 #include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "stage/stage_navigator.h"
 
 namespace engine {
 struct Collision;
@@ -22,7 +23,9 @@ class Team;
 // The brain of an opponent's leader, in place of the joystick: on each floor it either
 // collects humans or heads for its own bridge and over it, re-planning on a timer, when
 // its leader changes floor and (from level 6) sometimes when its team gains a follower.
-// Bumping into the player's leader makes it turn about.
+// Bumping into the player's leader makes it turn about, and so does being caught on
+// something (the navigator's watch), after which it plans afresh with a different free
+// human if there is one.
 class LeaderAI : public engine::Component {
  public:
   // The plan as the trace and the race read it; State says how it is being carried out.
@@ -49,26 +52,20 @@ class LeaderAI : public engine::Component {
   // A plan made when a follower joins, from this level on, one time in kFollowerReplanOdds.
   static constexpr int kFollowerReplanLevel = 6;
   static constexpr int kFollowerReplanOdds = 3;
-  // A leader heading somewhere that moves less than kProgressDistance within
-  // kNoProgressSeconds of running is caught on something: it turns about for
-  // kEscapeSeconds, then plans afresh with a different free human if there is one.
-  static constexpr float kNoProgressSeconds = 3.0f;
-  static constexpr float kProgressDistance = 1.0f;
-  static constexpr float kEscapeSeconds = 1.0f;
   // A plan that found no free human of its colour sends the leader looking over the
   // floor's spawn points instead of running on blindly, and a new plan comes as soon as
   // one of its colour is there. This close to its spawn point it goes on to another.
   static constexpr float kSpawnPointReached = 1.0f;
   // Within this distance of its closed bridge the leader counts as waiting at it.
   static constexpr float kAtBridgeDistance = 4.0f;
-  // Sideways from the bridge's line within which a leader walks straight at the bridge.
+  // Into its lane: straight at the bridge within kLinedUpDistance of its line; from further
+  // aside and over kBehindTheLine behind the front line, first straight back to the line.
   static constexpr float kLinedUpDistance = 0.75f;
+  static constexpr float kBehindTheLine = 1.0f;
   // A leader walks at its bridge this far to the side away from its tower: its crowd,
   // spread around it and behind, then passes clear of the tower's area, which would take it.
   // The intake is wide enough for the crowd either way.
   static constexpr float kClearOfTowerShift = 1.0f;
-  // Half the width of a lane's deck, rails included.
-  static constexpr float kLaneHalfWidth = 1.8f;
 
   float decisionInterval = 2.0f;
   float Horizontal = 0;
@@ -124,7 +121,6 @@ class LeaderAI : public engine::Component {
   // HeadFor by the ways the floor can be walked: straight on out of its entrance, and
   // straight back out of the own lane before turning towards another.
   void HeadOverTheFloor(const engine::Vector3& aim);
-  void StartProgressWindow();
   void Stand();
   // A random spawn point of the floor; none when it has none.
   static std::optional<engine::Vector3> RandomSpawnPoint(const Floor& floor);
@@ -136,10 +132,7 @@ class LeaderAI : public engine::Component {
   std::optional<engine::Vector3> roamPoint_;
   // Where the leader was last sent; none while it stands or runs off.
   std::optional<engine::Vector3> aim_;
-  // Where the leader stood when the current stretch without progress began.
-  engine::Vector3 progressFrom_;
-  double progressSince_ = 0;
-  int pushersAtWindowStart_ = 0;
+  StageNavigator navigator_{{.linedUp = kLinedUpDistance, .behindTheLine = kBehindTheLine, .marksCount = false}};
 };
 
 const char* ToString(LeaderAI::Decision decision);

@@ -21,6 +21,7 @@
 #include "stage/bridge.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
+#include "stage/stage_navigator.h"
 #include "stage/tower.h"
 
 namespace game {
@@ -36,9 +37,6 @@ constexpr float kFallbackRadiusPixels = 60;
 // The thumb moves once the heading turns further than this from the held one.
 constexpr float kReaimCosine = 0.996f;
 constexpr float kArrived = 0.45f;
-// Floors after the first begin with their entrance ramp (or the walkway above it): walk
-// straight on until past it before turning anywhere.
-constexpr float kPastEntrance = 11.5f;
 // Standing places, from a tower's foot and from a bridge's near end.
 // Close enough that the crowd settling behind the leader still stands in the tower's area.
 constexpr float kTowerAreaWait = -1.6f;
@@ -53,17 +51,15 @@ constexpr float kDeckWait = 1.0f;
 constexpr float kDeckLineUp = -1.2f;
 constexpr float kDeckAlignment = 0.5f;
 constexpr float kBeyondFarEnd = 12;
-// Less way than this in that time, while steering, and the leader is pressed against
-// something: it turns about for a moment.
-constexpr float kProgressDistance = 1.0f;
-constexpr double kProgressSeconds = 3.0;
-constexpr double kTurnAboutSeconds = 1.0;
+// A pilot that has not steered for this long (a climb, the countdown) starts watching its
+// progress afresh.
 constexpr double kResumedAfterSeconds = 0.25;
 // A spawn point walked to while no free human of the team's colour is about counts as
 // reached this close.
 constexpr float kSpawnPointReached = 1.0f;
 // Sideways from its tower or its bridge within which a leader walks straight in: clear of
-// the neighbouring lanes.
+// the neighbouring lanes. Further back than kArrived behind the front line, it first walks
+// back to the line.
 constexpr float kOwnLaneHalfWidth = 2.0f;
 // Extra humans gathered beyond what a route needs, for stragglers.
 constexpr int kSpareFollowers = 1;
@@ -77,25 +73,26 @@ engine::Vector2 Toward(const engine::Vector3& from, const engine::Vector3& to, f
   return d.magnitude() <= arrived ? engine::Vector2{} : d.normalized();
 }
 
-// Where the teams' towers and lanes begin along the back of the floor: the line their
-// bridges' approach points lie on (none on a floor without the team's bridge).
-float FrontLineZ(const Floor& floor, int team) {
-  const Bridge* bridge = floor.GetBridgeWithTeamID(team);
-  return bridge ? bridge->approachPoint().z : std::numeric_limits<float>::max();
-}
-
-// To a place by the team's tower or bridge without walking along the back of the floor,
-// where the other teams' towers, lane mouths and crowds pin a leader: from beside the
-// place, straight back to the front line, along it, and in.
-engine::Vector2 ByOwnLane(const engine::Vector3& from, const engine::Vector3& place, float frontLineZ,
-                          float arrived = kArrived) {
-  if (std::abs(from.x - place.x) <= kOwnLaneHalfWidth || place.z <= frontLineZ) return Toward(from, place, arrived);
-  if (from.z > frontLineZ + kArrived) return Toward(from, {from.x, from.y, frontLineZ});
-  return Toward(from, {place.x, from.y, frontLineZ}, 0);
-}
 }  // namespace
 
-AutoPilot::AutoPilot(Route route, PointerSink sink) : forced_(route), sink_(std::move(sink)) {}
+AutoPilot::AutoPilot(Route route, PointerSink sink)
+    : forced_(route),
+      sink_(std::move(sink)),
+      navigator_({.linedUp = kOwnLaneHalfWidth, .behindTheLine = kArrived, .marksCount = true}) {}
+
+engine::Vector2 AutoPilot::ByOwnLane(const engine::Vector3& from, const engine::Vector3& place, float frontLineZ,
+                                     float arrived) const {
+  const StageNavigator::Waypoint way = navigator_.IntoLane(from, place, frontLineZ);
+  switch (way.leg) {
+    case StageNavigator::Leg::StraightIn:
+      return Toward(from, way.point, arrived);
+    case StageNavigator::Leg::BackToTheLine:
+      return Toward(from, way.point);
+    case StageNavigator::Leg::AlongTheLine:
+      return Toward(from, way.point, 0);
+  }
+  return {};
+}
 
 std::optional<AutoPilot::Route> AutoPilot::ParseRoute(std::string_view text) {
   if (text.empty()) return Route::ByNumbers;
@@ -143,21 +140,15 @@ engine::Vector2 AutoPilot::Unstuck(const engine::Vector3& at, engine::Vector2 he
   const bool resumed = now - lastWayCheck_ > kResumedAfterSeconds;
   lastWayCheck_ = now;
   if (now < turnedAboutUntil_) return turnedAbout_;
-  const bool madeWay = engine::Vector2{at.x - progressFrom_.x, at.z - progressFrom_.z}.magnitude() >= kProgressDistance;
-  if (heading.magnitude() == 0 || madeWay || resumed) {
-    progressFrom_ = at;
-    progressSince_ = now;
-    return heading;
-  }
-  if (now - progressSince_ < kProgressSeconds) return heading;
+  if (!navigator_.Stuck(heading.magnitude() != 0 && !resumed, at, now)) return heading;
   turnedAbout_ = engine::Vector2{-heading.x, -heading.y};
-  turnedAboutUntil_ = now + kTurnAboutSeconds;
+  turnedAboutUntil_ = now + StageNavigator::kTurnAboutSeconds;
   givenUp_ = target_;
   target_.Reset();
   // A spawn point it could not get to is passed over for the next.
   if (roaming_) ++roamIndex_;
-  progressFrom_ = at;
-  progressSince_ = turnedAboutUntil_;
+  // The next stretch begins once it has turned about.
+  navigator_.Restart(at, turnedAboutUntil_);
   return turnedAbout_;
 }
 
@@ -170,8 +161,7 @@ engine::Vector2 AutoPilot::PlanOnFloor(Leader& leader, Team& team, Floor& floor)
     roamIndex_ = 0;
   }
   const engine::Vector3 at = leader.transform().position();
-  const float intoFloor = at.z - floor.transform().position().z;
-  if (floor.id > 0 && intoFloor < kPastEntrance) return {0, 1};
+  if (const auto out = StageNavigator::OutOfEntrance(floor, at)) return Toward(at, *out, 0);
   if (plannedRoute_ == Route::Tower && floor.GetTowerWithTeamID(team.id)) return ByTower(leader, team, floor);
   if (floor.GetBridgeWithTeamID(team.id)) return ByBridge(leader, team, floor);
   return ByTower(leader, team, floor);
@@ -191,14 +181,14 @@ engine::Vector2 AutoPilot::ByTower(Leader& leader, Team& team, Floor& floor) {
   const engine::Vector3 at = leader.transform().position();
   if (!tower) return {};
   const engine::Vector3 foot = tower->transform().position();
-  const float frontLine = FrontLineZ(floor, team.id);
+  const float frontLine = StageNavigator::FrontLineZ(floor, team.id);
   if (tower->humanCount() >= tower->capacity)
     return ByOwnLane(at, foot + engine::Vector3{0, 0, kJumpAreaStep}, frontLine, 0.05f);
   const int need = tower->capacity - tower->humanCount();
   const engine::Vector3 wait = foot + engine::Vector3{0, 0, kTowerAreaWait};
   if (team.GetFollowerCountInCurrentFloor() >= need) {
     const bool back = std::fmod(engine::Time::time(), 2 * kTowerSwaySeconds) >= kTowerSwaySeconds;
-    return ByOwnLane(at, back ? foot + engine::Vector3{0, 0, kTowerAreaBack} : wait, frontLine);
+    return ByOwnLane(at, back ? foot + engine::Vector3{0, 0, kTowerAreaBack} : wait, frontLine, kArrived);
   }
   return Collect(leader, team, floor, wait);
 }
@@ -210,7 +200,7 @@ engine::Vector2 AutoPilot::ByBridge(Leader& leader, Team& team, Floor& floor) {
   const engine::Vector3 nearEnd = bridge->previousFloorDropArea ? bridge->previousFloorDropArea->position()
                                                                 : bridge->transform().position();
   const engine::Vector3 lineUp = nearEnd + engine::Vector3{0, 0, kDeckLineUp};
-  const float frontLine = FrontLineZ(floor, team.id);
+  const float frontLine = StageNavigator::FrontLineZ(floor, team.id);
   if (bridge->isOpen()) {
     if (at.z < nearEnd.z && std::abs(at.x - nearEnd.x) > kDeckAlignment) return ByOwnLane(at, lineUp, frontLine, 0.1f);
     return Toward(at, {nearEnd.x, at.y, bridge->nextFloorZ() + kBeyondFarEnd});

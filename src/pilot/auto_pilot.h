@@ -6,6 +6,7 @@
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
 #include "platform/services/script/input_script.h"
+#include "stage/stage_navigator.h"
 
 namespace game {
 
@@ -48,6 +49,9 @@ class AutoPilot {
   // A leader pressed against something makes no way: it turns about for a moment and gives
   // up the free human it went for.
   engine::Vector2 Unstuck(const engine::Vector3& at, engine::Vector2 heading);
+  // To a place by the team's tower or bridge by way of the front line (see StageNavigator).
+  engine::Vector2 ByOwnLane(const engine::Vector3& from, const engine::Vector3& place, float frontLineZ,
+                            float arrived) const;
 
   Route forced_;
   PointerSink sink_;
@@ -58,8 +62,7 @@ class AutoPilot {
   Route plannedRoute_ = Route::Bridge;
   engine::Handle<Collectible> target_;
   engine::Handle<Collectible> givenUp_;
-  engine::Vector3 progressFrom_;
-  double progressSince_ = 0;
+  StageNavigator navigator_;
   double lastWayCheck_ = -1;
   double turnedAboutUntil_ = -1;
   engine::Vector2 turnedAbout_;

@@ -133,7 +133,7 @@ TEST_F(LeaderAIReplanningTest, CaughtOnAWallItTurnsAboutThenPassesOverThatFreeHu
     engine::Random::Shared().Seed(static_cast<uint64_t>(seed));
     brain_->MakeDecision();
   }
-  const int stepsFor = static_cast<int>(LeaderAI::kNoProgressSeconds / kStep);
+  const int stepsFor = static_cast<int>(StageNavigator::kNoProgressSeconds / kStep);
   Steps(stepsFor - 20);
   EXPECT_TRUE(Plans("no_progress").empty()) << "pressed against the wall, but not for long yet";
   const engine::Vector3 heading = brain_->direction;
@@ -144,7 +144,7 @@ TEST_F(LeaderAIReplanningTest, CaughtOnAWallItTurnsAboutThenPassesOverThatFreeHu
   EXPECT_LT(brain_->direction.z, 0) << "turned about";
   EXPECT_NEAR(brain_->direction.x, -heading.x, 1e-4f);
 
-  Steps(static_cast<int>(LeaderAI::kEscapeSeconds / kStep) + 2);
+  Steps(static_cast<int>(StageNavigator::kTurnAboutSeconds / kStep) + 2);
   EXPECT_EQ(brain_->targetCollectible.Get(), &elsewhere);
   EXPECT_EQ(brain_->state(), State::Collect);
 }
@@ -183,7 +183,7 @@ TEST_F(LeaderAIReplanningTest, PlansThatChangeTheAimDoNotHideALeaderThatHasNotMo
   // Each plan picks one of the two free humans behind the wall, at random.
   brain_->decisionInterval = 1;
   brain_->MakeDecision();
-  Steps(static_cast<int>((LeaderAI::kNoProgressSeconds + 1.5f) / kStep));
+  Steps(static_cast<int>((StageNavigator::kNoProgressSeconds + 1.5f) / kStep));
   EXPECT_FALSE(Plans("no_progress").empty());
 }
 
@@ -191,7 +191,7 @@ TEST_F(LeaderAIReplanningTest, StandingStillWhileTheRaceIsNotOnIsNoLackOfProgres
   FreeHuman({0, 0, 12});
   Match().state = LevelManager::LevelState::Intro;
   brain_->MakeDecision();
-  Steps(static_cast<int>(2 * LeaderAI::kNoProgressSeconds / kStep));
+  Steps(static_cast<int>(2 * StageNavigator::kNoProgressSeconds / kStep));
   EXPECT_TRUE(Plans("no_progress").empty());
 }
 
@@ -322,12 +322,17 @@ TEST_P(LeaderAIPlanTest, APlanEntersItsStateAndTheStateSendsTheLeaderOn) {
   brain_->MakeDecision();
   ASSERT_EQ(brain_->state(), c.expected);
   // Each plan sets only its own target; the other keeps what an earlier plan left.
-  if (c.expected == State::Advance) EXPECT_EQ(brain_->targetBridge.Get(), bridge_);
-  if (c.expected == State::Collect || c.expected == State::Roam)
+  if (c.expected == State::Advance) {
+    EXPECT_EQ(brain_->targetBridge.Get(), bridge_);
+  }
+  if (c.expected == State::Collect || c.expected == State::Roam) {
     EXPECT_EQ(static_cast<bool>(brain_->targetCollectible), c.expected == State::Collect);
+  }
   Steps(1);
   EXPECT_EQ(brain_->Horizontal, c.sideways == 0 && c.expected != State::Advance ? 0.0f : LeaderAI::kGoThrottle);
-  if (c.sideways != 0) EXPECT_EQ(brain_->direction.x > 0 ? 1 : -1, c.sideways);
+  if (c.sideways != 0) {
+    EXPECT_EQ(brain_->direction.x > 0 ? 1 : -1, c.sideways);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
