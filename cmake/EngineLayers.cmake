@@ -8,18 +8,18 @@
 # base       math, the log, files, handles and object ids, clocks and time, interned
 #            names, the trace, debug checks, block pools
 # scene      objects, components, game objects, transforms, the world, routines, events,
-#            callback lists, singletons, the component registry
+#            callback lists, singletons, the component registry, methods called by name
 # data       the field codecs, JSON, assets, project settings, the scene loader
 # services   stored settings, input scripts, debug actions, app events
 # input      pointers, keys and the screen
 # haptics    vibration
+# audio      clips, sources, the listener
 # physics    bodies, colliders, the solver and its queries
 # pool       object pools
 # render     cameras, lights, meshes, materials, renderers, particles, textures: what to draw
 # tween      tweens and their manager
 # animation  rigs' poses and animators
 # ui         the screen interface: canvas, layout, text, images, buttons, its draw list
-# audio      clips, sources, the listener (a button's sound is a ui method)
 # gl         the OpenGL ES / WebGL2 drawing of the world and of the interface
 # backends   desktop, web and headless
 race_engine_layer(base)
@@ -28,12 +28,12 @@ race_engine_layer(data      USES scene)
 race_engine_layer(services  USES data)
 race_engine_layer(input     USES services)
 race_engine_layer(haptics   USES base)
+race_engine_layer(audio     USES data)
 race_engine_layer(physics   USES data)
 race_engine_layer(pool      USES scene)
 race_engine_layer(render    USES input)
 race_engine_layer(tween     USES render)
 race_engine_layer(animation USES render)
 race_engine_layer(ui        USES render)
-race_engine_layer(audio     USES ui)
 race_engine_layer(gl        USES ui)
-race_engine_layer(backends  USES audio)
+race_engine_layer(backends  USES audio ui)

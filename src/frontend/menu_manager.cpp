@@ -13,7 +13,7 @@
 #include "platform/base/trace.h"
 #include "platform/scene/world.h"
 #include "platform/ui/input_field.h"
-#include "platform/ui/method_registry.h"
+#include "platform/scene/method_registry.h"
 #include "platform/ui/text.h"
 #include "presentation/screen_trace.h"
 

@@ -1,7 +1,7 @@
 #include "frontend/name_entry_prompt.h"
 
 #include "frontend/player_name.h"
-#include "platform/ui/method_registry.h"
+#include "platform/scene/method_registry.h"
 #include "presentation/screen_trace.h"
 
 namespace game {

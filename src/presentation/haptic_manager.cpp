@@ -3,7 +3,7 @@
 #include "platform/services/prefs/stored_settings.h"
 #include "platform/haptics/haptics.h"
 #include "platform/ui/image.h"
-#include "platform/ui/method_registry.h"
+#include "platform/scene/method_registry.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ui/method_registry.h"
+#include "platform/scene/method_registry.h"
 #include "platform/ui/text.h"
 
 namespace game {

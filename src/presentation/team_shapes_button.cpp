@@ -1,6 +1,6 @@
 #include "presentation/team_shapes_button.h"
 
-#include "platform/ui/method_registry.h"
+#include "platform/scene/method_registry.h"
 #include "platform/ui/text.h"
 #include "presentation/team_shapes.h"
 

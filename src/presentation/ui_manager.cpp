@@ -9,7 +9,7 @@
 #include "platform/scene/singleton.h"
 #include "platform/render/camera.h"
 #include "platform/ui/gui.h"
-#include "platform/ui/method_registry.h"
+#include "platform/scene/method_registry.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/system_info.h"
 #include "platform/ui/text.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/button_taps.h"
 #include "platform/ui/image.h"
-#include "platform/ui/method_registry.h"
+#include "platform/scene/method_registry.h"
 #include "ui/ui_fixture.h"
 
 namespace {

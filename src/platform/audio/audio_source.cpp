@@ -8,7 +8,7 @@
 #include "platform/scene/world.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/data/field_codec.h"
-#include "platform/ui/method_registry.h"
+#include "platform/scene/method_registry.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/base/debug_log.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/image.h"
-#include "platform/ui/method_registry.h"
+#include "platform/scene/method_registry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/method_registry.h"
+#include "platform/scene/method_registry.h"
 
 #include <map>
 #include <vector>
