@@ -370,7 +370,7 @@ void Print(int teams, int followersEach, const Result& result) {
       std::printf("  %s %.0f/%.0f", kPartNames[part], Percentile(result.parts[part], 0.5),
                 Percentile(result.parts[part], 0.9));
   std::printf("  allocations a frame on average %.2f", static_cast<double>(result.allocations) / kMeasuredFrames);
-  if (classifying) std::printf(" (ours %.2f)", static_cast<double>(result.ourAllocations) / kMeasuredFrames);
+  if (!result.parts[kOurAllocations].empty()) std::printf(" (ours %.2f)", static_cast<double>(result.ourAllocations) / kMeasuredFrames);
   std::printf("  peak RSS %ld MB\n", PeakResidentKb() / 1024);
   std::fflush(stdout);
 }

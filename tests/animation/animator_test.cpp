@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "heap_allocations.h"
 #include "scene/world_fixture.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/game_object.h"
@@ -335,5 +336,16 @@ INSTANTIATE_TEST_SUITE_P(
                               "transitions": [{"from": "A", "to": "B", "exitTime": 1, "fade": -1}]})",
                           "transitions[0].fade"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnimatorTest, AStateFirstPlayedLateInTheRunBindsItsClipWithoutAllocating) {
+  SKIP_UNLESS_HEAP_ALLOCATIONS_COUNTED();
+  animator().Advance(0.1f);
+  const std::size_t before = test_support::HeapAllocations();
+  animator().SetBool("isPushing", true);
+  animator().Advance(0.1f);
+  EXPECT_EQ(test_support::HeapAllocations() - before, 0u);
+  EXPECT_EQ(animator().currentStateName(), "Push");
+  EXPECT_NEAR(probeX(), 3, 1e-4f);
+}
 
 }  // namespace

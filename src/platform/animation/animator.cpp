@@ -22,6 +22,13 @@ void Animator::Ready() {
   fading_ = {};
   fadeFromSnapshot_ = false;
   fadeDuration_ = fadeElapsed_ = 0;
+  if (!wanted) return;
+  // Room for every clip of the controller now, so a state first played late in the match
+  // (pushing, dancing) binds its curves without allocating.
+  size_t curves = 0;
+  for (const auto& state : wanted->states)
+    if (state.clip) curves += state.clip->curves.size();
+  binding_.Reserve(wanted->states.size(), curves);
 }
 
 int Animator::Parameter(InternedName parameter, AnimatorParameterKind kind) const {

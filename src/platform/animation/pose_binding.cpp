@@ -1,5 +1,7 @@
 #include "platform/animation/pose_binding.h"
 
+#include <algorithm>
+
 #include "platform/scene/game_object.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
@@ -39,18 +41,26 @@ Transform* FindPath(Transform& root, const std::string& path) {
 
 // Enough for a crowd's worth of humans, at a few kilobytes each.
 constexpr size_t kSpareListsKept = 512;
-// A model's clips, looked up without the list growing on the way.
-constexpr size_t kClipsRoom = 8;
+
+template <class List>
+void ReserveAtLeast(List& list, size_t size) {
+  if (list.capacity() < size) list.reserve(size);
+}
 
 }  // namespace
 
+// The lists of bindings gone, and the most any binding has needed: a model made when none
+// is spare takes room for that many at once, so meeting its clips one by one later in the
+// match allocates nothing.
 struct PoseBinding::SpareLists {
   struct Lists {
     std::vector<Channel> channels;
     std::vector<bool> covered;
-    std::vector<std::pair<const AnimationClip*, std::vector<int>>> clipChannels;
+    std::vector<ClipChannels> clips;
+    std::vector<int> clipChannels;
   };
   std::vector<Lists> spare;
+  size_t mostChannels = 0, mostClips = 0, mostClipChannels = 0;
   static SpareLists& Get() {
     static SpareLists* lists = new SpareLists();
     return *lists;
@@ -58,28 +68,45 @@ struct PoseBinding::SpareLists {
 };
 
 PoseBinding::~PoseBinding() {
-  if (channels_.capacity() == 0 && clipChannels_.empty()) return;
+  if (!listsTaken_) return;
   SpareLists& spares = SpareLists::Get();
   if (spares.spare.size() >= kSpareListsKept) return;
   channels_.clear();
   covered_.clear();
-  spares.spare.push_back({std::move(channels_), std::move(covered_), std::move(clipChannels_)});
+  clips_.clear();
+  clipChannels_.clear();
+  spares.spare.push_back({std::move(channels_), std::move(covered_), std::move(clips_), std::move(clipChannels_)});
+}
+
+void PoseBinding::TakeSpareLists() {
+  if (listsTaken_) return;
+  listsTaken_ = true;
+  SpareLists& spares = SpareLists::Get();
+  if (!spares.spare.empty()) {
+    SpareLists::Lists& lists = spares.spare.back();
+    channels_ = std::move(lists.channels);
+    covered_ = std::move(lists.covered);
+    clips_ = std::move(lists.clips);
+    clipChannels_ = std::move(lists.clipChannels);
+    spares.spare.pop_back();
+  }
+  ReserveAtLeast(channels_, spares.mostChannels);
+  ReserveAtLeast(covered_, spares.mostChannels);
+  ReserveAtLeast(clips_, spares.mostClips);
+  ReserveAtLeast(clipChannels_, spares.mostClipChannels);
 }
 
 void PoseBinding::Bind(Component& owner) {
   bound_ = true;
-  if (SpareLists& spares = SpareLists::Get(); channels_.capacity() == 0 && !spares.spare.empty()) {
-    SpareLists::Lists& lists = spares.spare.back();
-    channels_ = std::move(lists.channels);
-    covered_ = std::move(lists.covered);
-    clipChannels_ = std::move(lists.clipChannels);
-    clipCount_ = 0;
-    spares.spare.pop_back();
-  } else if (clipChannels_.capacity() == 0) {
-    clipChannels_.reserve(kClipsRoom);
-  }
+  TakeSpareLists();
   root_ = &owner.transform();
   model_ = owner.GetComponentInChildren<SkinnedMeshRenderer>(true);
+}
+
+void PoseBinding::Reserve(size_t clips, size_t curves) {
+  TakeSpareLists();
+  ReserveAtLeast(clips_, clips);
+  ReserveAtLeast(clipChannels_, curves);
 }
 
 int PoseBinding::ChannelFor(const AnimationCurve& curve) {
@@ -110,21 +137,22 @@ int PoseBinding::ChannelFor(const AnimationCurve& curve) {
   return static_cast<int>(channels_.size() - 1);
 }
 
-const std::vector<int>& PoseBinding::ChannelsOf(const AnimationClip& clip) {
-  for (size_t i = 0; i < clipCount_; ++i)
-    if (clipChannels_[i].first == &clip) return clipChannels_[i].second;
-  if (clipCount_ == clipChannels_.size()) clipChannels_.emplace_back();
-  auto& [known, channels] = clipChannels_[clipCount_];
-  known = &clip;
-  channels.clear();
-  for (const auto& curve : clip.curves) channels.push_back(ChannelFor(curve));
-  ++clipCount_;
-  return channels;
+std::span<const int> PoseBinding::ChannelsOf(const AnimationClip& clip) {
+  for (const ClipChannels& known : clips_)
+    if (known.clip == &clip) return {clipChannels_.data() + known.first, known.count};
+  const size_t first = clipChannels_.size();
+  for (const auto& curve : clip.curves) clipChannels_.push_back(ChannelFor(curve));
+  clips_.push_back({&clip, first, clip.curves.size()});
+  SpareLists& spares = SpareLists::Get();
+  spares.mostChannels = std::max(spares.mostChannels, channels_.size());
+  spares.mostClips = std::max(spares.mostClips, clips_.size());
+  spares.mostClipChannels = std::max(spares.mostClipChannels, clipChannels_.size());
+  return {clipChannels_.data() + first, clip.curves.size()};
 }
 
 void PoseBinding::Sample(const Layer& layer, float weight) {
   if (!layer.clip || weight <= 0) return;
-  const auto& channels = ChannelsOf(*layer.clip);
+  const std::span<const int> channels = ChannelsOf(*layer.clip);
   float t = layer.clip->LocalTime(layer.time);
   for (size_t i = 0; i < channels.size(); ++i) {
     if (channels[i] < 0) continue;

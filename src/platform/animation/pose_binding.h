@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,8 @@ class PoseBinding {
   }
   // Poses the bones now if a pose is waiting; its owner calls this before it goes.
   void PoseNow();
+  // Makes room for binding this many clips with this many curves in all.
+  void Reserve(size_t clips, size_t curves);
 
   PoseBinding() = default;
   // Hands its lists to the next binding made: humans come and go all match long, and a
@@ -76,8 +79,11 @@ class PoseBinding {
   void ApplyWhenReadAfresh(Component& owner, const std::optional<Layer>& from, const Layer& to, float toWeight,
                            const std::shared_ptr<const void>& clips);
   void Bind(Component& owner);
+  // Once, before the lists are first used: those of a binding gone, or room for as many
+  // as any binding has needed.
+  void TakeSpareLists();
   // The channel of each curve of the clip, bound on first use; valid until the next call.
-  const std::vector<int>& ChannelsOf(const AnimationClip& clip);
+  std::span<const int> ChannelsOf(const AnimationClip& clip);
   int ChannelFor(const AnimationCurve& curve);
   void Sample(const Layer& layer, float weight);
   // The shared steps of both blends; from is null when the snapshot is the start.
@@ -99,13 +105,19 @@ class PoseBinding {
   Handle<SkinnedMeshRenderer> model_;
   Handle<Transform> root_;
   bool bound_ = false;
+  bool listsTaken_ = false;
   std::vector<Channel> channels_;
   // Which channels the incoming clip drives: room BlendChannels reuses blend after blend.
   std::vector<bool> covered_;
   // A model plays a handful of clips: a flat list is looked through faster than a tree.
-  // Entries from clipCount_ on are room handed down from a binding gone.
-  std::vector<std::pair<const AnimationClip*, std::vector<int>>> clipChannels_;
-  size_t clipCount_ = 0;
+  // Each clip's channels, one after another in clipChannels_.
+  struct ClipChannels {
+    const AnimationClip* clip;
+    size_t first;
+    size_t count;
+  };
+  std::vector<ClipChannels> clips_;
+  std::vector<int> clipChannels_;
 
   // The lists of bindings gone, kept with their room for the next models bound.
   struct SpareLists;
