@@ -265,7 +265,7 @@ bool PhysicsScene::WantsPair(const ColliderSlot& a, const ColliderSlot& b) const
   if (!LayersCollide(a.layer, b.layer)) return false;
   if (IsIgnoring(*a.collider, *b.collider)) return false;
   if (a.collider->isTrigger() || b.collider->isTrigger()) return true;
-  const int ia = BodyIndex(a), ib = BodyIndex(b);
+  const int ia = a.stepBody, ib = b.stepBody;
   return (ia >= 0 && states_[ia].dynamic) || (ib >= 0 && states_[ib].dynamic);
 }
 
@@ -328,39 +328,36 @@ void PhysicsScene::SolveVelocities(float dt) {
     ++state.velocityChanges;
     return true;
   };
-  const auto apply = [&](const Contact& c, Vector3 impulse) {
-    bool changed = false;
-    if (c.bodyA >= 0) {
-      BodyState& a = states_[c.bodyA];
-      changed = setVelocity(a, a.velocity - Times(a.inverseMass, impulse));
-    }
-    if (c.bodyB >= 0) {
-      BodyState& b = states_[c.bodyB];
-      changed = setVelocity(b, b.velocity + Times(b.inverseMass, impulse)) || changed;
-    }
-    return changed;
-  };
-  const auto inverseMassOf = [this](int body) { return body >= 0 ? states_[body].inverseMass : Vector3::zero(); };
-  const auto changesOf = [this](int body) { return body >= 0 ? states_[body].velocityChanges : 0u; };
-  const auto solve = [&](Contact& c) {
-    const float closing = Vector3::Dot(VelocityOf(c.bodyB) - VelocityOf(c.bodyA), c.normal);
+  // A side without a body reads as a still one that nothing moves: zero velocity, zero
+  // inverse mass, no changes. It is never written to.
+  const BodyState still;
+  const auto stateOf = [&](int body) -> const BodyState& { return body >= 0 ? states_[body] : still; };
+  const auto solve = [&](Contact& c, const BodyState& a, const BodyState& b) {
+    // Impulses go to the sides with a body only; the others read as `still`.
+    const auto apply = [&](Vector3 impulse) {
+      bool changed = false;
+      if (c.bodyA >= 0) changed = setVelocity(states_[c.bodyA], a.velocity - Times(a.inverseMass, impulse));
+      if (c.bodyB >= 0) changed = setVelocity(states_[c.bodyB], b.velocity + Times(b.inverseMass, impulse)) || changed;
+      return changed;
+    };
+    const float closing = Vector3::Dot(b.velocity - a.velocity, c.normal);
     const float total = std::max(0.0f, c.normalImpulse + (c.allowedClosing - closing) * c.effectiveMass);
-    bool changed = apply(c, c.normal * (total - c.normalImpulse));
+    bool changed = apply(c.normal * (total - c.normalImpulse));
     changed = !SameBits(c.normalImpulse, total) || changed;
     c.normalImpulse = total;
 
-    const Vector3 relative = VelocityOf(c.bodyB) - VelocityOf(c.bodyA);
+    const Vector3 relative = b.velocity - a.velocity;
     const Vector3 sliding = relative - c.normal * Vector3::Dot(relative, c.normal);
     const float speed = sliding.magnitude();
     if (speed < kTinySpeed) return changed;
     const Vector3 along = sliding / speed;
-    const float k = WeightedSquare(along, inverseMassOf(c.bodyA)) + WeightedSquare(along, inverseMassOf(c.bodyB));
+    const float k = WeightedSquare(along, a.inverseMass) + WeightedSquare(along, b.inverseMass);
     if (k < kTinySpeed) return changed;
     Vector3 friction = c.tangentImpulse - along * (speed / k);
     const float limit = kFriction * c.normalImpulse;
     const float size = friction.magnitude();
     if (size > limit) friction = size > 0 ? friction * (limit / size) : Vector3::zero();
-    changed = apply(c, friction - c.tangentImpulse) || changed;
+    changed = apply(friction - c.tangentImpulse) || changed;
     changed = !SameBits(c.tangentImpulse, friction) || changed;
     c.tangentImpulse = friction;
     return changed;
@@ -371,14 +368,16 @@ void PhysicsScene::SolveVelocities(float dt) {
     bool anyChanged = false;
     for (Contact& c : contacts_) {
       if (c.effectiveMass == 0) continue;
+      const BodyState& a = stateOf(c.bodyA);
+      const BodyState& b = stateOf(c.bodyB);
       // A contact reads only its bodies' velocities and its own impulses: one that changed
       // nothing when last solved, with neither velocity changed since, would change nothing
       // again. Resting crowds settle into many of those after a few rounds.
-      if (c.settled && changesOf(c.bodyA) == c.changesSeenA && changesOf(c.bodyB) == c.changesSeenB) continue;
-      c.settled = !solve(c);
+      if (c.settled && a.velocityChanges == c.changesSeenA && b.velocityChanges == c.changesSeenB) continue;
+      c.settled = !solve(c, a, b);
       anyChanged = anyChanged || !c.settled;
-      c.changesSeenA = changesOf(c.bodyA);
-      c.changesSeenB = changesOf(c.bodyB);
+      c.changesSeenA = a.velocityChanges;
+      c.changesSeenB = b.velocityChanges;
     }
     // A round that changed nothing leaves every contact as it found it: the rounds after
     // it would change nothing either.
@@ -412,7 +411,7 @@ void PhysicsScene::WriteBack() {
     moved[i] = 1;
   }
   for (ColliderSlot& slot : colliders_) {
-    const int body = BodyIndex(slot);
+    const int body = slot.stepBody;
     if (body >= 0 && moved[body] && !slot.dirty) slot.stamp = *slot.currentStamp;
   }
 }
@@ -434,6 +433,7 @@ PhysicsScene::Pair PhysicsScene::MakePair(const ColliderSlot& a, const ColliderS
 void PhysicsScene::Step(float dt) {
   if (!(dt > 0)) return;
   PrepareBodies(dt);
+  for (ColliderSlot& slot : colliders_) slot.stepBody = BodyIndex(slot);
 
   // Boxes go by collider slot, so the broad phase's grid of the static stage stays put
   // while other colliders lose or regain their shapes.
@@ -448,7 +448,7 @@ void PhysicsScene::Step(float dt) {
       filters_.push_back(filter);
       continue;
     }
-    const int body = BodyIndex(slot);
+    const int body = slot.stepBody;
     const Vector3 motion = body >= 0 && states_[body].dynamic ? states_[body].velocity * dt : Vector3::zero();
     if (motion != Vector3::zero()) {
       bounds_[i] = slot.shape.Bounds().Swept(motion).Expanded(kContactOffset);
@@ -478,8 +478,8 @@ void PhysicsScene::Step(float dt) {
       continue;
     }
     Contact c;
-    c.bodyA = BodyIndex(a);
-    c.bodyB = BodyIndex(b);
+    c.bodyA = a.stepBody;
+    c.bodyB = b.stepBody;
     const Vector3 vA = VelocityOf(c.bodyA), vB = VelocityOf(c.bodyB);
     const float reach = kContactOffset + (vA.magnitude() + vB.magnitude()) * dt;
     const auto found = ContactBetween(a.shape, b.shape, reach);
@@ -503,7 +503,7 @@ void PhysicsScene::Step(float dt) {
     if (state.valid && state.dynamic) state.position = state.start + state.velocity * dt;
   CorrectPositions();
   for (ColliderSlot& slot : colliders_) {
-    const int body = BodyIndex(slot);
+    const int body = slot.stepBody;
     if (slot.valid && body >= 0 && states_[body].dynamic) {
       slot.shape.Translate(states_[body].position - states_[body].start);
       slot.restBoundsKept = false;

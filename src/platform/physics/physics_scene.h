@@ -54,6 +54,7 @@ class PhysicsScene {
     // The collider's transform's change stamp, read in place.
     const uint64_t* currentStamp = nullptr;
     int layer = 0;  // of the collider's object
+    int stepBody = -1;  // the body's place in this step's states, -1 for none: BodyIndex, read once a step
     bool dirty = true;
     bool valid = false;
     bool reported = false;
