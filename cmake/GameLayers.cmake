@@ -27,6 +27,3 @@ race_game_layer(leftovers    USES presentation)
 # reaches. The list only shrinks: the build refuses any back edge that is not on it.
 race_game_back_edge(collectibles/collectible.cpp stage)
 race_game_back_edge(collectibles/collectible_manager.cpp characters stage)
-race_game_back_edge(stage/bridge.cpp characters)
-race_game_back_edge(stage/pusher.cpp characters)
-race_game_back_edge(stage/tower.cpp characters)

@@ -19,8 +19,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kTowerAreaTag = "TowerArea";
-constexpr const char* kBridgeAreaTag = "BridgeArea";
 constexpr engine::RigidbodyConstraints kFollowing =
     engine::RigidbodyConstraints::FreezeRotation | engine::RigidbodyConstraints::FreezePositionY;
 }  // namespace
@@ -138,37 +136,38 @@ void Follower::FreezeAll() {
   if (engine::Rigidbody* body = rb.Get()) body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
 }
 
-void Follower::OnTriggerEnter(engine::Collider& other) {
-  const Team* own = team.Get();
+bool Follower::Takeable() const {
   const Leader* head = leader();
-  if (!own || (head && &head->gameObject() == &gameObject())) return;
+  if (!team || (head && &head->gameObject() == &gameObject())) return false;
   // A human in the wall jumps up its column through the wall's own volumes: met again, it
   // would fill a second place in the wall or be thrown over it while still standing in it.
-  if (phase_ == Phase::Stacking) return;
-  const engine::GameObject& volume = other.gameObject();
-  if (volume.CompareTag(Tower::kJumpAreaTag)) {
-    Tower* target = tower.Get();
-    if (target && phase_ == Phase::ToTower) {
-      SetPhase(Phase::Stacking);
-      // A full wall throws it over to the floor above instead (Stranded).
-      if (ModelController* model = modelController.Get()) target->Stack(*model);
-    }
-  } else if (volume.CompareTag(kTowerAreaTag)) {
-    // The area takes a human in any phase but in the wall, so one already on its way is
-    // taken again.
-    Tower* area = volume.GetComponentInParent<Tower>();
-    if (area && area->teamID == own->id) {
-      tower = area;
-      SetPhase(Phase::ToTower);
-    }
-  } else if (volume.CompareTag(kBridgeAreaTag)) {
-    Bridge* bridge = volume.GetComponentInParent<Bridge>();
-    if (bridge && bridge->teamID == own->id && phase_ == Phase::Following) {
-      SetPhase(Phase::Pushing);
-      bridge->AddPusher(*this);
-    }
-  }
+  return phase_ != Phase::Stacking;
 }
+
+void Follower::EnterTowerArea(Tower& area) {
+  // In any phase, so one already on its way is taken again.
+  if (!Takeable() || area.teamID != team->id) return;
+  tower = &area;
+  SetPhase(Phase::ToTower);
+}
+
+Tower* Follower::ReachWallFoot() {
+  Tower* target = tower.Get();
+  if (!Takeable() || !target || phase_ != Phase::ToTower) return nullptr;
+  // The wall stacks it, or, full, throws it over onto the floor above (Stranded).
+  SetPhase(Phase::Stacking);
+  return target;
+}
+
+bool Follower::EnterBridgeIntake(Bridge& bridge) {
+  if (!Takeable() || bridge.teamID != team->id || phase_ != Phase::Following) return false;
+  SetPhase(Phase::Pushing);
+  return true;
+}
+
+HumanBody* Follower::body() const { return modelController.Get(); }
+
+engine::CapsuleCollider* Follower::crowdCapsule() const { return capsuleCollider.Get(); }
 
 void Follower::LeaveTheCrowd() {
   if (ModelController* model = modelController.Get())

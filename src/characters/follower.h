@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/scene/component.h"
 #include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "stage/crowd_member.h"
 
 namespace engine {
 class CapsuleCollider;
@@ -11,6 +11,7 @@ class Rigidbody;
 
 namespace game {
 
+class Bridge;
 class Floor;
 class Leader;
 class ModelController;
@@ -20,7 +21,7 @@ class Tower;
 // A collected human running after its team's leader in a loose crowd. Led into its own
 // team's tower area it leaves the crowd to stack into the wall; led into its bridge's
 // intake it leaves to push.
-class Follower : public engine::Component {
+class Follower : public CrowdMember {
  public:
   // Where the human is in its match. It changes only through SetPhase, which runs what
   // entering a phase does, also when the human is in that phase already: a follower on its
@@ -52,20 +53,29 @@ class Follower : public engine::Component {
   void Activate();
   // The human waits where a full tower threw it, on that floor, one of its team's crowd
   // again, until its leader climbs onto that floor and wakes it (Stranded).
-  void MoveToFloor(Floor& onto);
+  void MoveToFloor(Floor& onto) override;
 
   // The velocity a follower at `offset` from its leader aims at.
   engine::Vector3 AimedVelocity(const engine::Vector3& offset) const;
 
+  // What the stage's areas hand it (see CrowdMember). None takes its leader's own, one of
+  // no team (a blocker) or one in a wall.
+  void EnterTowerArea(Tower& area) override;
+  Tower* ReachWallFoot() override;
+  bool EnterBridgeIntake(Bridge& bridge) override;
+  HumanBody* body() const override;
+  engine::CapsuleCollider* crowdCapsule() const override;
+
   void Awake() override;
   void FixedUpdate() override;
-  void OnTriggerEnter(engine::Collider& other) override;
 
   ENGINE_FIELDS(modelController, followSpeed, followAcceleration, rotationFollowSpeed, capsuleCollider);
   ENGINE_FIELD_RANGES((followSpeed, 0.1f, 50.0f), (followAcceleration, 0.1f, 500.0f), (rotationFollowSpeed, 0.1f, 500.0f));
 
  private:
   void SetPhase(Phase next);
+  // In a team's crowd (not its leader's own) and not in a wall: an area may take it.
+  bool Takeable() const;
   // Off its team's list of followers.
   void LeaveTheList();
   // Onto the layer of a human walking to a tower or a bridge, crowd capsule included.

@@ -56,6 +56,11 @@ void ModelController::Start() {
   match.GameLostEvent().Subscribe(*this, [this] { ReactToEndOfMatch(); });
 }
 
+int ModelController::teamId() const {
+  const Team* own = team.Get();
+  return own ? own->id : -1;
+}
+
 bool ModelController::IsPlayerLeader() const {
   const Team* own = team.Get();
   const Leader* role = leader.Get();
@@ -199,4 +204,3 @@ void ModelController::ShrinkAway() {
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::ModelController);
-ENGINE_ENUM_NAMES(game::ModelController::State, Idle, Moving, Climbing, Pushing, Won, Lost);

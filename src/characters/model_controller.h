@@ -1,14 +1,12 @@
 #pragma once
-#include "platform/scene/component.h"
 #include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/color.h"
 #include "platform/scene/routine.h"
+#include "stage/human_body.h"
 
 namespace engine {
-class Animator;
 class Rigidbody;
-class SkinnedMeshRenderer;
 }  // namespace engine
 
 namespace game {
@@ -20,10 +18,8 @@ class Team;
 // its team colour and outline, its end-of-match reaction, picking up free humans it runs
 // into, the stress signal when the player bumps a closed bridge, and its removal with a
 // crush or a shrink.
-class ModelController : public engine::Component {
+class ModelController : public HumanBody {
  public:
-  enum class State { Idle = 0, Moving = 1, Climbing = 2, Pushing = 3, Won = 4, Lost = 5 };
-
   // Below this speed a human on a floor stands; at or above it, it runs.
   static constexpr float kMovingSpeed = 0.1f;
   static constexpr float kShrinkSeconds = 0.15f;
@@ -31,20 +27,15 @@ class ModelController : public engine::Component {
   static constexpr float kRemoveAfterShrinkSeconds = 2;
   static constexpr float kDeathSpriteSeconds = 2;
 
-  State state = State::Idle;
   engine::Handle<engine::Transform> movementCapsule;
-  engine::Handle<engine::Animator> animator;
-  engine::Handle<engine::SkinnedMeshRenderer> skinnedMeshRenderer;
   engine::Handle<Team> team;
-  engine::Handle<engine::GameObject> crushParticles;
-  bool movingToBridge = false;
 
-  void SetState(State newState);
-  State GetState() const { return state; }
-  void SetVisuals(engine::Color color, float outlineWidth, float seconds);
-  void Jump();
-  void SetLayerTo(int layer);
-  engine::Routine Crush(float delay);
+  int teamId() const override;
+  void SetState(State newState) override;
+  void SetVisuals(engine::Color color, float outlineWidth, float seconds) override;
+  void Jump() override;
+  void SetLayerTo(int layer) override;
+  engine::Routine Crush(float delay) override;
   void DestroyModel();
 
   // The player's own leader, running or climbing; never a follower.
@@ -55,7 +46,7 @@ class ModelController : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
-  ENGINE_FIELDS(state, movementCapsule, animator, skinnedMeshRenderer, deathSprite, crushParticles, movingToBridge);
+  ENGINE_FIELDS(movementCapsule, deathSprite);
 
  private:
   void ReactToEndOfMatch();

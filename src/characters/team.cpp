@@ -56,6 +56,16 @@ void Team::Awake() {
   }
 }
 
+engine::GameObject* Team::leaderObject() const {
+  Leader* head = leader.Get();
+  return head ? &head->gameObject() : nullptr;
+}
+
+engine::GameObject* Team::crowdObject(int index) const {
+  Follower* follower = followers[static_cast<size_t>(index)].Get();
+  return follower ? &follower->gameObject() : nullptr;
+}
+
 void Team::FillCrowd() {
   const int limit = Settings::s ? Settings::s->crowdLimit : 0;
   for (int count = noOfFollowers(); count < limit; ++count) SpawnFollower();

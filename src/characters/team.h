@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "match/race_team.h"
 #include "match/team_ids.h"
-#include "platform/scene/component.h"
 #include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/scene/routine.h"
@@ -22,7 +22,7 @@ class Leader;
 // thrown up a full wall to wait on the floor above. It turns collected humans into
 // followers behind the leader, wakes the ones waiting where the leader climbs to, and
 // drops them all when the leader walks onto a floor or the match ends.
-class Team : public engine::Component {
+class Team : public RaceTeam {
  public:
   static constexpr int kPlayerId = kPlayerTeamId;
   // How far behind its leader a new follower appears.
@@ -42,13 +42,15 @@ class Team : public engine::Component {
   static constexpr const char* kFillCrowdsAction = "fill_crowds";
   static constexpr const char* kFillCrowdAction = "fill_crowd:";
 
-  int id = 0;
   std::vector<engine::Handle<Follower>> followers;
   engine::Handle<Leader> leader;
   engine::Handle<engine::SkinnedMeshRenderer> renderer;
   engine::Handle<engine::MeshRenderer> stand;
 
   int noOfFollowers() const { return static_cast<int>(followers.size()); }
+  engine::GameObject* leaderObject() const override;
+  int crowdSize() const override { return noOfFollowers(); }
+  engine::GameObject* crowdObject(int index) const override;
 
   void SpawnFollower();
   // Spawns followers until the crowd is at the crowd limit.
@@ -65,7 +67,7 @@ class Team : public engine::Component {
 
   void Awake() override;
 
-  ENGINE_FIELDS(id, leader, stand);
+  ENGINE_FIELDS(leader, stand);
   ENGINE_FIELD_RANGES((id, kPlayerId, kLastTeamId));
 
  private:

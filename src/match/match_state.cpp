@@ -1,6 +1,7 @@
 #include "match/match_state.h"
 
 #include "match/level_manager.h"
+#include "match/race_team.h"
 #include "match/stored_level.h"
 #include "platform/data/fields.h"
 #include "platform/base/trace.h"
@@ -24,6 +25,12 @@ const char* ToString(MatchState::LevelState state) {
 MatchState& MatchState::Instance() { return LevelManager::Instance(); }
 
 MatchState* MatchState::Find() { return LevelManager::Find(); }
+
+RaceTeam* MatchState::teamAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(teams.size())) return nullptr;
+  // Read through the handle's id: the teams' own type lives above this folder.
+  return dynamic_cast<RaceTeam*>(engine::Object::Resolve(teams[static_cast<size_t>(index)].id()));
+}
 
 int MatchState::GetLevel() {
   currentLevel = ReadStoredLevel();

@@ -10,6 +10,7 @@ namespace game {
 
 class FloorManager;
 class Floor;
+class RaceTeam;
 class Team;
 
 // What every folder may know of the match under way: its level and state, the teams and
@@ -36,6 +37,10 @@ class MatchState : public engine::Component {
   // bridge floors.
   std::vector<int> bridgeCapacities;
   int wonTeamID = 0;
+
+  // The team at this place of `teams` (in a match scene the place is its id) as every
+  // folder may know it; null past the list or for an empty place.
+  RaceTeam* teamAt(int index) const;
 
   // Over once won, lost or drawn: nothing of the race moves on after that.
   bool isGameOver() const { return state == LevelState::Ended; }

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "characters/follower.h"
-#include "characters/leader.h"
-#include "characters/model_controller.h"
-#include "characters/team.h"
 #include "collectibles/collectible_manager.h"
 #include "match/match_events.h"
 #include "match/game_settings.h"
 #include "match/match_state.h"
 #include "match/level_plan.h"
 #include "match/race_layers.h"
+#include "match/race_team.h"
 #include "match/settings.h"
 #include "platform/animation/animator.h"
 #include "platform/data/scene_loader.h"
@@ -26,7 +23,9 @@
 #include "platform/base/trace.h"
 #include "platform/render/material.h"
 #include "platform/tween/tweens.h"
+#include "stage/crowd_member.h"
 #include "stage/floor.h"
+#include "stage/human_body.h"
 #include "stage/pusher.h"
 
 namespace game {
@@ -134,10 +133,9 @@ void Bridge::Start() {
   LetOwnLeaderThrough();
 }
 
-const Team* Bridge::ownTeam() const {
+const RaceTeam* Bridge::ownTeam() const {
   const MatchState* match = MatchState::Find();
-  if (!match || teamID < 0 || teamID >= static_cast<int>(match->teams.size())) return nullptr;
-  return match->teams[teamID].Get();
+  return match ? match->teamAt(teamID) : nullptr;
 }
 
 void Bridge::LetThroughTheGate(engine::GameObject& body) {
@@ -150,18 +148,18 @@ void Bridge::LetThroughTheGate(engine::GameObject& body) {
 }
 
 void Bridge::LetOwnLeaderThrough() {
-  const Team* own = ownTeam();
-  if (Leader* leader = own ? own->leader.Get() : nullptr) LetThroughTheGate(leader->gameObject());
+  const RaceTeam* own = ownTeam();
+  if (engine::GameObject* leader = own ? own->leaderObject() : nullptr) LetThroughTheGate(*leader);
 }
 
 void Bridge::LetOwnCrowdThrough() {
   // Held at the gate, the crowd pressed after its leader crossing the deck and pinned any
   // other leader standing in the lane's mouth against the gate until its leader arrived.
   // Let through, it trails its leader over the deck and is dropped on arrival as before.
-  const Team* own = ownTeam();
+  const RaceTeam* own = ownTeam();
   if (!own) return;
-  for (const auto& follower : own->followers)
-    if (Follower* crowd = follower.Get()) LetThroughTheGate(crowd->gameObject());
+  for (int i = 0; i < own->crowdSize(); ++i)
+    if (engine::GameObject* crowd = own->crowdObject(i)) LetThroughTheGate(*crowd);
 }
 
 void Bridge::Update() {
@@ -213,17 +211,17 @@ engine::Routine Bridge::CreateBlockerHumans() {
                                 -kRowSpacing * static_cast<float>(i / kRowWidth)};
     engine::GameObject* clone = engine::Instantiate(Settings::s->runnerPrefab, nullptr, place, facingBack);
     if (!clone) co_return;
-    if (ModelController* model = clone->GetComponent<ModelController>()) {
+    if (HumanBody* model = clone->GetComponent<HumanBody>()) {
       model->SetLayerTo(RaceLayers::Get().onPlatform);
       model->SetVisuals(Settings::s->inactivePusherColor, kInactiveOutline, 0);
-      model->SetState(ModelController::State::Idle);
+      model->SetState(HumanBody::State::Idle);
       bridge->idleHumans.emplace_back(*model);
     }
-    if (Follower* follower = clone->GetComponent<Follower>()) {
-      follower->SetEnabled(false);
+    if (CrowdMember* member = clone->GetComponent<CrowdMember>()) {
+      member->SetEnabled(false);
       // Its crowd capsule too: a blocker is in nobody's crowd and must not shove the crowds
       // and leaders that pass it.
-      if (engine::CapsuleCollider* crowd = follower->capsuleCollider.Get()) crowd->gameObject().SetLayer(RaceLayers::Get().onPlatform);
+      if (engine::CapsuleCollider* crowd = member->crowdCapsule()) crowd->gameObject().SetLayer(RaceLayers::Get().onPlatform);
     }
     // A blocker stands where the bridge puts it: its layer meets no ground to stand on.
     if (auto* body = clone->GetComponent<engine::Rigidbody>()) body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
@@ -237,20 +235,20 @@ engine::Routine Bridge::CreateBlockerHumans() {
   co_await engine::NextFrame{};
 }
 
-void Bridge::AddPusher(Follower& follower) {
+void Bridge::AddPusher(CrowdMember& follower) {
   engine::Transform* object = pushObject.Get();
-  ModelController* model = follower.modelController.Get();
+  HumanBody* model = follower.body();
   if (!object || !model) return;
   const int index = humanCount();
   const engine::Vector3 world = object->position() + PusherPlace(index);
   pusherHumans.emplace_back(*model);
-  model->SetState(ModelController::State::Moving);
+  model->SetState(HumanBody::State::Moving);
   model->movingToBridge = true;
   engine::Transform& human = follower.transform();
   engine::Tweens::Rotate(human, engine::Vector3::zero(), kPusherTurnSeconds);
   human.SetParent(object, true);
   const engine::Handle<Bridge> self(this);
-  const engine::Handle<ModelController> arriving(model);
+  const engine::Handle<HumanBody> arriving(model);
   engine::Tweens::LocalMove(human, object->InverseTransformPoint(world), kPusherWalkSeconds).OnComplete([self, arriving] {
     if (Bridge* bridge = self.Get()) bridge->OnPusherArrived(arriving);
   });
@@ -261,8 +259,8 @@ void Bridge::AddPusher(Follower& follower) {
   if (idleHumanCount() == 0 && humanCount() >= blockerHumanCount()) SetPhase(Phase::Opening);
 }
 
-void Bridge::OnPusherArrived(engine::Handle<ModelController> human) {
-  ModelController* model = human.Get();
+void Bridge::OnPusherArrived(engine::Handle<HumanBody> human) {
+  HumanBody* model = human.Get();
   if (!model) return;
   if (Pusher* pushing = model->GetComponent<Pusher>()) pushing->Activate();
   RaiseMatchEvent(MatchEventKind::PusherJoined, teamID);
@@ -277,16 +275,16 @@ void Bridge::OnPusherArrived(engine::Handle<ModelController> human) {
 
 void Bridge::PopSinglePusher(bool isAnsweringToPlayer) {
   if (idleHumans.empty()) return;
-  const engine::Handle<ModelController> newest = idleHumans.back();
-  if (ModelController* model = newest.Get()) {
+  const engine::Handle<HumanBody> newest = idleHumans.back();
+  if (HumanBody* model = newest.Get()) {
     MoveToBlockerPosition(*model, isAnsweringToPlayer);
   } else {
     idleHumans.pop_back();
   }
 }
 
-void Bridge::MoveToBlockerPosition(ModelController& human, bool isAnsweringToPlayer) {
-  const auto waiting = std::find(idleHumans.begin(), idleHumans.end(), engine::Handle<ModelController>(human));
+void Bridge::MoveToBlockerPosition(HumanBody& human, bool isAnsweringToPlayer) {
+  const auto waiting = std::find(idleHumans.begin(), idleHumans.end(), engine::Handle<HumanBody>(human));
   if (waiting == idleHumans.end()) return;
   idleHumans.erase(waiting);
   engine::Transform* object = pushObject.Get();
@@ -294,18 +292,18 @@ void Bridge::MoveToBlockerPosition(ModelController& human, bool isAnsweringToPla
   const engine::Vector3 world = object->position() + BlockerPlace(blockerHumanCount());
   human.SetLayerTo(RaceLayers::Get().onPlatform);
   if (engine::Animator* animation = human.animator.Get()) animation->SetBool(kIsRunning, true);
-  if (Follower* follower = human.GetComponent<Follower>()) follower->SetEnabled(false);
+  if (CrowdMember* member = human.GetComponent<CrowdMember>()) member->SetEnabled(false);
   engine::Transform& body = human.transform();
   body.SetParent(object, true);
   engine::Tweens::Scale(body, body.localScale() * kSentBlockerGrowth, kBlockerGrowSeconds).SetEase(engine::Ease::OutBounce);
   const engine::Handle<Bridge> self(this);
-  const engine::Handle<ModelController> walking(human);
+  const engine::Handle<HumanBody> walking(human);
   engine::Tweens::LocalMove(body, object->InverseTransformPoint(world), kBlockerWalkSeconds)
       .OnComplete([self, walking, isAnsweringToPlayer] {
-        ModelController* model = walking.Get();
+        HumanBody* model = walking.Get();
         Bridge* bridge = self.Get();
         if (!model || !bridge) return;
-        model->SetState(ModelController::State::Pushing);
+        model->SetState(HumanBody::State::Pushing);
         if (engine::Animator* animation = model->animator.Get()) animation->SetBool(kIsPushing, true);
         engine::Trace::Event("blocker_arrived",
                              {{"team", bridge->teamID}, {"floor", bridge->floorId()}, {"answer", isAnsweringToPlayer}});
@@ -380,14 +378,14 @@ void Bridge::StartRollingOver() {
   if (engine::Collider* intake = previousFloorDropDetector.Get()) intake->SetEnabled(false);
   engine::Transform* object = pushObject.Get();
   for (const auto& pusher : pusherHumans)
-    if (ModelController* model = pusher.Get(); model && object) model->transform().SetParent(object, true);
+    if (HumanBody* model = pusher.Get(); model && object) model->transform().SetParent(object, true);
   engine::Trace::Event("bridge_opened", {{"team", teamID},
                                         {"floor", floorId()},
                                         {"pushers", humanCount()},
                                         {"blockers", blockerHumanCount()}});
   RollPushObjectOver();
   for (int i = 0; i < blockerHumanCount(); ++i) {
-    if (ModelController* blocker = blockerHumans[i].Get()) {
+    if (HumanBody* blocker = blockerHumans[i].Get()) {
       const float delay = static_cast<float>(i / kRowWidth + 1) * kCrushRowSeconds;
       StartRoutine(blocker->Crush(delay));
       if (i % kRowWidth == 0) StartRoutine(TellRowCrushed(delay));
@@ -408,7 +406,7 @@ void Bridge::RollPushObjectOver() {
     rollTween.Kill(false);
   }
   for (const auto& pusher : pusherHumans)
-    if (ModelController* model = pusher.Get())
+    if (HumanBody* model = pusher.Get())
       if (engine::Animator* animation = model->animator.Get()) animation->SetSpeed(kPusherRollOverAnimatorSpeed);
   RaiseMatchEvent(MatchEventKind::DrumRolling, teamID);
   engine::Transform* object = pushObject.Get();
@@ -429,20 +427,18 @@ void Bridge::RollPushObjectOver() {
 }
 
 void Bridge::OnRolledOver() {
-  const Team* ownTeam = nullptr;
-  if (MatchState* match = MatchState::Find(); match && teamID >= 0 && teamID < static_cast<int>(match->teams.size()))
-    ownTeam = match->teams[teamID].Get();
+  const RaceTeam* own = ownTeam();
   engine::Transform* leadersParent = nullptr;
-  if (ownTeam && ownTeam->leader) leadersParent = ownTeam->leader->transform().parent();
+  if (engine::GameObject* leader = own ? own->leaderObject() : nullptr) leadersParent = leader->transform().parent();
   for (const auto& pusher : pusherHumans) {
-    ModelController* model = pusher.Get();
+    HumanBody* model = pusher.Get();
     if (!model) continue;
     model->transform().SetParent(leadersParent, true);
     if (engine::Animator* animation = model->animator.Get()) animation->SetBool(kIsPushing, false);
-    model->SetState(ModelController::State::Idle);
+    model->SetState(HumanBody::State::Idle);
     if (engine::Animator* animation = model->animator.Get()) animation->SetSpeed(kReleasedAnimatorSpeed);
   }
-  if (teamID == Team::kPlayerId) {
+  if (teamID == kPlayerTeamId) {
     if (engine::GameObject* shown = feedback.Get()) shown->SetActive(true);
   }
   RaiseMatchEvent(MatchEventKind::BridgeOpened, teamID);
@@ -464,15 +460,14 @@ void Bridge::OnRolledOver() {
 
 engine::Routine Bridge::PopPushers() {
   const auto& colors = Settings::s->teamColors;
-  std::vector<engine::Handle<ModelController>> popped;
-  const std::vector<engine::Handle<ModelController>> pushers = pusherHumans;
+  std::vector<engine::Handle<HumanBody>> popped;
+  const std::vector<engine::Handle<HumanBody>> pushers = pusherHumans;
   for (const auto& pusher : pushers) {
-    ModelController* model = pusher.Get();
+    HumanBody* model = pusher.Get();
     if (!model) continue;
     if (engine::GameObject* puff = model->crushParticles.Get()) {
       puff->SetActive(true);
-      const Team* own = model->team.Get();
-      const int team = own ? own->id : teamID;
+      const int team = model->teamId() >= 0 ? model->teamId() : teamID;
       if (auto* particles = puff->GetComponent<engine::ParticleSystem>(); particles && team >= 0 &&
                                                                              team < static_cast<int>(colors.size()))
         particles->material().SetColor(colors[team]);
@@ -482,7 +477,7 @@ engine::Routine Bridge::PopPushers() {
     co_await engine::EndOfFrame{};
   }
   for (const auto& pusher : popped)
-    if (ModelController* model = pusher.Get()) engine::World::Current().Destroy(*model);
+    if (HumanBody* model = pusher.Get()) engine::World::Current().Destroy(*model);
   co_await engine::NextFrame{};
 }
 

@@ -20,10 +20,10 @@ inline constexpr int kMostPushers = 100;
 // World units in front of the push object the first pusher stands; the shipped ones 5.5.
 inline constexpr float kDeepestApproach = 50;
 
+class CrowdMember;
 class Floor;
-class Follower;
-class ModelController;
-class Team;
+class HumanBody;
+class RaceTeam;
 
 // A team's bridge to the next floor, won by numbers: neutral blockers walk out from the
 // far end on a timer and push the push object back, the team's followers that reach the
@@ -67,9 +67,9 @@ class Bridge : public engine::Component {
   float length = 0;
   float localLength = 0;
   engine::Tween rollTween;
-  std::vector<engine::Handle<ModelController>> pusherHumans;
-  std::vector<engine::Handle<ModelController>> blockerHumans;
-  std::vector<engine::Handle<ModelController>> idleHumans;
+  std::vector<engine::Handle<HumanBody>> pusherHumans;
+  std::vector<engine::Handle<HumanBody>> blockerHumans;
+  std::vector<engine::Handle<HumanBody>> idleHumans;
   int capacity = 4;
   engine::Handle<engine::MeshRenderer> floorRenderer;
   double lastPopTime = 0;
@@ -102,8 +102,9 @@ class Bridge : public engine::Component {
   // The routine that creates `capacity` waiting blockers at the far end; the floor that
   // initializes the bridge runs it.
   engine::Routine CreateBlockerHumans();
-  // Takes a follower that entered the intake and walks it to its pushing place.
-  void AddPusher(Follower& follower);
+  // Takes a human of its crowd that entered the intake (the BridgeIntake hands it over)
+  // and walks it to its pushing place.
+  void AddPusher(CrowdMember& human);
   // Sends the newest waiting blocker out; nothing when none waits.
   void PopSinglePusher(bool isAnsweringToPlayer);
   // One roll step of the push object, forward or back; queued while a step runs.
@@ -124,8 +125,8 @@ class Bridge : public engine::Component {
  private:
   // Moves the intake forward by as far as the push object stands out of the deck.
   void KeepTheIntakeInFrontOfThePushObject();
-  void MoveToBlockerPosition(ModelController& human, bool isAnsweringToPlayer);
-  void OnPusherArrived(engine::Handle<ModelController> human);
+  void MoveToBlockerPosition(HumanBody& human, bool isAnsweringToPlayer);
+  void OnPusherArrived(engine::Handle<HumanBody> human);
   // Moves on to a later phase and runs its entry; an earlier or the same phase is ignored.
   void SetPhase(Phase next);
   void StartRollingOver();
@@ -134,7 +135,7 @@ class Bridge : public engine::Component {
   engine::Vector3 intakeHome_;
   void OnRolledOver();
   void UpdateRemainingText();
-  const Team* ownTeam() const;
+  const RaceTeam* ownTeam() const;
   void LetThroughTheGate(engine::GameObject& body);
   void LetOwnLeaderThrough();
   void LetOwnCrowdThrough();

@@ -1,23 +1,23 @@
 #include "stage/pusher.h"
 
-#include "characters/model_controller.h"
-#include "characters/team.h"
+#include "match/race_team.h"
 #include "platform/scene/game_object.h"
+#include "stage/human_body.h"
 
 namespace game {
 
 void Pusher::Awake() {
   rb = GetComponent<engine::Rigidbody>();
-  modelController = GetComponent<ModelController>();
+  body = GetComponent<HumanBody>();
 }
 
 void Pusher::Activate() {
   // Pinned: from now on the human moves only with the push object it is a child of.
-  if (engine::Rigidbody* body = rb.Get()) body->SetKinematic(true);
+  if (engine::Rigidbody* pinned = rb.Get()) pinned->SetKinematic(true);
   state = Status::Active;
-  if (ModelController* model = modelController.Get()) {
+  if (HumanBody* model = body.Get()) {
     model->movingToBridge = false;
-    model->SetState(ModelController::State::Pushing);
+    model->SetState(HumanBody::State::Pushing);
   }
 }
 

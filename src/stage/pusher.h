@@ -8,8 +8,8 @@
 namespace game {
 
 class Bridge;
-class ModelController;
-class Team;
+class HumanBody;
+class RaceTeam;
 
 // The pushing behaviour every human carries. A bridge activates it when one of its pushers
 // reaches its place behind the push object: the human is pinned and takes its pushing pose.
@@ -18,13 +18,13 @@ class Pusher : public engine::Component {
   enum class Type { Pusher = 0, Blocker = 1 };
   enum class Status { Active = 0, Inactive = 1 };
 
-  engine::Handle<Team> team;
+  engine::Handle<RaceTeam> team;
   Type type = Type::Pusher;
   Status state = Status::Inactive;
   engine::Handle<engine::Rigidbody> rb;
   engine::Handle<engine::Transform> pushObject;
   engine::Handle<Bridge> bridge;
-  engine::Handle<ModelController> modelController;
+  engine::Handle<HumanBody> body;
 
   void Activate();
 

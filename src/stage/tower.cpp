@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "platform/data/field_codec.h"
-#include "characters/follower.h"
-#include "characters/model_controller.h"
-#include "characters/team.h"
 #include "match/match_events.h"
 #include "match/game_settings.h"
 #include "match/match_state.h"
+#include "match/race_team.h"
 #include "match/settings.h"
 #include "platform/scene/game_object.h"
 #include "platform/base/math/random.h"
@@ -16,7 +14,9 @@
 #include "platform/haptics/haptics.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "stage/crowd_member.h"
 #include "stage/floor.h"
+#include "stage/human_body.h"
 #include "platform/tween/tweens.h"
 #include "stage/wall_segment.h"
 
@@ -64,8 +64,7 @@ void Tower::Start() {
 
 bool Tower::TeamInPlay() const {
   const MatchState* match = MatchState::Find();
-  if (!match || teamID < 0 || teamID >= static_cast<int>(match->teams.size())) return true;
-  const Team* team = match->teams[teamID].Get();
+  const RaceTeam* team = match ? match->teamAt(teamID) : nullptr;
   return !team || team->gameObject().activeInHierarchy();
 }
 
@@ -73,9 +72,8 @@ float Tower::PopPitch(int stackedCount) {
   return std::clamp(static_cast<float>(stackedCount) * kPitchPerHuman + kPitchBase, 0.0f, kHighestPitch);
 }
 
-void Tower::Stack(ModelController& human) {
-  const Team* humansTeam = human.team.Get();
-  const int humansTeamId = humansTeam ? humansTeam->id : -1;
+void Tower::Stack(HumanBody& human) {
+  const int humansTeamId = human.teamId();
   if (humanCount() >= capacity) {
     engine::Random& random = engine::Random::Shared();
     const float forward = random.Range(kThrowNearest, kThrowFarthest);
@@ -83,7 +81,7 @@ void Tower::Stack(ModelController& human) {
     const engine::Vector3 landing{nextStackPosition.x + sideways, topFloorY(), nextStackPosition.z + forward};
     engine::Tweens::Jump(human.transform(), landing, kThrowJumpHeight, 1, kThrowSeconds);
     human.Jump();
-    if (Follower* follower = human.GetComponent<Follower>(); follower && topFloor) follower->MoveToFloor(*topFloor);
+    if (CrowdMember* member = human.GetComponent<CrowdMember>(); member && topFloor) member->MoveToFloor(*topFloor);
     RaiseMatchEvent(MatchEventKind::ThrownUp, teamID);
     engine::Trace::Event("thrown_up", {{"team", teamID}, {"floor", topFloor ? topFloor->id : -1}});
     return;
@@ -98,7 +96,7 @@ void Tower::Stack(ModelController& human) {
     engine::Tweens::Jump(human.transform(), nextStackPosition, kStackJumpHeight, 1, kStackJumpSeconds);
     human.Jump();
   }
-  if (humansTeamId == Team::kPlayerId) {
+  if (humansTeamId == kPlayerTeamId) {
     engine::Haptics::Light();
   }
   RaiseMatchEvent(MatchEventKind::HumanStacked, humansTeamId, pitch);

@@ -17,7 +17,7 @@ namespace game {
 inline constexpr int kMostHumansStacked = 100;
 
 class Floor;
-class ModelController;
+class HumanBody;
 class WallSegment;
 
 // A team's climbable wall from its floor up to the next one. Followers brought to it stack
@@ -34,7 +34,7 @@ class Tower : public engine::Component {
   // Where the next stacked human lands; rises one shoulder height per human.
   engine::Vector3 nextStackPosition;
   // Bottom first.
-  std::vector<engine::Handle<ModelController>> humans;
+  std::vector<engine::Handle<HumanBody>> humans;
   // Bottom first; at least `capacity` of them.
   std::vector<engine::Handle<WallSegment>> walls;
   engine::Handle<engine::Transform> leftPole;
@@ -48,9 +48,9 @@ class Tower : public engine::Component {
   float topFloorY() const;
   float bottomFloorY() const;
 
-  // Takes a follower that reached the jump area: stacks it, or throws it onto the top
-  // floor when the wall is full.
-  void Stack(ModelController& human);
+  // Takes a human that reached the wall's foot (its JumpArea hands it over): stacks it,
+  // or throws it onto the top floor when the wall is full.
+  void Stack(HumanBody& human);
   // The pop's pitch for the human that makes the stack this high: it rises with the wall.
   static float PopPitch(int stackedCount);
   // Lights segment segmentId - 1 (segment ids count from 1 here); past capacity, nothing.

@@ -28,9 +28,12 @@
 #include "platform/ui/dynamic_joystick.h"
 #include "platform/ui/rect_layout.h"
 #include "stage/bridge.h"
+#include "stage/bridge_intake.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
+#include "stage/jump_area.h"
 #include "stage/tower.h"
+#include "stage/tower_area.h"
 
 struct FloorPlan {
   int id = 0;
@@ -77,14 +80,27 @@ class CrowdTest : public MatchTest {
     return Match();
   }
 
-  // A trigger volume of that tag under a tower or a bridge, as their templates have them.
+  // A trigger volume of that tag under a tower or a bridge, with the area component its
+  // template gives it.
   static engine::Collider& AreaVolume(const char* tag, engine::Component& owner, engine::Vector3 at) {
     engine::GameObject& volume = world().CreateObject(tag, &owner.transform());
     volume.SetTag(tag);
     volume.transform().SetPosition(at);
     auto* box = volume.AddComponent<engine::BoxCollider>();
     box->SetTrigger(true);
+    const std::string kind = tag;
+    if (kind == "TowerArea") volume.AddComponent<game::TowerArea>();
+    if (kind == "JumpArea") volume.AddComponent<game::JumpArea>();
+    if (kind == "BridgeArea") volume.AddComponent<game::BridgeIntake>();
     return *box;
+  }
+
+  // The human's movement capsule entering the volume, as the physics tells the volume's
+  // components (the capsule moves with the human's body, which carries the follower).
+  static void WalkInto(engine::Collider& volume, game::Follower& human) {
+    engine::Collider* capsule = human.modelController->movementCapsule->gameObject().GetComponent<engine::Collider>();
+    ASSERT_NE(capsule, nullptr);
+    for (const auto& part : volume.gameObject().components()) part->OnTriggerEnter(*capsule);
   }
 
   // Floors in list order, the last one final; built and created at once (cut included).

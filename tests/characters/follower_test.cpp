@@ -68,12 +68,12 @@ TEST_F(FollowerTest, AFollowerRunsAfterItsLeaderOnItsTeamsCrowdLayerAndKeepsItsH
 
 TEST_F(FollowerTest, ItsOwnTowerAreaSendsItToTheTowerAnotherTeamsDoesNothing) {
   Follower& follower = Spawn(*player_);
-  follower.OnTriggerEnter(Volume("TowerArea", 1, false));
+  WalkInto(Volume("TowerArea", 1, false), follower);
   EXPECT_EQ(follower.phase(), Follower::Phase::Following);
   EXPECT_EQ(player_->noOfFollowers(), 1);
 
   const Tower& tower = *stage_->floors[0]->GetTowerWithTeamID(0);
-  follower.OnTriggerEnter(Volume("TowerArea", 0, false));
+  WalkInto(Volume("TowerArea", 0, false), follower);
   EXPECT_EQ(follower.phase(), Follower::Phase::ToTower);
   EXPECT_EQ(player_->noOfFollowers(), 0);
   EXPECT_EQ(follower.gameObject().layer(), RaceLayers::Get().onPlatform);
@@ -84,10 +84,10 @@ TEST_F(FollowerTest, ItsOwnTowerAreaSendsItToTheTowerAnotherTeamsDoesNothing) {
   EXPECT_NEAR(velocity.x, toTower.x, 1e-4f);
   EXPECT_NEAR(velocity.z, toTower.z, 1e-4f);
 
-  follower.OnTriggerEnter(Volume("BridgeArea", 0, true));
+  WalkInto(Volume("BridgeArea", 0, true), follower);
   EXPECT_TRUE(Traced("follower_to_bridge").empty()) << "on its way to the tower it ignores the bridge";
 
-  follower.OnTriggerEnter(Volume("JumpArea", 0, false));
+  WalkInto(Volume("JumpArea", 0, false), follower);
   EXPECT_EQ(follower.phase(), Follower::Phase::Stacking);
   EXPECT_EQ(follower.GetComponent<engine::Rigidbody>()->constraints(), engine::RigidbodyConstraints::FreezeAll);
   EXPECT_FALSE(follower.floor) << "handed to the tower, off its floor";
@@ -105,10 +105,10 @@ class StackedHumanTest : public FollowerTest, public ::testing::WithParamInterfa
 TEST_P(StackedHumanTest, KeepsItsOnePlaceInTheWall) {
   Follower& stacked = Spawn(*player_);
   const Tower& tower = *stage_->floors[0]->GetTowerWithTeamID(0);
-  stacked.OnTriggerEnter(Volume("TowerArea", 0, false));
-  stacked.OnTriggerEnter(Volume("JumpArea", 0, false));
+  WalkInto(Volume("TowerArea", 0, false), stacked);
+  WalkInto(Volume("JumpArea", 0, false), stacked);
   ASSERT_EQ(tower.humanCount(), 1);
-  for (const char* tag : GetParam().metAfterStacking) stacked.OnTriggerEnter(Volume(tag, 0, false));
+  for (const char* tag : GetParam().metAfterStacking) WalkInto(Volume(tag, 0, false), stacked);
   EXPECT_EQ(tower.humanCount(), 1);
   EXPECT_EQ(stacked.phase(), Follower::Phase::Stacking);
   EXPECT_EQ(Traced("stacked").size(), 1u);
@@ -125,14 +125,14 @@ TEST_F(FollowerTest, AHumanThrownOverAFullWallIsThrownOnceAndStacksNowhere) {
   const Tower& tower = *stage_->floors[0]->GetTowerWithTeamID(0);
   for (int i = 0; i < tower.capacity; ++i) {
     Follower& filler = Spawn(*player_);
-    filler.OnTriggerEnter(Volume("TowerArea", 0, false));
-    filler.OnTriggerEnter(Volume("JumpArea", 0, false));
+    WalkInto(Volume("TowerArea", 0, false), filler);
+    WalkInto(Volume("JumpArea", 0, false), filler);
   }
   ASSERT_EQ(tower.humanCount(), tower.capacity);
   Follower& late = Spawn(*player_);
-  late.OnTriggerEnter(Volume("TowerArea", 0, false));
-  late.OnTriggerEnter(Volume("JumpArea", 0, false));
-  late.OnTriggerEnter(Volume("JumpArea", 0, false));
+  WalkInto(Volume("TowerArea", 0, false), late);
+  WalkInto(Volume("JumpArea", 0, false), late);
+  WalkInto(Volume("JumpArea", 0, false), late);
   EXPECT_EQ(Traced("thrown_up").size(), 1u);
   EXPECT_EQ(tower.humanCount(), tower.capacity);
   EXPECT_EQ(late.phase(), Follower::Phase::Stranded) << "waiting on the floor above";
@@ -140,7 +140,7 @@ TEST_F(FollowerTest, AHumanThrownOverAFullWallIsThrownOnceAndStacksNowhere) {
 
 TEST_F(FollowerTest, AFollowerThatNeverHeadedForATowerIgnoresTheJumpArea) {
   Follower& follower = Spawn(*player_);
-  follower.OnTriggerEnter(Volume("JumpArea", 0, false));
+  WalkInto(Volume("JumpArea", 0, false), follower);
   EXPECT_EQ(follower.phase(), Follower::Phase::Following);
   EXPECT_TRUE(follower.floor);
 }
@@ -149,9 +149,9 @@ TEST_F(FollowerTest, ItsOwnBridgeAreaTakesAnActiveFollowerAsAPusher) {
   Follower& mine = Spawn(*player_);
   Follower& theirs = Spawn(*rival_);
   engine::Collider& intake = Volume("BridgeArea", 0, true);
-  theirs.OnTriggerEnter(intake);
+  WalkInto(intake, theirs);
   EXPECT_EQ(theirs.phase(), Follower::Phase::Following);
-  mine.OnTriggerEnter(intake);
+  WalkInto(intake, mine);
   EXPECT_EQ(mine.phase(), Follower::Phase::Pushing);
   EXPECT_EQ(player_->noOfFollowers(), 0);
   EXPECT_FALSE(mine.floor);
@@ -167,8 +167,8 @@ TEST_F(FollowerTest, ItsOwnBridgeAreaTakesAnActiveFollowerAsAPusher) {
 TEST_F(FollowerTest, TheLeadersOwnFollowerComponentIgnoresEveryVolume) {
   Follower* onLeader = player_->leader->GetComponent<Follower>();
   onLeader->Activate();
-  onLeader->OnTriggerEnter(Volume("BridgeArea", 0, true));
-  onLeader->OnTriggerEnter(Volume("TowerArea", 0, false));
+  WalkInto(Volume("BridgeArea", 0, true), *onLeader);
+  WalkInto(Volume("TowerArea", 0, false), *onLeader);
   EXPECT_EQ(onLeader->phase(), Follower::Phase::Following);
 }
 
@@ -188,7 +188,7 @@ TEST_P(ThrownUpTest, AHumanThrownOntoTheTopFloorRejoinsItsCrowdThereAndFollowsIt
   const ThrownCase& c = GetParam();
   tuning().crowdLimit = c.crowdLimit;
   Follower& thrown = Spawn(*player_);
-  thrown.OnTriggerEnter(Volume("TowerArea", 0, false));
+  WalkInto(Volume("TowerArea", 0, false), thrown);
   Spawn(*player_);
   Floor& top = *stage_->floors[1];
   if (c.leaderUpThere) player_->leader->floor = &top;

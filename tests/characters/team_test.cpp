@@ -86,7 +86,7 @@ TEST_F(TeamTest, DestroyAllFollowersClearsTheListAndShrinksEveryOneAway) {
   for (engine::GameObject* human : FollowerObjects(team)) humans.emplace_back(human);
   // One leaves for a bridge while the rest are dropped.
   Follower& leaving = *team.followers[1];
-  leaving.OnTriggerEnter(AreaVolume("BridgeArea", *stage_->floors[0]->GetBridgeWithTeamID(0), {0, 0.5f, 6}));
+  WalkInto(AreaVolume("BridgeArea", *stage_->floors[0]->GetBridgeWithTeamID(0), {0, 0.5f, 6}), leaving);
   ASSERT_EQ(leaving.phase(), Follower::Phase::Pushing);
   team.DestroyAllFollowers();
   EXPECT_EQ(team.noOfFollowers(), 0);

@@ -89,7 +89,7 @@ TEST_F(BridgeTest, PushersWalkToTheirPlacesBehindThePushObjectAndPin) {
     const Pusher& pushing = *joined[k]->GetComponent<Pusher>();
     EXPECT_EQ(pushing.state, Pusher::Status::Active);
     EXPECT_TRUE(pushing.rb->isKinematic());
-    EXPECT_FALSE(pushing.modelController->movingToBridge);
+    EXPECT_FALSE(pushing.body->movingToBridge);
   }
   // The first three rolled the object on: all stood where they were sent, moved with it.
   const engine::Vector3 moved = bridge.pushObject->position() - pushAt;

@@ -11,7 +11,10 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
 #include "stage/bridge.h"
+#include "stage/bridge_intake.h"
+#include "stage/jump_area.h"
 #include "stage/tower.h"
+#include "stage/tower_area.h"
 #include "stage/wall_segment.h"
 
 namespace game {
@@ -19,9 +22,11 @@ namespace {
 
 using StageTemplatesTest = GameAssetsTest;
 
-bool HasTrigger(const engine::GameObject& root, const std::string& tag) {
+// A trigger of that tag whose object carries the area that hands on the humans entering it.
+template <class Area>
+bool HasArea(const engine::GameObject& root, const std::string& tag) {
   for (engine::Collider* collider : root.GetComponentsInChildren<engine::Collider>(true))
-    if (collider->gameObject().CompareTag(tag) && collider->isTrigger()) return true;
+    if (collider->gameObject().CompareTag(tag) && collider->isTrigger() && collider->GetComponent<Area>()) return true;
   return false;
 }
 
@@ -36,8 +41,8 @@ TEST_F(StageTemplatesTest, TowerHasItsSegmentsPolesPadAndBothVolumes) {
     EXPECT_FALSE(segment->arrowAnimations.empty());
   }
   EXPECT_TRUE(tower->leftPole && tower->rightPole && tower->floorRenderer);
-  EXPECT_TRUE(HasTrigger(*placed, "TowerArea"));
-  EXPECT_TRUE(HasTrigger(*placed, "JumpArea"));
+  EXPECT_TRUE(HasArea<TowerArea>(*placed, "TowerArea"));
+  EXPECT_TRUE(HasArea<JumpArea>(*placed, "JumpArea"));
 }
 
 TEST_F(StageTemplatesTest, BridgeHasItsDeckPushObjectIntakeAndGate) {
@@ -52,6 +57,7 @@ TEST_F(StageTemplatesTest, BridgeHasItsDeckPushObjectIntakeAndGate) {
   ASSERT_TRUE(bridge->previousFloorDropDetector);
   EXPECT_TRUE(bridge->previousFloorDropDetector->isTrigger());
   EXPECT_TRUE(bridge->previousFloorDropDetector->gameObject().CompareTag("BridgeArea"));
+  EXPECT_TRUE(HasArea<BridgeIntake>(*placed, "BridgeArea"));
   ASSERT_TRUE(bridge->gandalf);
   EXPECT_FALSE(bridge->gandalf->isTrigger());
   auto* blocking = bridge->pushObjectModel->gameObject().GetComponent<engine::Collider>();

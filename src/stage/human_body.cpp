@@ -1,0 +1,3 @@
+#include "stage/human_body.h"
+
+ENGINE_ENUM_NAMES(game::HumanBody::State, Idle, Moving, Climbing, Pushing, Won, Lost);
