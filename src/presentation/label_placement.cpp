@@ -9,9 +9,12 @@ namespace game::label_placement {
 namespace {
 // Moving down costs more than up or aside: a label below its leader would sit on the crowd.
 constexpr float kDownCost = 3;
-// Each round tries the places next to whatever blocks the best places of the round before;
-// two rounds free a label wedged between a neighbour and an edge or a corner.
+// Each round tries the places next to whatever blocks the places of the round before; a
+// few rounds free a label wedged between a neighbour and an edge, a corner or the interface.
 constexpr int kRounds = 3;
+// A place set exactly a gap away from what it moved off counts as clear of it, whatever the
+// rounding of its centre and half size (screen pixels).
+constexpr float kRounding = 0.01f;
 
 Box Clamped(Box box, const Area& area) {
   const float minX = area.left + box.halfWidth, maxX = area.right - box.halfWidth;
@@ -22,6 +25,7 @@ Box Clamped(Box box, const Area& area) {
 }
 
 bool Overlaps(const Box& box, const Area& other, float gap) {
+  gap -= kRounding;
   return box.left() < other.right + gap && box.right() > other.left - gap && box.bottom() < other.top + gap &&
          box.top() > other.bottom - gap;
 }
@@ -62,11 +66,15 @@ void Place(std::vector<Box>& boxes, const Area& area, const std::vector<Area>& k
     Box best = wanted;
     float bestCost = std::numeric_limits<float>::infinity();
     tried.assign(1, wanted);
-    for (int round = 0; round < kRounds && !std::isfinite(bestCost); ++round) {
+    // Every round is searched, not only up to the first free place: a place two steps away
+    // (down off the interface's band, then aside of a pill under it) can cost less than the
+    // one free place a single step finds (down past both).
+    for (int round = 0; round < kRounds; ++round) {
       next.clear();
       for (const Box& at : tried) {
+        if (Cost(wanted, at) >= bestCost) continue;
         if (!blocking(at)) {
-          if (Cost(wanted, at) < bestCost) bestCost = Cost(wanted, at), best = at;
+          bestCost = Cost(wanted, at), best = at;
           continue;
         }
         for (const Area& other : blockers) {
@@ -78,11 +86,12 @@ void Place(std::vector<Box>& boxes, const Area& area, const std::vector<Area>& k
           for (const Box& moved : {up, down, leftOf, rightOf}) next.push_back(Clamped(moved, area));
         }
       }
-      tried.swap(next);
-      // The free places of this round's last step count too.
-      for (const Box& at : tried)
-        if (!blocking(at) && Cost(wanted, at) < bestCost) bestCost = Cost(wanted, at), best = at;
+      // Copied, not swapped: each list keeps its own room from one placement to the next.
+      tried.assign(next.begin(), next.end());
     }
+    // The free places of the last round's step count too.
+    for (const Box& at : tried)
+      if (Cost(wanted, at) < bestCost && !blocking(at)) bestCost = Cost(wanted, at), best = at;
     box = best;
     taken.push_back(AreaOf(box));
   }

@@ -16,7 +16,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/font.h"
-#include "platform/ui/rect_layout.h"
+#include "platform/ui/keep_clear.h"
 #include "presentation/team_colors.h"
 #include "presentation/team_shapes.h"
 
@@ -131,11 +131,10 @@ void LeaderLabels::Arrange(const engine::Camera& camera) {
   const label_placement::Area area{insets.left + margin, insets.bottom + margin, width - insets.right - margin,
                                    height - insets.top - margin};
   keptClear_.clear();
-  for (const engine::Handle<engine::RectLayout>& handle : keepClearOf) {
-    const engine::RectLayout* kept = handle.Get();
-    if (!kept || !kept->gameObject().activeInHierarchy()) continue;
+  for (const engine::KeepClear* kept : engine::KeepClear::Enabled()) {
     // Interface rectangles count from the top; the screen's points from the bottom.
     const engine::UiRect rect = kept->screenRect();
+    if (rect.width <= 0 || rect.height <= 0) continue;
     keptClear_.push_back({rect.x, height - rect.yMax(), rect.xMax(), height - rect.y});
   }
   // The player's count goes first so every rival's makes way for it; the others keep
@@ -151,8 +150,14 @@ void LeaderLabels::Arrange(const engine::Camera& camera) {
     const engine::TextMesh* count = labels.count.Get();
     const engine::TextMesh* tag = labels.tag.Get();
     label_placement::Box box{screen.x, screen.y, 0, 0, labels.team->id == Team::kPlayerId};
+    labels.fit = 1;
     if (screen.z > camera.nearClipPlane && count) {
-      const float pixels = height / (2 * screen.z * std::tan(halfFieldOfView));
+      float pixels = height / (2 * screen.z * std::tan(halfFieldOfView));
+      const float largest = largestCountLine * shorter * count->fontSize / playerCountSize;
+      if (count->fontSize * pixels > largest) {
+        labels.fit = largest / (count->fontSize * pixels);
+        pixels *= labels.fit;
+      }
       const float countSize = count->fontSize * pixels;
       float bottom = screen.y - countSize * (0.5f + kPlateUp);
       float top = screen.y + countSize * (0.5f + kPlateUp);
@@ -207,8 +212,7 @@ void LeaderLabels::Follow(Labels& labels, float dt) {
   labels.above = team.leader->transform().position() + engine::Vector3{0, countHeight, 0};
   if (engine::TextMesh* count = labels.count.Get()) {
     count->SetEnabled(true);
-    const float pop = labels.sincePop < popSeconds ? 1 + (popScale - 1) * (1 - labels.sincePop / popSeconds) : 1;
-    count->transform().SetLocalScale({pop, pop, pop});
+    labels.pop = labels.sincePop < popSeconds ? 1 + (popScale - 1) * (1 - labels.sincePop / popSeconds) : 1;
   }
   if (engine::TextMesh* tag = labels.tag.Get()) tag->SetEnabled(true);
   if (engine::TextMesh* loss = labels.loss.Get()) {
@@ -223,16 +227,24 @@ void LeaderLabels::Follow(Labels& labels, float dt) {
 }
 
 void LeaderLabels::PlaceAt(Labels& labels, engine::Vector3 above) {
+  const float fit = labels.fit;
   float countSize = 0;
   if (engine::TextMesh* count = labels.count.Get()) {
     count->transform().SetPosition(above);
+    const float scale = labels.pop * fit;
+    count->transform().SetLocalScale({scale, scale, scale});
     countSize = count->fontSize;
   }
-  if (engine::TextMesh* tag = labels.tag.Get())
-    tag->transform().SetPosition(above + engine::Vector3{0, countSize / 2 + tagGap + tag->fontSize / 2, 0});
+  if (engine::TextMesh* tag = labels.tag.Get()) {
+    tag->transform().SetPosition(above + engine::Vector3{0, (countSize / 2 + tagGap + tag->fontSize / 2) * fit, 0});
+    tag->transform().SetLocalScale({fit, fit, fit});
+  }
   if (engine::TextMesh* loss = labels.loss.Get()) {
     const float t = labels.sinceLoss / lossSeconds;
-    if (loss->enabled()) loss->transform().SetPosition(above + engine::Vector3{countSize * 1.6f, lossRise * t, 0});
+    if (loss->enabled()) {
+      loss->transform().SetPosition(above + engine::Vector3{countSize * 1.6f, lossRise * t, 0} * fit);
+      loss->transform().SetLocalScale({fit, fit, fit});
+    }
   }
 }
 

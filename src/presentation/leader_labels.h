@@ -12,7 +12,6 @@
 
 namespace engine {
 class Camera;
-class RectLayout;
 class TextMesh;
 }
 
@@ -24,9 +23,10 @@ class Team;
 // its crowd on a plate of its team's colour (the player's larger), popping when it
 // changes, a "-N" rising from it when humans leave the crowd, and over each rival the
 // name the search found for it. The labels face the camera and stay on top of crowds.
-// On the screen they keep inside the safe area, clear of the switches' corner, and a
-// rival's count and tag move up or aside rather than sit on another label; the player's
-// count keeps its place over its leader. They listen to nothing but the teams' state and
+// On the screen they keep inside the safe area, off the interface marked to keep clear
+// (the switches, the progress bar, the level's pill, the tutorial line), and a rival's
+// count and tag move up or aside rather than sit on another label or on those; the
+// player's count keeps its place over its leader. They listen to nothing but the teams' state and
 // go away when the match ends.
 class LeaderLabels : public engine::Component {
  public:
@@ -49,8 +49,10 @@ class LeaderLabels : public engine::Component {
   // fractions of the screen's shorter side.
   float screenMargin = 0.03f;
   float labelGap = 0.01f;
-  // Interface the labels never cover (the sound and vibration switches).
-  std::vector<engine::Handle<engine::RectLayout>> keepClearOf;
+  // How tall the player's count may stand on the screen, as a fraction of its shorter side;
+  // a rival's in proportion to its size. A leader close to the camera (left on a floor the
+  // camera has climbed past) would otherwise fill the screen with its label.
+  float largestCountLine = 0.14f;
 
   void Start() override;
   void LateUpdate() override;
@@ -62,8 +64,8 @@ class LeaderLabels : public engine::Component {
 
   ENGINE_FIELDS(countHeight, playerCountSize, rivalCountSize, tagSize, tagGap, countColor, countOutline, plateOpacity,
                 tagColor, tagPlate, lossColor, popSeconds, popScale, lossSeconds, lossRise,
-                screenMargin, labelGap, keepClearOf);
-  ENGINE_FIELD_RANGES((countHeight, 0.0f, 20.0f), (playerCountSize, 0.01f, 10.0f), (rivalCountSize, 0.01f, 10.0f), (tagSize, 0.01f, 10.0f), (tagGap, 0.0f, 10.0f), (plateOpacity, 0.0f, 1.0f), (popSeconds, 0.01f, 10.0f), (popScale, 0.1f, 10.0f), (lossSeconds, 0.01f, 10.0f), (lossRise, 0.0f, 20.0f), (screenMargin, 0.0f, 0.5f), (labelGap, 0.0f, 0.5f));
+                screenMargin, labelGap, largestCountLine);
+  ENGINE_FIELD_RANGES((countHeight, 0.0f, 20.0f), (playerCountSize, 0.01f, 10.0f), (rivalCountSize, 0.01f, 10.0f), (tagSize, 0.01f, 10.0f), (tagGap, 0.0f, 10.0f), (plateOpacity, 0.0f, 1.0f), (popSeconds, 0.01f, 10.0f), (popScale, 0.1f, 10.0f), (lossSeconds, 0.01f, 10.0f), (lossRise, 0.0f, 20.0f), (screenMargin, 0.0f, 0.5f), (labelGap, 0.0f, 0.5f), (largestCountLine, 0.01f, 1.0f));
 
  private:
   struct Labels {
@@ -76,6 +78,8 @@ class LeaderLabels : public engine::Component {
     float countWidth = 0;
     float tagWidth = 0;
     engine::Vector3 above;  // where the count stands before it is kept on screen
+    float pop = 1;          // the count's scale while it pops
+    float fit = 1;          // the labels' scale that keeps them within their largest size
     int shown = -1;
     int lost = 0;
     float sincePop = 1e9f;

@@ -92,6 +92,91 @@ TEST(LabelPlacementTest, ACrowdOfLabelsInOnePlaceAllEndUpApartAndOnScreen) {
   }
 }
 
+// The match's interface on a 540x960 screen as the labels see it (y up): the band at the
+// top that holds the progress bar, its stacked markers and the place, the level's pill
+// hanging under it, the two switches at the top right and the tutorial line at the bottom.
+constexpr Area kMatchScreen{16, 16, 524, 944};
+constexpr Area kBand{0, 847, 540, 960};
+constexpr Area kPill{170, 803, 370, 855};
+constexpr Area kTutorial{35, 60, 505, 115};
+const std::vector<Area> kMatchInterface{kBand, kPill, kTutorial, {447, 867, 522, 942}, {447, 782, 522, 857}};
+
+TEST(LabelPlacementTest, ARivalsLabelOnTheInterfaceMovesOffItTheNearWay) {
+  struct Case {
+    const char* where;
+    Box label;
+    Box placed;
+  };
+  for (const Case& c : {
+           Case{"under the bar, left of the pill", Label(100, 900), Label(100, 828)},
+           // Below the band is the pill: past the pill too, not off to a far corner.
+           Case{"under the bar, over the pill", Label(270, 900), Label(270, 784)},
+           Case{"under the bar's end, over the pill's", Label(150, 870), Label(126, 828)},
+           Case{"under the pill's left end", Label(200, 830), Label(126, 828)},
+           // Aside to the right would sit on the vibration switch.
+           Case{"under the pill's right end", Label(340, 830), Label(340, 784)},
+           Case{"on the tutorial line", Label(270, 90), Label(270, 134)},
+           Case{"under the tutorial line's end", Label(60, 70), Label(60, 134)},
+           Case{"under the switches", Label(500, 800), Label(484, 763)},
+       }) {
+    std::vector<Box> boxes{c.label};
+    Place(boxes, kMatchScreen, kMatchInterface, kGap);
+    EXPECT_FLOAT_EQ(boxes[0].x, c.placed.x) << c.where;
+    EXPECT_FLOAT_EQ(boxes[0].y, c.placed.y) << c.where;
+    EXPECT_TRUE(Inside(boxes[0], kMatchScreen)) << c.where;
+    for (const Area& kept : kMatchInterface) EXPECT_TRUE(ClearOf(boxes[0], kept)) << c.where;
+  }
+}
+
+TEST(LabelPlacementTest, ThePlayersCountKeepsItsPlaceOverTheInterfaceAndRivalsMakeWayForBoth) {
+  std::vector<Box> boxes{Label(270, 880, true), Label(270, 880), Label(270, 880)};
+  Place(boxes, kMatchScreen, kMatchInterface, kGap);
+  EXPECT_FLOAT_EQ(boxes[0].x, 270);
+  EXPECT_FLOAT_EQ(boxes[0].y, 880);
+  for (size_t i = 1; i < boxes.size(); ++i) {
+    EXPECT_TRUE(Inside(boxes[i], kMatchScreen)) << i;
+    for (const Area& kept : kMatchInterface) EXPECT_TRUE(ClearOf(boxes[i], kept)) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_TRUE(Apart(boxes[i], boxes[j])) << i << " " << j;
+  }
+}
+
+// Wherever a label starts, even where the interface leaves no room near it, it ends on the
+// screen; where a free place exists within reach it takes one.
+TEST(LabelPlacementTest, ALabelAlwaysEndsOnTheScreen) {
+  struct Case {
+    const char* where;
+    std::vector<Area> kept;
+    Box label;
+    bool free;
+  };
+  const std::vector<Area> allButAStripAtTheBottom{{0, 80, 540, 960}};
+  const std::vector<Area> everything{{0, 0, 540, 960}};
+  for (const Case& c : {
+           Case{"far above the screen", kMatchInterface, Label(270, 2000), true},
+           Case{"far left, below the screen", kMatchInterface, Label(-400, -300), true},
+           Case{"the interface all over but a strip at the bottom", allButAStripAtTheBottom, Label(270, 500), true},
+           Case{"the interface all over", everything, Label(270, 500), false},
+       }) {
+    std::vector<Box> boxes{c.label};
+    Place(boxes, kMatchScreen, c.kept, kGap);
+    EXPECT_TRUE(Inside(boxes[0], kMatchScreen)) << c.where;
+    if (c.free) {
+      for (const Area& kept : c.kept) EXPECT_TRUE(ClearOf(boxes[0], kept)) << c.where;
+    }
+  }
+}
+
+// A gap of a fraction of the screen is no round number: a label moved up exactly that gap
+// off the tutorial line must count as clear of it, or it stays on the line.
+TEST(LabelPlacementTest, ALabelMovedExactlyAGapAwayIsClearWhateverTheRounding) {
+  constexpr Area kTallScreen{32, 32, 1048, 1888};
+  const std::vector<Area> tutorial{{70, 120, 1010, 230}};
+  std::vector<Box> boxes{Box{1474, 239, 211, 101}};
+  Place(boxes, kTallScreen, tutorial, 10.8f);
+  EXPECT_FLOAT_EQ(boxes[0].x, 837);
+  EXPECT_NEAR(boxes[0].y, 341.8f, 0.001f);
+}
+
 TEST(LabelPlacementTest, ALabelBiggerThanTheScreenSitsInItsMiddle) {
   std::vector<Box> boxes{Box{0, 0, 600, 15}};
   Place(boxes, kScreen, {}, kGap);

@@ -1,5 +1,8 @@
 #include "presentation/leader_labels.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "../match/match_fixture.h"
 #include "characters/follower.h"
 #include "characters/leader.h"
@@ -7,7 +10,12 @@
 #include "match/rival_identity.h"
 #include "platform/services/prefs/stored_settings.h"
 #include "platform/scene/transform.h"
+#include "platform/input/screen.h"
+#include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/keep_clear.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
 #include "presentation/team_shapes.h"
 #include "presentation/team_shapes_button.h"
@@ -155,6 +163,72 @@ TEST_F(LeaderLabelsTest, WithShapesOnTheTagAndCountCarryTheTeamsShape) {
   Build();
   EXPECT_EQ(Label("NameTag1")->text, team_shapes::ShapeOf(1) + " Kaito73");
   EXPECT_EQ(Label("CrowdCount0")->text, team_shapes::ShapeOf(0) + " 0");
+}
+
+// The interface marks what labels keep off and the labels find it on their own, each
+// frame: a rival's label moves off a marked element while it is shown, and comes back
+// over its leader once the element is switched off.
+TEST_F(LeaderLabelsTest, ARivalsLabelKeepsOffTheInterfaceMarkedToKeepClearWhileItIsShown) {
+  engine::GameObject& cameraObject = world().CreateObject("Main Camera");
+  // Below the labels' height, so the rival's label sits in the screen's upper half: a
+  // kept rectangle read upside down would miss it.
+  cameraObject.transform().SetPosition({2, 1, -10});
+  cameraObject.AddComponent<engine::Camera>();
+  Build();
+  const engine::Camera& camera = *engine::Camera::main();
+  const engine::Vector3 wanted = Label("CrowdCount1")->transform().position();
+  const engine::Vector3 onScreen = camera.WorldToScreenPoint(wanted);
+  ASSERT_GT(onScreen.y, engine::Screen::height() / 2.0f);
+
+  engine::GameObject& canvas = world().CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>()->referenceResolution = {static_cast<float>(engine::Screen::width()),
+                                                               static_cast<float>(engine::Screen::height())};
+  engine::GameObject& pill = world().CreateObject("Pill", &canvas.transform());
+  auto* rect = pill.AddComponent<engine::RectLayout>();
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->anchoredPosition = {onScreen.x, onScreen.y};
+  rect->sizeDelta = {400, 200};
+  pill.AddComponent<engine::KeepClear>();
+  Frame(kLabelFrame);
+  const engine::Vector3 moved = camera.WorldToScreenPoint(Label("CrowdCount1")->transform().position());
+  const engine::UiRect kept = pill.GetComponent<engine::KeepClear>()->screenRect();
+  EXPECT_FALSE(kept.Contains(moved.x, engine::Screen::height() - moved.y))
+      << "the label stayed on the kept element at " << moved.x << ", " << moved.y;
+  EXPECT_FLOAT_EQ(Label("CrowdCount0")->transform().position().x, 0) << "the player's count keeps its place";
+
+  pill.SetActive(false);
+  Frame(kLabelFrame);
+  EXPECT_FLOAT_EQ(Label("CrowdCount1")->transform().position().x, wanted.x);
+  EXPECT_FLOAT_EQ(Label("CrowdCount1")->transform().position().y, wanted.y);
+}
+
+// A leader the camera has passed (left on a floor below) comes close to it: its label keeps
+// to its largest size on the screen, a rival's smaller than the player's largest.
+TEST_F(LeaderLabelsTest, ALabelCloseToTheCameraKeepsToItsLargestSizeOnTheScreen) {
+  engine::GameObject& cameraObject = world().CreateObject("Main Camera");
+  cameraObject.transform().SetPosition({2, 1, -10});
+  auto* camera = cameraObject.AddComponent<engine::Camera>();
+  Build();
+  auto* labels = world().FindObjectOfType<LeaderLabels>();
+  const float shorter = static_cast<float>(std::min(engine::Screen::width(), engine::Screen::height()));
+  const auto linePixels = [&](const char* name) {
+    const engine::TextMesh& count = *Label(name);
+    const float depth = camera->WorldToScreenPoint(count.transform().position()).z;
+    const float pixelsPerUnit =
+        static_cast<float>(engine::Screen::height()) / (2 * depth * std::tan(camera->fieldOfView * 3.14159265f / 360));
+    return count.fontSize * count.transform().localScale().y * pixelsPerUnit;
+  };
+  EXPECT_FLOAT_EQ(Label("CrowdCount1")->transform().localScale().y, 1) << "at a distance a label keeps its size";
+
+  for (const float distance : {3.0f, 1.0f}) {
+    cameraObject.transform().SetPosition(teams_[1]->leader->transform().position() +
+                                         engine::Vector3{0, labels->countHeight, -distance});
+    Frame(kLabelFrame);
+    const float largest = labels->largestCountLine * shorter * labels->rivalCountSize / labels->playerCountSize;
+    EXPECT_LE(linePixels("CrowdCount1"), largest * 1.001f) << distance;
+    EXPECT_GT(linePixels("CrowdCount1"), largest * 0.999f) << distance;
+    EXPECT_LT(Label("NameTag1")->transform().localScale().y, 1) << "the name shrinks with its count";
+  }
 }
 
 TEST(TeamShapesTest, EveryTeamOfTheSceneHasItsOwnShapeAndTheSettingIsKept) {
