@@ -23,7 +23,6 @@ race_game_layer(frontend     USES presentation)
 race_game_layer(pilot        USES input_camera frontend)
 race_game_layer(leftovers    USES presentation)
 
-# Includes that still run back up, each named by the file that has it and the folder it
-# reaches. The list only shrinks: the build refuses any back edge that is not on it.
-race_game_back_edge(collectibles/collectible.cpp stage)
-race_game_back_edge(collectibles/collectible_manager.cpp characters stage)
+# Includes that still run back up would be listed here with race_game_back_edge(file
+# folder...), each by the file that has it and the folder it reaches. None is left, and the
+# list only shrinks: the build refuses any back edge that is not on it.

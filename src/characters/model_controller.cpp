@@ -19,7 +19,6 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/tween/tweens.h"
 #include "stage/bridge.h"
-#include "stage/floor.h"
 
 namespace game {
 
@@ -148,12 +147,12 @@ void ModelController::OnTriggerEnter(engine::Collider& other) {
   if (Settings::s && Settings::s->colorCodedCollectibles && own && collectible->teamID != own->id) return;
   if (Settings::s && Settings::s->crowdLimit > 0 && own && own->noOfFollowers() >= Settings::s->crowdLimit) return;
   const int multiplier = collectible->multiplier;
-  const Floor* floor = collectible->manager() ? collectible->manager()->floor() : nullptr;
+  const CollectibleManager* floorsHumans = collectible->manager();
   const engine::Vector3 at = collectible->transform().position();
   engine::Trace::Event("collectible_taken", {{"team", own ? own->id : -1},
                                              {"collectibleTeam", collectible->teamID},
                                              {"multiplier", multiplier},
-                                             {"floor", floor ? floor->id : -1},
+                                             {"floor", floorsHumans ? floorsHumans->floorId() : -1},
                                              {"position", at}});
   collectible->Destroy();
   if (own) StartRoutine(own->SpawnFollowers(multiplier));

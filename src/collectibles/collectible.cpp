@@ -11,7 +11,6 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"
 #include "platform/tween/tweens.h"
-#include "stage/floor.h"
 
 namespace game {
 
@@ -39,11 +38,10 @@ void Collectible::Start() {
   multiplier = Choose(1, 1, WorthTable());
   if (engine::TextMesh* label = text.Get()) label->SetText("+" + std::to_string(multiplier));
   const CollectibleManager* owner = collectibleManager.Get();
-  const Floor* floor = owner ? owner->floor() : nullptr;
   const engine::Vector3 at = transform().position();
   engine::Trace::Event("collectible_spawned", {{"team", teamID},
                                                {"multiplier", multiplier},
-                                               {"floor", floor ? floor->id : -1},
+                                               {"floor", owner ? owner->floorId() : -1},
                                                {"position", at}});
 }
 

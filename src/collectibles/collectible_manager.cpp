@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "characters/team.h"
 #include "collectibles/collectible.h"
+#include "collectibles/collectible_floor.h"
 #include "match/match_events.h"
 #include "match/match_state.h"
 #include "match/level_plan.h"
+#include "match/race_team.h"
 #include "match/team_ids.h"
 #include "match/settings.h"
 #include "platform/data/scene_loader.h"
@@ -15,7 +16,6 @@
 #include "platform/base/time.h"
 #include "platform/base/trace.h"
 #include "platform/scene/transform.h"
-#include "stage/floor.h"
 
 namespace game {
 
@@ -25,24 +25,27 @@ constexpr int kFewestOnArrival = 2;
 constexpr int kMostOnArrival = 3;
 }  // namespace
 
-Floor* CollectibleManager::floor() const { return floor_.Get(); }
+int CollectibleManager::floorId() const {
+  const CollectibleFloor* own = floor_.Get();
+  return own ? own->floorNumber() : -1;
+}
 
 void CollectibleManager::Start() {
   for (Collectible* placed : gameObject().GetComponentsInChildren<Collectible>())
     if (&placed->gameObject() != &gameObject()) collectibles.emplace_back(placed);
-  floor_ = GetComponentInParent<Floor>();
+  floor_ = GetComponentInParent<CollectibleFloor>();
   if (engine::Transform* holder = spawnPositionsHolder.Get())
     for (int i = 0; i < holder->childCount(); ++i) availableSpawnTransforms.emplace_back(&holder->GetChild(i));
-  const Floor* own = floor_.Get();
-  if (!own || own->id != 0) return;
+  const CollectibleFloor* own = floor_.Get();
+  if (!own || own->floorNumber() != 0) return;
   const MatchState* match = MatchState::Find();
   // Without a match the floor is the player's alone.
   const int level = match ? match->currentLevel : level_plan::kPlayerAloneLevel;
   std::vector<int> matchTeams{kPlayerTeamId};
   if (match) {
     matchTeams.clear();
-    for (const auto& team : match->teams)
-      if (team) matchTeams.push_back(team->id);
+    for (int i = 0; i < static_cast<int>(match->teams.size()); ++i)
+      if (const RaceTeam* team = match->teamAt(i)) matchTeams.push_back(team->id);
   }
   // The first floor registers its teams as they come, without checking for repeats.
   for (int team : level_plan::OpeningTeamsFor(level, matchTeams)) initializedTeams.push_back(team);

@@ -10,7 +10,7 @@
 namespace game {
 
 class Collectible;
-class Floor;
+class CollectibleFloor;
 
 // The free humans of one floor: spawns them at the floor's free spawn points, knows
 // which teams the floor is open to, tops it up at an interval and picks a target for a
@@ -44,7 +44,8 @@ class CollectibleManager : public engine::Component {
 
   const std::vector<engine::Handle<Collectible>>& liveCollectibles() const { return collectibles; }
   int freeSpawnPointCount() const { return static_cast<int>(availableSpawnTransforms.size()); }
-  Floor* floor() const;
+  // The number of the floor it stands under, -1 without one.
+  int floorId() const;
   bool isInitialized() const { return initialized; }
 
   void Start() override;
@@ -60,7 +61,7 @@ class CollectibleManager : public engine::Component {
   std::vector<engine::Handle<Collectible>> collectibles;
   std::vector<engine::Handle<engine::Transform>> availableSpawnTransforms;
   double lastCollectibleCheck = 0;
-  engine::Handle<Floor> floor_;
+  engine::Handle<CollectibleFloor> floor_;
   bool initialized = false;
 };
 

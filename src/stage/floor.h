@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/component.h"
+#include "collectibles/collectible_floor.h"
 #include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
@@ -19,7 +19,7 @@ class Tower;
 // One floor of the stage: its number, its free humans, the towers and bridges of its
 // teams and, on the final floor, the podium. The root object stands at the near edge of
 // the floor; its world height is the surface humans stand on.
-class Floor : public engine::Component {
+class Floor : public CollectibleFloor {
  public:
   int id = 0;
   engine::Handle<CollectibleManager> collectibleManager;
@@ -31,7 +31,8 @@ class Floor : public engine::Component {
   // 0 for a floor entered from its flat part.
   float entranceDepth = 0;
 
-  float surfaceY() const;
+  int floorNumber() const override { return id; }
+  float surfaceY() const override;
   // Whether a world position lies within the floor's entrance (see entranceDepth).
   bool InEntrance(const engine::Vector3& at) const;
   // The parent of this floor's collectibles: its collectible manager's transform.
