@@ -138,6 +138,19 @@ TEST_F(FollowerTest, AHumanThrownOverAFullWallIsThrownOnceAndStacksNowhere) {
   EXPECT_EQ(late.phase(), Follower::Phase::Stranded) << "waiting on the floor above";
 }
 
+// A wall's foot hands a human to the wall it walks to: one on its way to its own wall that
+// brushes a rival's foot is stacked into its own.
+TEST_F(FollowerTest, AWallsFootHandsAHumanToTheWallItWalksTo) {
+  Follower& follower = Spawn(*player_);
+  const Tower& own = *stage_->floors[0]->GetTowerWithTeamID(0);
+  const Tower& rivals = *stage_->floors[0]->GetTowerWithTeamID(1);
+  WalkInto(Volume("TowerArea", 0, false), follower);
+  WalkInto(Volume("JumpArea", 1, false), follower);
+  EXPECT_EQ(own.humanCount(), 1);
+  EXPECT_EQ(rivals.humanCount(), 0);
+  EXPECT_EQ(follower.phase(), Follower::Phase::Stacking);
+}
+
 TEST_F(FollowerTest, AFollowerThatNeverHeadedForATowerIgnoresTheJumpArea) {
   Follower& follower = Spawn(*player_);
   WalkInto(Volume("JumpArea", 0, false), follower);

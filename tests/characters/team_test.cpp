@@ -79,6 +79,22 @@ TEST_F(TeamTest, CountsAndWakesOnlyFollowersOnTheLeadersFloor) {
   EXPECT_EQ(woken[1].value("count", 0), 1) << "only the one on the leader's floor";
 }
 
+// The folders below the teams (a bridge's gate, the free humans) read a team through the
+// match state by its place: its id, its leader's object and its crowd's.
+TEST_F(TeamTest, TheMatchStateShowsEachTeamByItsPlaceAndNoneWhereThereIsNone) {
+  Team& team = PlayerOnFirstFloor();
+  team.SpawnFollower();
+  const RaceTeam* seen = Match().teamAt(0);
+  ASSERT_EQ(seen, &team);
+  EXPECT_EQ(seen->id, 0);
+  EXPECT_EQ(seen->leaderObject(), &team.leader->gameObject());
+  ASSERT_EQ(seen->crowdSize(), 1);
+  EXPECT_EQ(seen->crowdObject(0), &team.followers[0]->gameObject());
+  for (int pastTheList : {-1, 1}) EXPECT_EQ(Match().teamAt(pastTheList), nullptr) << pastTheList;
+  world().DestroyImmediate(team.gameObject());
+  EXPECT_EQ(Match().teamAt(0), nullptr) << "a team gone leaves its place empty";
+}
+
 TEST_F(TeamTest, DestroyAllFollowersClearsTheListAndShrinksEveryOneAway) {
   Team& team = PlayerOnFirstFloor();
   for (int i = 0; i < 4; ++i) team.SpawnFollower();
