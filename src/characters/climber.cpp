@@ -154,13 +154,8 @@ void Climber::Deactivate(Floor& floor, bool isTop) {
   if (isTop) engine::Trace::Event("leader_floor", {{"team", teamId}, {"floor", floor.id}, {"route", "tower"}});
   MatchState& match = MatchState::Instance();
   const FloorManager* stage = match.floorManager.Get();
-  if (stage && floor.id + 1 == stage->floorCount()) {
-    if (match.isGameOver()) return;
-    match.wonTeamID = teamId;
-    if (teamId == 0)
-      match.GameWonEvent().Invoke();
-    else
-      match.GameLostEvent().Invoke();
+  if (stage && stage->IsFinal(floor)) {
+    if (!match.ReachFinalFloor(teamId)) return;
   } else {
     // Up the wall is a way onto a new floor as good as over the bridge: the team's bridge
     // there gets its blockers, or it would open on the first pusher while showing its full need.

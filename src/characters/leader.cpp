@@ -152,14 +152,8 @@ void Leader::ChangeFloor(Floor& newFloor) {
   RaiseMatchEvent(MatchEventKind::FloorReached, teamId);
   MatchState& match = MatchState::Instance();
   const FloorManager* stage = match.floorManager.Get();
-  const bool isFinal = stage && newFloor.id + 1 == stage->floorCount();
-  if (isFinal) {
-    if (match.isGameOver()) return;
-    match.wonTeamID = teamId;
-    if (teamId == 0)
-      match.GameWonEvent().Invoke();
-    else
-      match.GameLostEvent().Invoke();
+  if (stage && stage->IsFinal(newFloor)) {
+    if (!match.ReachFinalFloor(teamId)) return;
   } else {
     newFloor.InitializeBridge(teamId);
     if (CollectibleManager* collectibles = newFloor.collectibleManager.Get()) collectibles->InitializeForTeam(teamId);

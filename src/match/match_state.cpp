@@ -3,6 +3,7 @@
 #include "match/level_manager.h"
 #include "match/race_team.h"
 #include "match/stored_level.h"
+#include "match/team_ids.h"
 #include "platform/data/fields.h"
 #include "platform/base/trace.h"
 
@@ -40,6 +41,16 @@ int MatchState::GetLevel() {
 void MatchState::SetLevel(int level) { StoreLevel(level); }
 
 void MatchState::StartGame() { SetState(LevelState::Playing); }
+
+bool MatchState::ReachFinalFloor(int teamId) {
+  if (isGameOver()) return false;
+  wonTeamID = teamId;
+  if (teamId == kPlayerTeamId)
+    gameWon_.Invoke();
+  else
+    gameLost_.Invoke();
+  return true;
+}
 
 void MatchState::WinGame() { gameWon_.Invoke(); }
 

@@ -56,6 +56,9 @@ class MatchState : public engine::Component {
   // Stores the level only; this match keeps its currentLevel.
   void SetLevel(int level);
   void StartGame();
+  // The first team onto the final floor decides the match: won for the player's team, lost
+  // for a rival's. False when the match was decided already, and nothing changes.
+  bool ReachFinalFloor(int teamId);
   void WinGame();
   void LoseGame();
   void DrawGame();

@@ -22,6 +22,8 @@ Floor* FloorManager::GetFloor(int id) const {
   return floors[wrapped].Get();
 }
 
+bool FloorManager::IsFinal(const Floor& floor) const { return floor.id + 1 == floorCount(); }
+
 int FloorManager::GetTowerCapacityOfFloor(int floorID) const {
   if (floorID < 0 || floorID >= floorCount()) return kNoLimit;
   const Floor* floor = floors[floorID].Get();

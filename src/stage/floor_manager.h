@@ -32,6 +32,8 @@ class FloorManager : public engine::Component {
   int GetTowerCapacityOfFloor(int floorID) const;
   int GetBridgeCapacityOfFloor(int floorID) const;
   int floorCount() const { return static_cast<int>(floors.size()); }
+  // The last floor, where the race ends.
+  bool IsFinal(const Floor& floor) const;
 
   // Removes the floors the level does not use (bridgeFloors, the number of bridge floors,
   // stays with the final floor) and renumbers the rest.

@@ -183,6 +183,32 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{"Draw", &LevelManager::DrawGame, true, "loseMusic", HapticType::Failure, "draw"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FinalFloorCase {
+  const char* name;
+  int firstTeam;
+  const char* traced;
+};
+class FinalFloorTest : public LevelManagerTest, public ::testing::WithParamInterface<FinalFloorCase> {};
+
+// The first team onto the final floor decides the match; a later arrival changes nothing.
+TEST_P(FinalFloorTest, TheFirstTeamOntoTheFinalFloorDecidesTheMatch) {
+  const FinalFloorCase& c = GetParam();
+  BuildMatch();
+  Frame();
+  EXPECT_TRUE(Match().ReachFinalFloor(c.firstTeam));
+  EXPECT_EQ(Match().wonTeamID, c.firstTeam);
+  ASSERT_EQ(Traced("match_outcome").size(), 1u);
+  EXPECT_EQ(Traced("match_outcome")[0].value("outcome", ""), c.traced);
+  EXPECT_FALSE(Match().ReachFinalFloor(c.firstTeam == 0 ? 2 : 0)) << "decided already";
+  EXPECT_EQ(Match().wonTeamID, c.firstTeam);
+  EXPECT_EQ(Traced("match_outcome").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, FinalFloorTest,
+                         ::testing::Values(FinalFloorCase{"ThePlayerWins", 0, "won"},
+                                           FinalFloorCase{"ARivalWins", 3, "lost"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Stands in for every other listener of the match: a team, a leader, the panels. It sits
 // before the hub in scene order, so only the execution order puts the hub first.
 struct OutcomeWitness : engine::Component {
