@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/data/assets.h"
 #include "platform/data/fields.h"
@@ -39,7 +39,7 @@ struct Marker : engine::Component {
   }
 };
 
-nlohmann::json ObjectJson(int index, const std::string& targetName) {
+engine::Json ObjectJson(int index, const std::string& targetName) {
   return {{"id", "o" + std::to_string(index)},
           {"name", "Object" + std::to_string(index)},
           {"position", {index % 20, 0, index / 20}},
@@ -51,8 +51,8 @@ nlohmann::json ObjectJson(int index, const std::string& targetName) {
 }
 
 // A flat list of objects, each pointing at the first one ("o0").
-nlohmann::json ObjectList(int count) {
-  nlohmann::json objects = nlohmann::json::array();
+engine::Json ObjectList(int count) {
+  engine::Json objects = engine::Json::array();
   for (int i = 0; i < count; ++i) objects.push_back(ObjectJson(i, "o0"));
   return objects;
 }
@@ -63,12 +63,12 @@ class BenchAssets {
     root_ = std::filesystem::temp_directory_path() / ("scene_load_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root_ / "scenes");
     std::filesystem::create_directories(root_ / "templates");
-    std::ofstream(root_ / "scenes/big.json") << nlohmann::json{{"objects", ObjectList(kSceneObjects)}}.dump();
+    std::ofstream(root_ / "scenes/big.json") << engine::Json{{"objects", ObjectList(kSceneObjects)}}.dump();
     // The template's root holds its 49 other objects as children.
-    nlohmann::json rootObject = ObjectJson(0, "crowd");
+    engine::Json rootObject = ObjectJson(0, "crowd");
     rootObject["id"] = "crowd";
     rootObject["name"] = "Crowd";
-    nlohmann::json children = ObjectList(kTemplateObjects - 1);
+    engine::Json children = ObjectList(kTemplateObjects - 1);
     for (auto& child : children) child["components"][0]["fields"]["target"] = {{"ref", "crowd"}};
     rootObject["children"] = children;
     std::ofstream(root_ / "templates/Crowd.json") << rootObject.dump();

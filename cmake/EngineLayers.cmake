@@ -6,10 +6,10 @@
 # include any folder; no file of platform/ includes the game.
 #
 # base       math, the log, files, handles and object ids, clocks and time, interned
-#            names, the trace, debug checks, block pools
+#            names, the trace, JSON values and their text, debug checks, block pools
 # scene      objects, components, game objects, transforms, the world, routines, events,
 #            callback lists, singletons, the component registry, methods called by name
-# data       the field codecs, JSON, assets, project settings, the scene loader
+# data       the field codecs, JSON files, assets, project settings, the scene loader
 # services   stored settings, input scripts, debug actions, app events
 # input      pointers, keys and the screen
 # haptics    vibration

@@ -5,7 +5,7 @@
 # folder of links exposes just those libraries.
 set(RACE_WEB_INCLUDE_DIR "${CMAKE_BINARY_DIR}/web-include")
 file(MAKE_DIRECTORY "${RACE_WEB_INCLUDE_DIR}")
-foreach(library nlohmann stb)
+foreach(library stb)
   if(NOT EXISTS "/usr/include/${library}")
     message(FATAL_ERROR "/usr/include/${library} is missing: run tools/install-deps")
   endif()

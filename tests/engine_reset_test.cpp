@@ -38,7 +38,7 @@ TEST(ResetEngine, ReturnsEveryServiceToItsStartingState) {
   int actions = 0;
   DebugActions::OnUnowned("win", [&](std::string_view) { ++actions; });
   AudioClips::Add(std::make_shared<AudioClip>("pop", 8000, std::vector<float>(80, 0.0f)));
-  std::vector<nlohmann::json> captured;
+  std::vector<engine::Json> captured;
   AppEvents::SetVisible(false);
   AppEvents::SetPlayerGesturePrompt([] {});
   AppEvents::RequestPlayerGesture();

@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kPlayerTag = "Player";
 constexpr int kNoFloorCapacity = std::numeric_limits<int>::max();
 
-nlohmann::json Point(const engine::Vector3& at) { return {at.x, at.y, at.z}; }
+engine::Json Point(const engine::Vector3& at) { return {at.x, at.y, at.z}; }
 
 // Distance over the ground: a free human stands on its floor, the leader a little above.
 float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
@@ -120,7 +120,7 @@ void LeaderAI::MakeDecision(const char* reason) {
   Team& own = *team;
   const MatchState* match = MatchState::Find();
   const FloorManager* stage = match ? match->floorManager.Get() : nullptr;
-  nlohmann::json plan{{"team", own.id}, {"floor", floor->id}, {"reason", reason}};
+  engine::Json plan{{"team", own.id}, {"floor", floor->id}, {"reason", reason}};
   if (stage && floor->id + 1 == stage->floorCount()) {
     SetState(State::Idle);
   } else {
@@ -143,10 +143,10 @@ void LeaderAI::MakeDecision(const char* reason) {
       const CollectibleManager* spawner = floor->collectibleManager.Get();
       targetCollectible = spawner ? spawner->GetRandomCollectible(own.id, unreachable_.Get()) : nullptr;
       SetState(targetCollectible ? State::Collect : State::Roam);
-      plan["target"] = targetCollectible ? Point(targetCollectible->transform().position()) : nlohmann::json();
+      plan["target"] = targetCollectible ? Point(targetCollectible->transform().position()) : engine::Json();
     } else {
       SetState(State::Advance);
-      plan["target"] = targetBridge ? Point(targetBridge->transform().position()) : nlohmann::json();
+      plan["target"] = targetBridge ? Point(targetBridge->transform().position()) : engine::Json();
     }
   }
   unreachable_.Reset();

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/data/field_codec.h"
 #include "match/match_state.h"
@@ -110,15 +110,15 @@ void FloorManager::Start() {
 }
 
 void FloorManager::TraceStage() const {
-  nlohmann::json list = nlohmann::json::array();
+  engine::Json list = engine::Json::array();
   for (const auto& handle : floors) {
     const Floor* floor = handle.Get();
     if (!floor) continue;
     const engine::Vector3 at = floor->transform().position();
-    nlohmann::json bridges = nlohmann::json::array();
+    engine::Json bridges = engine::Json::array();
     for (const auto& bridge : floor->bridges)
       if (bridge) bridges.push_back({{"team", bridge->teamID}, {"capacity", bridge->capacity}, {"length", bridge->length}});
-    nlohmann::json towers = nlohmann::json::array();
+    engine::Json towers = engine::Json::array();
     for (const auto& tower : floor->towers)
       if (tower) towers.push_back({{"team", tower->teamID}, {"capacity", tower->capacity}});
     list.push_back({{"id", floor->id}, {"position", {at.x, at.y, at.z}}, {"bridges", bridges}, {"towers", towers}});

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 #include <string>
 
 #include "platform/animation/animation_clip.h"
@@ -12,7 +12,7 @@ namespace {
 // One position curve 0 -> 10 on x over keys at 0, 1 and 2 s (x: 0, 10, 4).
 std::shared_ptr<AnimationClip> Clip(bool loop, float length = 2) {
   std::string error;
-  auto clip = AnimationClip::FromJson(nlohmann::json::parse(R"({"loop": )" + std::string(loop ? "true" : "false") +
+  auto clip = AnimationClip::FromJson(engine::Json::parse(R"({"loop": )" + std::string(loop ? "true" : "false") +
                                                             R"(, "length": )" + std::to_string(length) + R"(,
       "curves": [{"path": "Arm", "property": "position",
                   "keys": [[0, [0, 0, 0]], [1, [10, 0, 0]], [2, [4, 0, 0]]]}]})"),
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(AnimationClip, ClipLocalTime,
 TEST(AnimationClip, RotationKeysTurnTheShortWayBetweenEulerKeys) {
   std::string error;
   auto clip = AnimationClip::FromJson(
-      nlohmann::json::parse(R"({"length": 1, "curves": [{"path": "", "property": "rotation",
+      engine::Json::parse(R"({"length": 1, "curves": [{"path": "", "property": "rotation",
                                 "keys": [[0, [0, 170, 0]], [1, [0, -170, 0]]]}]})"),
       "turn", "turn.json", error);
   ASSERT_TRUE(clip) << error;
@@ -87,7 +87,7 @@ class BadClip : public ::testing::TestWithParam<BadClipCase> {};
 
 TEST_P(BadClip, IsRefusedWithTheFileAndPlaceInTheMessage) {
   std::string error;
-  auto clip = AnimationClip::FromJson(nlohmann::json::parse(GetParam().json), "bad", "anims/bad.json", error);
+  auto clip = AnimationClip::FromJson(engine::Json::parse(GetParam().json), "bad", "anims/bad.json", error);
   EXPECT_EQ(clip, nullptr);
   EXPECT_NE(error.find("anims/bad.json"), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().where), std::string::npos) << error;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 #include <string>
 
 #include "scene/world_fixture.h"
@@ -17,7 +17,7 @@ namespace {
 ClipField ArrowClip(const std::string& name, bool loop) {
   std::string error;
   auto clip = AnimationClip::FromJson(
-      nlohmann::json::parse(R"({"length": 1, "loop": )" + std::string(loop ? "true" : "false") +
+      engine::Json::parse(R"({"length": 1, "loop": )" + std::string(loop ? "true" : "false") +
                             R"(, "curves": [{"path": "Arrow", "property": "position",
                                 "keys": [[0, [0, 0, 0]], [1, [0, 1, 0]]]}]})"),
       name, name + ".json", error);

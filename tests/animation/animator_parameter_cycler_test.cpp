@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 #include <string>
 
 #include "scene/world_fixture.h"
@@ -13,13 +13,13 @@ using namespace engine;
 namespace {
 
 std::shared_ptr<const AnimationClip> StillClip(const std::string& name, std::string& error) {
-  return AnimationClip::FromJson(nlohmann::json::parse(R"({"length": 1, "loop": true, "curves": []})"), name,
+  return AnimationClip::FromJson(engine::Json::parse(R"({"length": 1, "loop": true, "curves": []})"), name,
                                  name + ".json", error);
 }
 
 std::shared_ptr<const AnimatorController> CyclerController() {
   std::string error;
-  auto controller = AnimatorController::FromJson(nlohmann::json::parse(R"({
+  auto controller = AnimatorController::FromJson(engine::Json::parse(R"({
       "parameters": {"isRunning": "bool", "dance": "trigger"},
       "states": [{"name": "Idle", "clip": "a"}, {"name": "Run", "clip": "b"}, {"name": "Dance", "clip": "c"}],
       "transitions": [{"from": "Idle", "to": "Run", "when": {"isRunning": true}},

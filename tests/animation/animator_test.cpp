@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 #include <string>
 
 #include "heap_allocations.h"
@@ -32,7 +32,7 @@ std::shared_ptr<const AnimationClip> ProbeClip(const std::string& name, std::str
   }
   const std::string x = std::to_string(found->second.first);
   return AnimationClip::FromJson(
-      nlohmann::json::parse("{" + found->second.second + R"(, "curves": [{"path": "Probe", "property": "position",
+      engine::Json::parse("{" + found->second.second + R"(, "curves": [{"path": "Probe", "property": "position",
           "keys": [[0, [)" + x + ", 0, 0]]]}]}"),
       name, name + ".json", error);
 }
@@ -54,7 +54,7 @@ constexpr const char* kController = R"({
 
 std::shared_ptr<const AnimatorController> Controller() {
   std::string error;
-  auto controller = AnimatorController::FromJson(nlohmann::json::parse(kController), "test", &ProbeClip, error);
+  auto controller = AnimatorController::FromJson(engine::Json::parse(kController), "test", &ProbeClip, error);
   EXPECT_TRUE(controller) << error;
   return controller;
 }
@@ -299,7 +299,7 @@ class BadController : public ::testing::TestWithParam<BadControllerCase> {};
 TEST_P(BadController, IsRefusedWithThePlaceInTheMessage) {
   std::string error;
   auto controller =
-      AnimatorController::FromJson(nlohmann::json::parse(GetParam().json), "anims/bad.json", &ProbeClip, error);
+      AnimatorController::FromJson(engine::Json::parse(GetParam().json), "anims/bad.json", &ProbeClip, error);
   EXPECT_EQ(controller, nullptr);
   EXPECT_NE(error.find("anims/bad.json"), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().where), std::string::npos) << error;

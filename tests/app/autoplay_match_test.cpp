@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = engine::Json;
 
 // Game seconds a level-1 match may take, countdown included.
 constexpr const char* kMatchLimitSeconds = "125";

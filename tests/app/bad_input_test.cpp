@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "app/run_output.h"
 #include "temp_folder.h"
@@ -23,7 +23,7 @@ namespace bad_input {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = engine::Json;
 
 // Far beyond any of these runs (each under a few seconds): a run still going then hangs.
 constexpr const char* kHangLimit = "60";

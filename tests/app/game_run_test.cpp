@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "app/run_output.h"
 #include "temp_folder.h"
@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = engine::Json;
 
 constexpr const char* kProject = R"({"scenes": ["first.json", "second.json"]})";
 constexpr const char* kEmptyScene = R"({"objects": []})";

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = engine::Json;
 
 // Runs the game binary headless and hands back its trace, up to the match outcome.
 class MatchSoundTraceTest : public ::testing::Test {
@@ -223,7 +223,7 @@ TEST_P(RaceMomentTraceTest, TheMomentSoundsAndIsFeltWhenItHappens) {
     if (event.value("kind", "") != c.when) continue;
     if (event.contains("team") && event.value("team", -1) != 0) continue;
     if (c.whenHow && event.value("how", "") != c.whenHow) continue;
-    moments.push_back(event["t"]);
+    moments.push_back(event["t"].get<double>());
   }
   ASSERT_FALSE(moments.empty()) << "the match never had a " << c.when;
   // Trace times of one frame may differ by the fixed step's rounding.
@@ -232,7 +232,7 @@ TEST_P(RaceMomentTraceTest, TheMomentSoundsAndIsFeltWhenItHappens) {
                               double window) {
     for (const json& event : events)
       if (event.value("kind", "") == kind && event.value(field, "") == value) {
-        const double t = event["t"];
+        const double t = event["t"].get<double>();
         if (t >= moment - kSameFrame && t <= moment + window + kSameFrame) return true;
       }
     return false;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "scene/world_fixture.h"
 #include "platform/audio/audio_clip.h"
@@ -68,8 +68,8 @@ class AudioSourceTest : public WorldTest {
   }
   // Frames until `seconds` of real time have passed.
   static void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
-  std::vector<nlohmann::json> SoundEvents(const std::string& kind = "sound") const {
-    std::vector<nlohmann::json> sounds;
+  std::vector<engine::Json> SoundEvents(const std::string& kind = "sound") const {
+    std::vector<engine::Json> sounds;
     for (const auto& e : trace_)
       if (e.value("kind", "") == kind) sounds.push_back(e);
     return sounds;
@@ -77,7 +77,7 @@ class AudioSourceTest : public WorldTest {
 
   std::vector<RecordingDevice::Voice> voices_;
   std::vector<bool> pauses_;
-  std::vector<nlohmann::json> trace_;
+  std::vector<engine::Json> trace_;
   AudioSource* source_ = nullptr;
 };
 

@@ -2,7 +2,7 @@
 // line a broken recipe gets, naming the file and the place in it as scene files do.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 #include <string>
 #include <variant>
 
@@ -11,7 +11,7 @@
 namespace {
 
 engine::ClipOrError Synthesize(const char* recipe) {
-  return engine::ClipFromRecipe("clip", nlohmann::json::parse(recipe), "pop.json");
+  return engine::ClipFromRecipe("clip", engine::Json::parse(recipe), "pop.json");
 }
 
 struct ReadRecipe {

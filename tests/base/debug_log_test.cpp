@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/base/trace.h"
 
@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 TEST(DebugLogTest, LinesBecomeTraceEventsWithMessageAndLevel) {
-    std::vector<nlohmann::json> events;
+    std::vector<engine::Json> events;
     Trace::CaptureForTests(&events);
     Debug::ScopedLogCapture log;
     Debug::Log("Finding Players");

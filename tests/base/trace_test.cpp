@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/base/debug_log.h"
 #include "temp_folder.h"
@@ -53,35 +53,35 @@ TEST_F(TraceTest, EachEventIsOneFlushedLineStartingWithTimeFrameAndKind) {
 }
 
 TEST_F(TraceTest, WithoutAClockTimeAndFrameAreZero) {
-    std::vector<nlohmann::json> events;
+    std::vector<engine::Json> events;
     Trace::CaptureForTests(&events);
     Trace::Event("haptic", {{"pattern", "light"}});
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0], (nlohmann::json{{"t", 0.0}, {"frame", 0}, {"kind", "haptic"}, {"pattern", "light"}}));
+    EXPECT_EQ(events[0], (engine::Json{{"t", 0.0}, {"frame", 0}, {"kind", "haptic"}, {"pattern", "light"}}));
 }
 
 TEST_F(TraceTest, FieldsCannotOverrideTimeFrameOrKind) {
-    std::vector<nlohmann::json> events;
+    std::vector<engine::Json> events;
     Trace::CaptureForTests(&events);
     Trace::SetClock([] { return std::pair<double, long long>{2.0, 7}; });
     Trace::Event("sound", {{"t", 99}, {"frame", 99}, {"kind", "fake"}, {"clip", "pop"}});
     Trace::Event("count", 3);
-    EXPECT_EQ(events[0], (nlohmann::json{{"t", 2.0}, {"frame", 7}, {"kind", "sound"}, {"clip", "pop"}}));
+    EXPECT_EQ(events[0], (engine::Json{{"t", 2.0}, {"frame", 7}, {"kind", "sound"}, {"clip", "pop"}}));
     EXPECT_EQ(events[1]["value"], 3);
 }
 
 // A field refers to what its call site holds and is written when the event is: each kind
 // of value must come out as the JSON library writes the same value.
 TEST_F(TraceTest, EachKindOfFieldIsWrittenAsTheJsonOfItsValue) {
-    std::vector<nlohmann::json> events;
+    std::vector<engine::Json> events;
     Trace::CaptureForTests(&events);
     const std::vector<int> capacities{1, 3};
-    const nlohmann::json nested{{"decision", "Collect"}, {"need", 4}};
+    const engine::Json nested{{"decision", "Collect"}, {"need", 4}};
     const std::string name = "a player name longer than a short string";
     const struct {
         const char* what;
         TraceValue value;
-        nlohmann::json expected;
+        engine::Json expected;
     } cases[] = {
         {"nothing", nullptr, nullptr},
         {"a flag", true, true},
@@ -91,7 +91,7 @@ TEST_F(TraceTest, EachKindOfFieldIsWrittenAsTheJsonOfItsValue) {
         {"a double", 0.1, 0.1},
         {"a literal", "light", "light"},
         {"a string", name, name},
-        {"a point", Vector3{1.5f, -2, 0.25f}, nlohmann::json{1.5f, -2.0f, 0.25f}},
+        {"a point", Vector3{1.5f, -2, 0.25f}, engine::Json{1.5f, -2.0f, 0.25f}},
         {"a list", capacities, capacities},
         {"a JSON value", nested, nested},
     };
@@ -116,7 +116,7 @@ TEST_F(TraceTest, RecordingOnlyWhileAFileOrACaptureTakesTheEvents) {
     EXPECT_TRUE(Trace::IsRecording());
     Trace::Close();
     EXPECT_FALSE(Trace::IsRecording());
-    std::vector<nlohmann::json> events;
+    std::vector<engine::Json> events;
     Trace::CaptureForTests(&events);
     EXPECT_TRUE(Trace::IsRecording());
     Trace::CaptureForTests(nullptr);
@@ -161,7 +161,7 @@ TEST_F(TraceTest, ReopeningStartsAFreshFile) {
     Trace::Event("after close");
     const std::vector<std::string> lines = ReadLines(file_);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(nlohmann::json::parse(lines[0])["kind"], "second");
+    EXPECT_EQ(engine::Json::parse(lines[0])["kind"], "second");
 }
 
 TEST_F(TraceTest, BytesThatAreNotUtf8DoNotBreakTheTrace) {
@@ -171,7 +171,7 @@ TEST_F(TraceTest, BytesThatAreNotUtf8DoNotBreakTheTrace) {
     Trace::Event("next");
     const std::vector<std::string> lines = ReadLines(file_);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(nlohmann::json::parse(lines[0])["message"], "name: An\xef\xbf\xbd");
+    EXPECT_EQ(engine::Json::parse(lines[0])["message"], "name: An\xef\xbf\xbd");
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_P(BotRoutingTest, ABotGoingForItsBridgeLeadsNoCrowdIntoItsTower) {
   // into its tower while that plan is the bridge are the strays.
   std::map<int, std::vector<std::pair<int, std::string>>> plans;
   for (const auto& plan : Traced("plan"))
-    if (plan.contains("decision")) plans[plan["team"].get<int>()].emplace_back(plan["frame"].get<int>(), plan["decision"]);
+    if (plan.contains("decision")) plans[plan["team"].get<int>()].emplace_back(plan["frame"].get<int>(), plan["decision"].get<std::string>());
   std::map<int, int> strays;
   for (const auto& led : Traced("follower_to_tower", "fromCrowd", true)) {
     const int team = led["team"].get<int>();

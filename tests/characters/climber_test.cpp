@@ -135,7 +135,7 @@ TEST_F(ClimberTest, ClimbingOntoAFloorStartsThatFloorsBridgeOfTheTeamAsWalkingOn
   ASSERT_EQ(leader().floor, stage_->floors[1]);
   EXPECT_TRUE(own.shouldPop);
   EXPECT_FALSE(rivals.shouldPop) << "only the arriving team's bridge";
-  const std::vector<nlohmann::json> started = Traced("bridge_started");
+  const std::vector<engine::Json> started = Traced("bridge_started");
   ASSERT_EQ(started.size(), startedBefore + 1);
   EXPECT_EQ(started.back().value("floor", -1), 1);
   EXPECT_EQ(started.back().value("team", -1), 0);

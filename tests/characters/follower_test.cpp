@@ -227,7 +227,7 @@ TEST_P(ThrownUpTest, AHumanThrownOntoTheTopFloorRejoinsItsCrowdThereAndFollowsIt
     EXPECT_EQ(body.velocity().magnitude(), 0) << "it stands still until its leader arrives";
     player_->leader->floor = &top;
     player_->ActivateFollowersOnTheSameFloor();
-    const std::vector<nlohmann::json> woken = Traced("followers_woken");
+    const std::vector<engine::Json> woken = Traced("followers_woken");
     ASSERT_EQ(woken.size(), 1u);
     EXPECT_EQ(woken[0].value("count", 0), 1) << "only the one on the leader's floor";
   }

@@ -67,8 +67,8 @@ class LeaderAIReplanningTest : public CrowdTest {
     wall.AddComponent<engine::BoxCollider>()->SetSize(size);
     return wall;
   }
-  std::vector<nlohmann::json> Plans(const std::string& reason) const {
-    std::vector<nlohmann::json> found;
+  std::vector<engine::Json> Plans(const std::string& reason) const {
+    std::vector<engine::Json> found;
     for (const auto& plan : Traced("plan"))
       if (plan.value("reason", "") == reason) found.push_back(plan);
     return found;

@@ -74,7 +74,7 @@ TEST_F(TeamTest, CountsAndWakesOnlyFollowersOnTheLeadersFloor) {
   team.ActivateFollowersOnTheSameFloor();
   EXPECT_EQ(away.phase(), Follower::Phase::Following);
   EXPECT_EQ(team.GetFollowerCountInCurrentFloor(), 1);
-  const std::vector<nlohmann::json> woken = Traced("followers_woken");
+  const std::vector<engine::Json> woken = Traced("followers_woken");
   ASSERT_EQ(woken.size(), 2u);
   EXPECT_EQ(woken[1].value("count", 0), 1) << "only the one on the leader's floor";
 }

@@ -49,6 +49,61 @@ INSTANTIATE_TEST_SUITE_P(
                                 static_cast<size_t>(engine::kMaxJsonDepth), "nested deeper than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Syntax, ParseJsonTest,
+    ::testing::Values(ParseCase{"Empty", "", 1, 1, "unexpected end of input; expected '[', '{', or a literal"},
+                      ParseCase{"TrailingComma", "[1,\n 2,]", 2, 4, "parsing value - unexpected ']'"},
+                      ParseCase{"MissingColon", "{\"a\" 1}", 1, 6, "parsing object separator - unexpected number literal; expected ':'"},
+                      ParseCase{"KeyNotAString", "{1: 2}", 1, 2, "parsing object key - unexpected number literal; expected string literal"},
+                      ParseCase{"UnclosedArray", "[1 2]", 1, 4, "parsing array - unexpected number literal; expected ']'"},
+                      ParseCase{"TwoValues", "{} {}", 1, 4, "unexpected '{'; expected end of input"},
+                      ParseCase{"LeadingZero", "01", 1, 2, "unexpected number literal; expected end of input"},
+                      ParseCase{"BadLiteral", "[tru]", 1, 5, "invalid literal; last read: 'tru]'"},
+                      ParseCase{"Comment", "// no\n{}", 1, 1, "invalid literal"},
+                      ParseCase{"BareMinus", "[-]", 1, 3, "expected digit after '-'"},
+                      ParseCase{"NoFraction", "1.", 1, 3, "expected digit after '.'"},
+                      ParseCase{"NoExponent", "1e+", 1, 4, "expected digit after exponent sign"},
+                      ParseCase{"UnclosedString", "\"abc", 1, 5, "missing closing quote"},
+                      ParseCase{"RawNewlineInString", "\"a\nb\"", 1, 3, "control character U+000A must be escaped"},
+                      ParseCase{"BadEscape", "\"\\x\"", 1, 3, "forbidden character after backslash"},
+                      ParseCase{"ShortUnicodeEscape", "\"\\u12\"", 1, 6, "must be followed by 4 hex digits"},
+                      ParseCase{"LoneLowSurrogate", "\"\\udc00\"", 1, 7, "surrogate"},
+                      ParseCase{"HighSurrogateAlone", "\"\\ud800x\"", 1, 8, "must be followed by U+DC00..U+DFFF"},
+                      ParseCase{"NotUtf8", "\"a\xff\"", 1, 3, "ill-formed UTF-8"},
+                      ParseCase{"OverlongUtf8", "\"\xc0\xaf\"", 1, 2, "ill-formed UTF-8"},
+                      ParseCase{"DeepInsideAnObject", std::string("{\"a\":").append(200, '['), 1, 5 + engine::kMaxJsonDepth,
+                                "nested deeper than"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  Json value;
+};
+
+class ReadJsonValueTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadJsonValueTest, ReadsAs) {
+  Json value;
+  const auto error = engine::ParseJson(GetParam().text, value);
+  ASSERT_FALSE(error) << error->Describe();
+  EXPECT_EQ(value.type(), GetParam().value.type()) << value;
+  EXPECT_EQ(value, GetParam().value) << value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Good, ReadJsonValueTest,
+    ::testing::Values(ReadCase{"WholeIsUnsigned", "5", Json(5u)}, ReadCase{"NegativeIsSigned", "-5", Json(-5)},
+                      ReadCase{"FractionIsReal", "5.0", Json(5.0)}, ReadCase{"ExponentIsReal", "1E2", Json(100.0)},
+                      ReadCase{"BeyondIntegersIsReal", "18446744073709551616", Json(1.8446744073709552e19)},
+                      ReadCase{"UnderflowIsZero", "1e-400", Json(0.0)},
+                      ReadCase{"Escapes", R"("\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00")", Json("\"\\/\b\f\n\r\té😀")},
+                      ReadCase{"LastOfATwiceGivenName", R"({"a": 1, "b": 2, "a": 3})", Json{{"a", 3}, {"b", 2}}},
+                      ReadCase{"ByteOrderMark", "\xEF\xBB\xBF {\"a\": [true, false, null]}\r\n",
+                               Json{{"a", Json::array({true, false, nullptr})}}},
+                      ReadCase{"EmptyOnes", "[[], {}, \"\"]", Json::array({Json::array(), Json::object(), ""})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ParseJson, NestingUpToTheLimitAndBracketsInStringsAreFine) {
   Json value;
   EXPECT_EQ(engine::ParseJson(Nested(engine::kMaxJsonDepth), value), std::nullopt);

@@ -13,27 +13,28 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "fuzz/fuzz_targets.h"
 
 namespace {
 
 const fuzz::Target* target = nullptr;
-std::map<int, long long> jsonDefects;  // exception id -> inputs that threw it
+std::map<std::string, long long> jsonDefects;  // exception message -> inputs that threw it
 
 void ReportJsonDefects() {
-  for (const auto& [id, count] : jsonDefects)
-    std::fprintf(stderr, "race_fuzz: JSON library exception %d escaped a loader on %lld inputs\n", id, count);
+  for (const auto& [message, count] : jsonDefects)
+    std::fprintf(stderr, "race_fuzz: JSON exception \"%s\" escaped a loader on %lld inputs\n", message.c_str(), count);
 }
 
-void NoteJsonDefect(const nlohmann::json::exception& error, std::string_view input) {
-  if (jsonDefects[error.id]++ > 0) return;
+void NoteJsonDefect(const engine::JsonError& error, std::string_view input) {
+  if (jsonDefects[error.what()]++ > 0) return;
   std::fprintf(stderr, "race_fuzz: JSON reading defect: %s\n", error.what());
   const char* folder = std::getenv("RACE_FUZZ_JSON_DEFECTS");
   if (folder == nullptr) return;
   std::filesystem::create_directories(folder);
-  const std::filesystem::path file = std::filesystem::path(folder) / ("exception-" + std::to_string(error.id));
+  const std::filesystem::path file =
+      std::filesystem::path(folder) / ("exception-" + std::to_string(jsonDefects.size()));
   std::ofstream(file, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
 }
 
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   try {
     target->run(input);
-  } catch (const nlohmann::json::exception& error) {
+  } catch (const engine::JsonError& error) {
     NoteJsonDefect(error, input);
   }
   return 0;

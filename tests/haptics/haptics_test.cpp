@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/base/trace.h"
 #include "platform/haptics/haptics.h"
@@ -43,7 +43,7 @@ class HapticsTest : public testing::Test {
     Haptics::SetEnabled(true);
   }
   std::vector<HapticType> felt_;
-  std::vector<nlohmann::json> trace_;
+  std::vector<engine::Json> trace_;
 };
 
 class HapticGate : public HapticsTest, public testing::WithParamInterface<HapticCase> {};

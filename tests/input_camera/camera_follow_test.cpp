@@ -136,7 +136,7 @@ TEST_F(CameraFollowTest, ClimbingDropsTheCameraAndPullsItBackUntilTheClimbEnds) 
   Wait(3);
   EXPECT_LT(engine::Vector3::Distance(CameraAt(), kLeaderAt + kOffset), 1e-3f);
   std::vector<std::string> phases;
-  for (const auto& line : Traced("camera")) phases.push_back(line["phase"]);
+  for (const auto& line : Traced("camera")) phases.push_back(line["phase"].get<std::string>());
   EXPECT_EQ(phases, (std::vector<std::string>{"follow", "climb", "follow"}));
 }
 

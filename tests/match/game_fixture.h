@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "scene/world_fixture.h"
 #include "platform/services/prefs/memory_settings_backend.h"
@@ -38,18 +38,18 @@ class GameTest : public WorldTest {
   const std::vector<int>& loads() const { return loads_; }
 
   // Trace lines of a kind, optionally only those whose field holds the value.
-  std::vector<nlohmann::json> Traced(const std::string& kind, const std::string& field = "",
-                                     const nlohmann::json& value = nullptr) const {
-    std::vector<nlohmann::json> found;
+  std::vector<engine::Json> Traced(const std::string& kind, const std::string& field = "",
+                                     const engine::Json& value = nullptr) const {
+    std::vector<engine::Json> found;
     for (const auto& line : trace_)
-      if (line.value("kind", "") == kind && (field.empty() || line.value(field, nlohmann::json()) == value))
+      if (line.value("kind", "") == kind && (field.empty() || line.value(field, engine::Json()) == value))
         found.push_back(line);
     return found;
   }
   void ClearTrace() { trace_.clear(); }
 
  private:
-  std::vector<nlohmann::json> trace_;
+  std::vector<engine::Json> trace_;
   std::map<int, SceneBuilder> scenes_;
   std::vector<int> loads_;
 };

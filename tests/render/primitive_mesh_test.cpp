@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <map>
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 #include <string>
 #include <tuple>
 
@@ -128,7 +128,7 @@ class BadMesh : public ::testing::TestWithParam<BadMeshCase> {};
 
 TEST_P(BadMesh, IsRefusedWithThePlace) {
   std::string error;
-  EXPECT_EQ(Mesh::FromJson(nlohmann::json::parse(GetParam().json), "models/x.json", error), nullptr);
+  EXPECT_EQ(Mesh::FromJson(engine::Json::parse(GetParam().json), "models/x.json", error), nullptr);
   EXPECT_NE(error.find("models/x.json"), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().where), std::string::npos) << error;
 }
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Mesh, FileWithoutNormalsGetsFaceNormals) {
   std::string error;
-  auto mesh = Mesh::FromJson(nlohmann::json::parse(R"({"vertices": [[0,0,0],[0,0,1],[1,0,0]], "indices": [0,1,2]})"),
+  auto mesh = Mesh::FromJson(engine::Json::parse(R"({"vertices": [[0,0,0],[0,0,1],[1,0,0]], "indices": [0,1,2]})"),
                              "tri", error);
   ASSERT_TRUE(mesh) << error;
   for (const auto& v : mesh->vertices) EXPECT_NEAR(v.normal.y, 1, 1e-5f);

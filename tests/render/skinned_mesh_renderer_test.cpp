@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 #include <string>
 
 #include "scene/world_fixture.h"
@@ -22,7 +22,7 @@ constexpr const char* kRig = R"({
 
 std::shared_ptr<const Rig> TestRig() {
   std::string error;
-  auto rig = Rig::FromJson(nlohmann::json::parse(kRig), "rig.json", error);
+  auto rig = Rig::FromJson(engine::Json::parse(kRig), "rig.json", error);
   EXPECT_TRUE(rig) << error;
   return rig;
 }
@@ -94,7 +94,7 @@ class BadRig : public ::testing::TestWithParam<BadRigCase> {};
 
 TEST_P(BadRig, IsRefusedWithThePlace) {
   std::string error;
-  EXPECT_EQ(Rig::FromJson(nlohmann::json::parse(GetParam().json), "models/bad.json", error), nullptr);
+  EXPECT_EQ(Rig::FromJson(engine::Json::parse(GetParam().json), "models/bad.json", error), nullptr);
   EXPECT_NE(error.find("models/bad.json"), std::string::npos) << error;
   EXPECT_NE(error.find(GetParam().where), std::string::npos) << error;
 }

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json_reader.h"
 
 #include "platform/base/debug_log.h"
 #include "platform/services/prefs/file_settings_backend.h"
@@ -94,8 +94,8 @@ TEST_F(StoredSettingsFileTest, ValuesSurviveIntoAFreshBackendWithoutSave) {
     StoredSettings::SetString("playerName", "Ann");
     StoredSettings::SetInt("negative", -2147483647 - 1);
 
-    EXPECT_EQ(nlohmann::json::parse(ReadFile(file_)),
-              (nlohmann::json{{"levelCount", 3}, {"playerName", "Ann"}, {"negative", -2147483647 - 1}}));
+    EXPECT_EQ(engine::Json::parse(ReadFile(file_)),
+              (engine::Json{{"levelCount", 3}, {"playerName", "Ann"}, {"negative", -2147483647 - 1}}));
     StoredSettings::UseBackend(std::make_unique<MemorySettingsBackend>());
     UseFile();
     EXPECT_EQ(StoredSettings::GetInt("levelCount"), 3);
@@ -301,7 +301,7 @@ TEST_F(StoredSettingsFileTest, SymlinkIsWrittenThroughAndKept) {
     StoredSettings::SetInt("levelCount", 5);
 
     EXPECT_TRUE(fs::is_symlink(file_));
-    EXPECT_EQ(nlohmann::json::parse(ReadFile(real)), (nlohmann::json{{"levelCount", 5}}));
+    EXPECT_EQ(engine::Json::parse(ReadFile(real)), (engine::Json{{"levelCount", 5}}));
 }
 
 TEST_F(StoredSettingsFileTest, UnreadableFileIsLeftAloneSoItsLevelSurvives) {
@@ -375,7 +375,8 @@ TEST_F(StoredSettingsFileTest, TwoGamesSavingToOneFileNeverBreakIt) {
     for (int save = 0; save < kSaves; ++save) {
         failures += backend.StoreAll({{"levelCount", save + 1}, {"game", other == 0 ? 1 : 2}}).ok ? 0 : 1;
         if (other != 0) {
-            const auto parsed = nlohmann::json::parse(ReadFile(file_), nullptr, false);
+            engine::Json parsed;
+            engine::ParseJson(ReadFile(file_), parsed);
             failures += parsed.is_object() && parsed.contains("levelCount") ? 0 : 1;
         }
     }

@@ -1,7 +1,7 @@
 #include "platform/animation/animation_assets.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/data/assets.h"
 #include "platform/data/json_file.h"
@@ -28,7 +28,7 @@ std::shared_ptr<const AnimationClip> LoadAnimationClip(const std::string& name, 
   auto& clips = TheLoaded().clips;
   const std::string path = PathOf(name);
   if (auto found = clips.find(path); found != clips.end()) return found->second;
-  nlohmann::json data;
+  engine::Json data;
   if (!ReadJsonFile(path, data, error)) return nullptr;
   std::shared_ptr<const AnimationClip> clip = AnimationClip::FromJson(data, name, path, error);
   if (clip) clips.emplace(path, clip);
@@ -39,7 +39,7 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(const std::stri
   auto& controllers = TheLoaded().controllers;
   const std::string path = PathOf(name);
   if (auto found = controllers.find(path); found != controllers.end()) return found->second;
-  nlohmann::json data;
+  engine::Json data;
   if (!ReadJsonFile(path, data, error)) return nullptr;
   std::shared_ptr<const AnimatorController> controller =
       AnimatorController::FromJson(data, path, &LoadAnimationClip, error);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/data/plain_data.h"
 
@@ -90,7 +90,7 @@ struct FieldCodec<KeyEntry> {
   }
 };
 
-std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& data, const std::string& name,
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const engine::Json& data, const std::string& name,
                                                        const std::string& source, std::string& error) {
   auto clip = std::make_shared<AnimationClip>();
   clip->name = name;

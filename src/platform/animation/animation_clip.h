@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/base/json/json_fwd.h"
 
 #include "platform/base/math/quaternion.h"
 #include "platform/base/math/vector.h"
@@ -36,7 +36,7 @@ struct AnimationClip {
   // Clip time for a playing time: wrapped when looping, held at the ends otherwise.
   float LocalTime(float playingTime) const;
 
-  static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& data, const std::string& name,
+  static std::shared_ptr<AnimationClip> FromJson(const engine::Json& data, const std::string& name,
                                                  const std::string& source, std::string& error);
 };
 

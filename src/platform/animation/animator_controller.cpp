@@ -1,6 +1,6 @@
 #include "platform/animation/animator_controller.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ int AnimatorController::StateIndex(std::string_view stateName) const {
   return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& data,
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const engine::Json& data,
                                                                  const std::string& source, ClipLoader loadClip,
                                                                  std::string& error) {
   auto fail = [&](const std::string& where, const std::string& what) -> std::shared_ptr<AnimatorController> {

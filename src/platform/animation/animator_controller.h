@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/base/json/json_fwd.h"
 
 #include "platform/animation/animation_clip.h"
 #include "platform/base/interned_name.h"
@@ -59,7 +59,7 @@ struct AnimatorController {
 
   // loadClip turns a clip name into a clip, or null with error set.
   using ClipLoader = std::shared_ptr<const AnimationClip> (*)(const std::string& name, std::string& error);
-  static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& data, const std::string& source,
+  static std::shared_ptr<AnimatorController> FromJson(const engine::Json& data, const std::string& source,
                                                       ClipLoader loadClip, std::string& error);
 };
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/data/plain_data.h"
 
@@ -310,7 +310,7 @@ float AudioClip::length() const {
   return sampleRate_ > 0 ? static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_) : 0.f;
 }
 
-ClipOrError ClipFromRecipe(std::string name, const nlohmann::json& recipe, std::string_view sourceName) {
+ClipOrError ClipFromRecipe(std::string name, const engine::Json& recipe, std::string_view sourceName) {
   std::shared_ptr<const AudioClip> clip;
   const auto failure = ReadPlainData(std::string(sourceName), [&](FieldReader& reader) {
     Recipe entry;

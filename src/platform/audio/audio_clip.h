@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/base/json/json_fwd.h"
 
 namespace engine {
 
@@ -65,6 +65,6 @@ using ClipOrError = std::variant<std::shared_ptr<const AudioClip>, std::string>;
 // its exact bar length). Unknown fields are refused. Errors name the source and the place,
 // as scene files do: "pop.json: tones[0].wave: expected one of "sine", "square",
 // "triangle", "saw", "noise", got "sinus"".
-ClipOrError ClipFromRecipe(std::string name, const nlohmann::json& recipe, std::string_view sourceName);
+ClipOrError ClipFromRecipe(std::string name, const engine::Json& recipe, std::string_view sourceName);
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/data/json_file.h"
 #include "platform/base/files/regular_file.h"
@@ -34,7 +34,7 @@ std::vector<std::string> AudioClips::LoadFolder(const std::filesystem::path& fol
       errors.push_back(source + ": " + *read.error);
       continue;
     }
-    nlohmann::json recipe;
+    engine::Json recipe;
     if (const auto error = ParseJson(read.text, recipe)) {
       errors.push_back(source + ": " + error->Describe());
       continue;

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include <nlohmann/json.hpp>
 
 #include "platform/base/debug_log.h"
 #include "platform/base/files/regular_file.h"
+#include "platform/base/json/json.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ struct TraceState {
     std::FILE* file = nullptr;
     std::filesystem::path path;
     Trace::Clock clock;
-    std::vector<nlohmann::json>* testSink = nullptr;
+    std::vector<Json>* testSink = nullptr;
     bool failed = false;
 };
 
@@ -79,14 +79,14 @@ bool Trace::IsOpen() { return State().file != nullptr; }
 
 void Trace::SetClock(Clock clock) { State().clock = std::move(clock); }
 
-void Trace::CaptureForTests(std::vector<nlohmann::json>* sink) { State().testSink = sink; }
+void Trace::CaptureForTests(std::vector<Json>* sink) { State().testSink = sink; }
 
 bool Trace::IsRecording() {
     const TraceState& state = State();
     return state.file != nullptr || state.testSink != nullptr;
 }
 
-void TraceValue::WriteTo(nlohmann::json& out) const {
+void TraceValue::WriteTo(Json& out) const {
     switch (kind_) {
         case Kind::Null: out = nullptr; return;
         case Kind::Bool: out = number_.boolean; return;
@@ -102,30 +102,30 @@ void TraceValue::WriteTo(nlohmann::json& out) const {
 
 namespace {
 
-void Write(std::string_view kind, const nlohmann::json& fields) {
+void Write(std::string_view kind, const Json& fields) {
     TraceState& state = State();
     const auto [time, frame] = state.clock ? state.clock() : std::pair<double, long long>{0.0, 0};
 
-    // Ordered so a line reads t, frame, kind first whatever the fields are called.
-    nlohmann::ordered_json line;
-    line["t"] = time;
-    line["frame"] = frame;
-    line["kind"] = std::string(kind);
+    // A line reads t, frame, kind first whatever the fields are called, then the fields
+    // in name order. Bytes that are not UTF-8 (paths, player names) are written as U+FFFD.
+    std::string text = "{\"t\":" + Json(time).dump() + ",\"frame\":" + Json(frame).dump() +
+                       ",\"kind\":" + Json(kind).dump();
+    const auto add = [&text](std::string_view key, const Json& value) {
+        text += ',';
+        text += Json(key).dump();
+        text += ':';
+        text += value.dump();
+    };
     if (fields.is_object()) {
         for (const auto& [key, value] : fields.items()) {
-            if (key != "t" && key != "frame" && key != "kind") {
-                line[key] = value;
-            }
+            if (key != "t" && key != "frame" && key != "kind") add(key, value);
         }
     } else if (!fields.is_null()) {
-        line["value"] = fields;
+        add("value", fields);
     }
-
-    // Log lines may carry bytes that are not UTF-8 (paths, player names); replacing them
-    // keeps the line instead of throwing out of the logger.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text += '}';
     if (state.testSink != nullptr) {
-        state.testSink->push_back(nlohmann::json::parse(text));
+        state.testSink->push_back(Json::parse(text));
     }
     if (state.file != nullptr) {
         const bool written = std::fputs(text.c_str(), state.file) >= 0 && std::fputc('\n', state.file) != EOF &&
@@ -148,7 +148,7 @@ void Trace::Event(std::string_view kind, std::initializer_list<TraceField> field
         return;
     }
     // A JSON object keeps its names in order, as the line lists them.
-    nlohmann::json object = nlohmann::json::object();
+    Json object = Json::object();
     for (const TraceField& field : fields) {
         const std::string key(field.key);
         if (object.contains(key)) {
@@ -159,7 +159,7 @@ void Trace::Event(std::string_view kind, std::initializer_list<TraceField> field
     Write(kind, object);
 }
 
-void Trace::Event(std::string_view kind, const nlohmann::json& fields) {
+void Trace::Event(std::string_view kind, const Json& fields) {
     if (!IsRecording()) {
         return;
     }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/base/json/json_fwd.h"
 
 #include "platform/base/math/vector.h"
 
@@ -36,10 +36,10 @@ public:
     // Written as the array [x, y, z].
     TraceValue(const Vector3& point) : kind_(Kind::Point), point_(point) {}
     TraceValue(const std::vector<int>& list) : kind_(Kind::IntegerList), list_(&list) {}
-    TraceValue(const nlohmann::json& value) : kind_(Kind::Json), json_(&value) {}
+    TraceValue(const Json& value) : kind_(Kind::Json), json_(&value) {}
 
-    // The value as JSON, the same as nlohmann would make of what the call site holds.
-    void WriteTo(nlohmann::json& out) const;
+    // The value as JSON, of the kind the call site holds (an int stays a whole number).
+    void WriteTo(Json& out) const;
 
 private:
     enum class Kind : uint8_t { Null, Bool, Integer, Unsigned, Real, Text, Point, IntegerList, Json };
@@ -53,7 +53,7 @@ private:
     std::string_view text_;
     Vector3 point_;
     const std::vector<int>* list_ = nullptr;
-    const nlohmann::json* json_ = nullptr;
+    const Json* json_ = nullptr;
 };
 
 struct TraceField {
@@ -85,14 +85,14 @@ public:
     // A name given twice keeps its first value.
     static void Event(std::string_view kind, std::initializer_list<TraceField> fields = {});
     // `fields` should be an object; any other value is recorded under "value".
-    static void Event(std::string_view kind, const nlohmann::json& fields);
+    static void Event(std::string_view kind, const Json& fields);
 
     // An empty clock reads as time 0, frame 0.
     static void SetClock(Clock clock);
 
     // While a sink is set every event is also appended to it (whether or not a file is
     // open); nullptr ends the capture.
-    static void CaptureForTests(std::vector<nlohmann::json>* sink);
+    static void CaptureForTests(std::vector<Json>* sink);
 };
 
 }  // namespace engine

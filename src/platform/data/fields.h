@@ -44,13 +44,10 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "platform/base/json/json.h"
 #include "platform/scene/component_registry.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
 
 class FieldReader;
 class FieldWriter;

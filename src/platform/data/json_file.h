@@ -1,30 +1,13 @@
 #pragma once
-// The one way the game turns JSON text into values. Every failure is a message with the
-// line and column it was found at: a syntax error, a number out of range (1e400), or
-// nesting deeper than any file of ours needs (which would otherwise exhaust the stack of
-// whatever walks the value). No library exception leaves these calls.
-#include <nlohmann/json.hpp>
-#include <optional>
+// Reading a JSON file: the file's name and the place in it on every failure.
 #include <string>
-#include <string_view>
+
+#include "platform/base/json/json.h"
+#include "platform/base/json/json_reader.h"
 
 namespace engine {
 
-// Objects and arrays inside each other; the deepest shipped file needs a few dozen.
-inline constexpr int kMaxJsonDepth = 128;
-
-struct JsonSyntaxError {
-  size_t line = 1;
-  size_t column = 1;
-  std::string what;
-  // "line L, column C: what"
-  std::string Describe() const;
-};
-
-// The value of the whole text, or where and why it does not parse.
-std::optional<JsonSyntaxError> ParseJson(std::string_view text, nlohmann::json& out);
-
 // False, with error "<path>: ..." naming the place, when the file is missing or does not parse.
-bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& error);
+bool ReadJsonFile(const std::string& path, Json& out, std::string& error);
 
 }  // namespace engine

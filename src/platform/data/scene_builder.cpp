@@ -515,7 +515,7 @@ std::optional<LoadError> Guarded(const std::function<void()>& load, const std::s
     return std::nullopt;
   } catch (const LoadFailure& failure) {
     return failure.message;
-  } catch (const Json::exception&) {
+  } catch (const JsonError&) {
     // Every value is checked by kind before use; this is the net under that, kept terse
     // rather than printing the library's text.
     return file + ": a value of an unexpected kind";

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <map>
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/base/math/mathf.h"
 
@@ -242,7 +242,7 @@ std::shared_ptr<const Mesh> Mesh::Primitive(std::string_view name) {
   return found == primitives.end() ? nullptr : found->second;
 }
 
-std::shared_ptr<Mesh> Mesh::FromJson(const nlohmann::json& data, const std::string& source,
+std::shared_ptr<Mesh> Mesh::FromJson(const engine::Json& data, const std::string& source,
                                      std::string& error) {
   auto fail = [&](const std::string& where, const std::string& what) -> std::shared_ptr<Mesh> {
     error = source + ": " + where + ": " + what;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/base/json/json_fwd.h"
 
 #include "platform/base/math/vector.h"
 
@@ -50,7 +50,7 @@ struct Mesh {
 
   // {"vertices": [[x,y,z, nx,ny,nz, u,v], ...], "indices": [...]}; a missing normal list
   // entry is computed per face. Null with error naming the place on bad input.
-  static std::shared_ptr<Mesh> FromJson(const nlohmann::json& data, const std::string& source,
+  static std::shared_ptr<Mesh> FromJson(const engine::Json& data, const std::string& source,
                                         std::string& error);
 };
 

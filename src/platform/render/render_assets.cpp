@@ -1,7 +1,7 @@
 #include "platform/render/render_assets.h"
 
 #include <map>
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/data/assets.h"
 #include "platform/data/json_file.h"
@@ -30,7 +30,7 @@ std::shared_ptr<const Mesh> LoadMeshAsset(const std::string& name, std::string& 
   auto& meshes = TheLoaded().meshes;
   if (auto found = meshes.find(name); found != meshes.end()) return found->second;
   const std::string path = Assets::Root() + "/" + name;
-  nlohmann::json data;
+  engine::Json data;
   if (!ReadJsonFile(path, data, error)) return nullptr;
   std::shared_ptr<const Mesh> mesh = Mesh::FromJson(data, path, error);
   if (mesh) meshes.emplace(name, mesh);
@@ -41,7 +41,7 @@ std::shared_ptr<const Rig> LoadRigAsset(const std::string& name, std::string& er
   auto& rigs = TheLoaded().rigs;
   if (auto found = rigs.find(name); found != rigs.end()) return found->second;
   const std::string path = Assets::Root() + "/" + name;
-  nlohmann::json data;
+  engine::Json data;
   if (!ReadJsonFile(path, data, error)) return nullptr;
   std::shared_ptr<const Rig> rig = Rig::FromJson(data, path, error);
   if (rig) rigs.emplace(name, rig);

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/data/plain_data.h"
 #include "platform/render/mesh.h"
@@ -44,7 +44,7 @@ struct RigEntry {
 
 }  // namespace
 
-std::shared_ptr<Rig> Rig::FromJson(const nlohmann::json& data, const std::string& source, std::string& error) {
+std::shared_ptr<Rig> Rig::FromJson(const engine::Json& data, const std::string& source, std::string& error) {
   auto rig = std::make_shared<Rig>();
   rig->name = source;
   const auto failure = ReadPlainData(source, [&](FieldReader& reader) {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/base/json/json_fwd.h"
 
 #include "platform/base/math/matrix.h"
 #include "platform/base/math/quaternion.h"
@@ -42,7 +42,7 @@ struct Rig {
 
   // {"bones": [{"name", "parent" (name or null), "position", "rotation" (Euler)}],
   //  "parts": [{"bone", "mesh", "position", "rotation", "scale", "shade"}]}
-  static std::shared_ptr<Rig> FromJson(const nlohmann::json& data, const std::string& source, std::string& error);
+  static std::shared_ptr<Rig> FromJson(const engine::Json& data, const std::string& source, std::string& error);
 };
 
 // One bone's pose relative to its parent.

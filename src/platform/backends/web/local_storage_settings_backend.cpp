@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json_reader.h"
 
 #include "platform/base/debug_log.h"
 
@@ -55,8 +55,8 @@ std::optional<std::string> ReadKey(const char* key) {
 
 // The values, or what is wrong with the stored text.
 std::variant<SettingsMap, std::string> Parse(const std::string& text) {
-  const nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded()) return std::string("is not valid JSON");
+  engine::Json document;
+  if (engine::ParseJson(text, document)) return std::string("is not valid JSON");
   if (!document.is_object()) return std::string("is not a JSON object");
   SettingsMap values;
   for (const auto& [key, value] : document.items()) {
@@ -87,7 +87,7 @@ class LocalStorageSettingsBackend final : public StoredSettingsBackend {
   }
 
   SettingsStoreResult StoreAll(const SettingsMap& values) override {
-    nlohmann::json document = nlohmann::json::object();
+    engine::Json document = engine::Json::object();
     for (const auto& entry : values) {
       std::visit([&](const auto& value) { document[entry.first] = value; }, entry.second);
     }

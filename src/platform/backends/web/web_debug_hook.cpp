@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/services/app_events.h"
 #include "platform/services/debug_actions.h"
@@ -30,8 +30,8 @@ namespace {
 
 constexpr std::size_t kKeptTraceLines = 64;
 
-std::vector<nlohmann::json>& TraceWindow() {
-  static std::vector<nlohmann::json> lines;
+std::vector<engine::Json>& TraceWindow() {
+  static std::vector<engine::Json> lines;
   return lines;
 }
 
@@ -42,7 +42,7 @@ std::vector<std::string>& QueuedActions() {
 
 // Where a control lands on the screen, [x, y, width, height] in drawable pixels from
 // the top left, so a test can tap it without knowing the layout.
-nlohmann::json RectOf(const Component& control) {
+engine::Json RectOf(const Component& control) {
   const RectLayout* layout = control.GetComponent<RectLayout>();
   if (layout == nullptr) return nullptr;
   const UiRect r = layout->screenRect();
@@ -124,7 +124,7 @@ FrameWorkWindow& FrameWork() {
   return window;
 }
 
-nlohmann::json FrameWorkReport() {
+engine::Json FrameWorkReport() {
   const FrameWorkWindow& window = FrameWork();
   double sum = 0, longest = 0;
   for (size_t i = 0; i < window.filled; ++i) {
@@ -165,7 +165,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* race_debug_snapshot() {
   using namespace engine;
   static std::string text;
   World& world = World::Current();
-  nlohmann::json joysticks = nlohmann::json::array();
+  engine::Json joysticks = engine::Json::array();
   for (const DynamicJoystick* stick : world.FindObjectsOfType<DynamicJoystick>()) {
     joysticks.push_back({{"name", stick->gameObject().name()},
                          {"horizontal", stick->Horizontal()},
@@ -173,23 +173,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* race_debug_snapshot() {
                          {"held", stick->isHeld()},
                          {"rect", RectOf(*stick)}});
   }
-  nlohmann::json buttons = nlohmann::json::array();
+  engine::Json buttons = engine::Json::array();
   for (const Button* button : world.FindObjectsOfType<Button>()) {
     buttons.push_back({{"name", button->gameObject().name()}, {"rect", RectOf(*button)}});
   }
-  nlohmann::json inputFields = nlohmann::json::array();
+  engine::Json inputFields = engine::Json::array();
   for (const InputField* field : world.FindObjectsOfType<InputField>()) {
     inputFields.push_back({{"name", field->gameObject().name()},
                            {"text", field->text()},
                            {"focused", field->isFocused()},
                            {"rect", RectOf(*field)}});
   }
-  nlohmann::json texts = nlohmann::json::array();
+  engine::Json texts = engine::Json::array();
   for (const Text* shown : world.FindObjectsOfType<Text>()) {
     texts.push_back({{"path", PathOf(shown->transform())}, {"text", shown->text}});
   }
   TrimWebDebugTrace();
-  const nlohmann::json snapshot = {
+  const engine::Json snapshot = {
       {"frame", Time::frameCount()},
       {"scene", world.activeSceneIndex()},
       {"screen", {Screen::width(), Screen::height()}},
@@ -203,7 +203,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* race_debug_snapshot() {
       {"frameWork", FrameWorkReport()},
       {"trace", TraceWindow()},
   };
-  // Player names may carry bytes that are not UTF-8: replace them rather than throw.
-  text = snapshot.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  text = snapshot.dump();
   return text.c_str();
 }

@@ -17,7 +17,7 @@
 #include <utility>
 #include <variant>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/data/json_file.h"
 #include "platform/base/debug_log.h"
@@ -80,7 +80,7 @@ struct ParsedSettings {
     std::vector<std::string> badValues;
 };
 
-std::optional<int> AsStoredInt(const nlohmann::json& value) {
+std::optional<int> AsStoredInt(const engine::Json& value) {
     if (value.is_number_unsigned()) {
         const auto v = value.get<std::uint64_t>();
         if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
@@ -93,7 +93,7 @@ std::optional<int> AsStoredInt(const nlohmann::json& value) {
 
 // Returns the reason the text is not a stored-settings file at all, or what it holds.
 std::variant<ParsedSettings, std::string> ParseSettings(const std::string& text) {
-    nlohmann::json document;
+    engine::Json document;
     if (const auto error = ParseJson(text, document)) return "is not valid JSON (" + error->Describe() + ")";
     if (!document.is_object()) {
         return std::string("is not a JSON object (found ") + document.type_name() + ")";
@@ -423,14 +423,14 @@ SettingsStoreResult FileSettingsBackend::StoreAll(const SettingsMap& values) {
         return {false, target.string() + " " + *problem + "; not saving over it"};
     }
 
-    nlohmann::json document = nlohmann::json::object();
+    engine::Json document = engine::Json::object();
     for (const auto& entry : values) {
         const std::string& key = entry.first;
         std::visit([&document, &key](const auto& v) { document[key] = v; }, entry.second);
     }
     // Text the player typed may not be valid UTF-8; replacing bad bytes keeps the save.
     const std::string text =
-        document.dump(kJsonIndent, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        document.dump(kJsonIndent) + "\n";
 
     const std::filesystem::path folder = target.parent_path();
     std::error_code folderError;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "platform/base/json/json.h"
 
 #include "platform/data/json_file.h"
 #include "platform/data/plain_data.h"
@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 // Hours of recorded input fit in far less; more is not a script.
 constexpr std::size_t kMaxScriptBytes = 64 * 1024 * 1024;
