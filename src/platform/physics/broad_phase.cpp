@@ -285,6 +285,13 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
       if (spans_[i] != kFewCells) isLarge_[i] = 1;
       continue;
     }
+    // Most of a settled crowd: a box with a body that kept its box and its filter stays
+    // filed under the cells it had.
+    if (filters[i].hasBody && filters[i].inUse && isMoving_[i] && lastUse_[i] == kWithBody &&
+        std::memcmp(&lastBoxes_[i], &box, sizeof box) == 0 && movingGroup_[i] == GroupOf(filters[i])) {
+      withBody_.push_back(i);
+      continue;
+    }
     bool wantsMoving = false;
     if (filters[i].inUse) {
       if (filters[i].hasBody) withBody_.push_back(i);
@@ -348,7 +355,7 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   // Two moving boxes whose groups may pair.
   const auto tryMoving = [&](uint64_t cell, uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
-    if (Overlaps(boxes[a], boxes[b]) && FirstSharedCell(ranges_[a], ranges_[b]) == cell) cellPairs_.push_back({cell, a, b});
+    if (Overlaps(boxes[a], boxes[b]) && FirstSharedCell(ranges_[a], ranges_[b]) == cell) cellPairs_.push_back({a, b});
   };
   // A moving box against a static one whose filters may pair: the filters are asked once
   // for a whole group of moving boxes, in the order of the boxes' places, as a pair is.
@@ -361,8 +368,10 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
     first = run ? run->first : 0;
     count = run ? run->count : 0;
   };
+  pairRuns_.clear();
   for (MovingCell& moving : movingCells_) {
     const uint64_t cell = moving.cell;
+    const uint32_t firstPair = static_cast<uint32_t>(cellPairs_.size());
     if (moving.staticVersion != staticVersion_) {
       runIn(smallGrid_, smallIndex_, cell, moving.smallFirst, moving.smallCount);
       runIn(largeGrid_, largeIndex_, cell, moving.largeFirst, moving.largeCount);
@@ -391,7 +400,7 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
         for (uint32_t i = start; i < ends[g]; ++i) {
           const uint32_t box = inCell[i];
           if ((box < s->box ? boxFirst : stillFirst) && meetsStatic(cell, box, s->box))
-            cellPairs_.push_back({cell, std::min(box, s->box), std::max(box, s->box)});
+            cellPairs_.push_back({std::min(box, s->box), std::max(box, s->box)});
         }
       }
       for (auto s = bigFirst; s != bigLast; ++s) {
@@ -403,13 +412,18 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
         }
       }
     }
+    const uint32_t pairCount = static_cast<uint32_t>(cellPairs_.size()) - firstPair;
+    if (pairCount > 0) pairRuns_.push_back({cell, firstPair, pairCount});
   }
-  // Cell by cell, then by box: the order of one sorted grid of every box.
-  std::sort(cellPairs_.begin(), cellPairs_.end(), [](const CellPair& x, const CellPair& y) {
-    if (x.cell != y.cell) return x.cell < y.cell;
-    return x.a != y.a ? x.a < y.a : x.b < y.b;
-  });
-  for (const CellPair& found : cellPairs_) pairs.emplace_back(found.a, found.b);
+  // Cell by cell, then by box: the order of one sorted grid of every box. A cell's pairs
+  // come out together and each cell once, so the cells are put in order, then each
+  // cell's few pairs, rather than sorting every pair against every other.
+  std::sort(pairRuns_.begin(), pairRuns_.end(), [](const PairRun& x, const PairRun& y) { return x.cell < y.cell; });
+  for (const PairRun& run : pairRuns_) {
+    const auto first = cellPairs_.begin() + run.first, last = first + run.count;
+    std::sort(first, last, [](const CellPair& x, const CellPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    for (auto found = first; found != last; ++found) pairs.emplace_back(found->a, found->b);
+  }
 
   // Large boxes come after, each in rising order with the boxes it meets, later ones with
   // a body included; they are mostly the static stage, which can meet only boxes with a

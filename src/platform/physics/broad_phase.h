@@ -51,9 +51,14 @@ class BroadPhase {
       return a.cell != b.cell ? a.cell < b.cell : a.box < b.box;
     }
   };
+  // A pair found in a cell, kept with that cell's other pairs.
   struct CellPair {
-    uint64_t cell;
     uint32_t a, b;
+  };
+  // Where one cell's pairs lie in cellPairs_.
+  struct PairRun {
+    uint64_t cell;
+    uint32_t first, count;
   };
 
   // A box of the large grid against a box with a body that shares one of its cells.
@@ -125,6 +130,7 @@ class BroadPhase {
   void RemoveMoving(uint32_t box);
 
   std::vector<CellPair> cellPairs_;
+  std::vector<PairRun> pairRuns_;
   std::vector<LargePair> largePairs_;
   std::vector<CellRange> ranges_;  // of each box in use, this call
   // Boxes with a body, and static ones on the move, by cell; a box stays filed under the
