@@ -386,16 +386,20 @@ void PhysicsScene::SolveVelocities(float dt) {
 }
 
 void PhysicsScene::CorrectPositions() {
-  auto moved = [this](int body) { return body >= 0 ? states_[body].position - states_[body].start : Vector3::zero(); };
+  // As in the velocity rounds, a side without a body reads as a still state that does not move.
+  const BodyState still;
+  const auto stateOf = [&](int body) -> const BodyState& { return body >= 0 ? states_[body] : still; };
   for (int round = 0; round < kPositionIterations; ++round)
     for (const Contact& c : contacts_) {
       if (c.effectiveMass == 0) continue;
-      const float separation = c.separation + Vector3::Dot(moved(c.bodyB) - moved(c.bodyA), c.normal);
+      const BodyState& a = stateOf(c.bodyA);
+      const BodyState& b = stateOf(c.bodyB);
+      const float separation = c.separation + Vector3::Dot((b.position - b.start) - (a.position - a.start), c.normal);
       if (separation >= -kPenetrationSlop) continue;
       const float push = std::min((-separation - kPenetrationSlop) * kPositionCorrection, kMaxPositionCorrection);
       const Vector3 impulse = c.normal * (push * c.effectiveMass);
-      if (c.bodyA >= 0) states_[c.bodyA].position -= Times(states_[c.bodyA].inverseMass, impulse);
-      if (c.bodyB >= 0) states_[c.bodyB].position += Times(states_[c.bodyB].inverseMass, impulse);
+      if (c.bodyA >= 0) states_[c.bodyA].position -= Times(a.inverseMass, impulse);
+      if (c.bodyB >= 0) states_[c.bodyB].position += Times(b.inverseMass, impulse);
     }
 }
 
@@ -567,7 +571,15 @@ void PhysicsScene::CheckBookkeeping() const {
 
 void PhysicsScene::UpdatePairs(std::vector<Pair>& current, std::vector<Pair>& previous, std::vector<Pair>& entered,
                                std::vector<Pair>* exited) {
-  std::sort(current.begin(), current.end());
+  // The keys and places are sorted rather than the pairs, which are several times their size;
+  // no two pairs share a key, so the order is the same.
+  pairOrder_.clear();
+  for (uint32_t i = 0; i < current.size(); ++i) pairOrder_.push_back({current[i].lo, current[i].hi, i});
+  std::sort(pairOrder_.begin(), pairOrder_.end(),
+            [](const PairKey& x, const PairKey& y) { return x.lo != y.lo ? x.lo < y.lo : x.hi < y.hi; });
+  sortedPairs_.clear();
+  for (const PairKey& key : pairOrder_) sortedPairs_.push_back(current[key.place]);
+  current.swap(sortedPairs_);
   std::set_difference(current.begin(), current.end(), previous.begin(), previous.end(), std::back_inserter(entered));
   if (exited)
     std::set_difference(previous.begin(), previous.end(), current.begin(), current.end(), std::back_inserter(*exited));

@@ -3,7 +3,7 @@
 // and the contact bookkeeping. Internal to the physics folder.
 #include <cstdint>
 #include <optional>
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -141,11 +141,25 @@ class PhysicsScene {
   std::vector<Pair> triggerEnters_;
   std::vector<Pair> triggerExits_;
   std::vector<Pair> collisionEnters_;
+  // A touching pair's key and its place, sorted in place of the pairs themselves.
+  struct PairKey {
+    uint64_t lo, hi;
+    uint32_t place;
+  };
+  std::vector<PairKey> pairOrder_;
+  std::vector<Pair> sortedPairs_;
   std::vector<Handle<Component>> recipients_;
   std::vector<uint8_t> movedBodies_;
   uint64_t nextSerial_ = 1;
   uint32_t layerMatrix_[Physics::kLayerCount];
-  std::set<std::pair<uint64_t, uint64_t>> ignored_;
+  // Looked up for every candidate pair of colliders that both ignore some other collider
+  // (a crowd's humans and their leader): hashed, not a tree to walk down.
+  struct IgnoreKeyHash {
+    size_t operator()(const std::pair<uint64_t, uint64_t>& key) const {
+      return static_cast<size_t>((key.first * 0x9E3779B97F4A7C15ull) ^ (key.second + 0x632BE59BD9B4E019ull + (key.first >> 7)));
+    }
+  };
+  std::unordered_set<std::pair<uint64_t, uint64_t>, IgnoreKeyHash> ignored_;
 
   PhysicsScene();
 };
