@@ -29,7 +29,6 @@ namespace game {
 namespace {
 // How often an active leader's place and speed go to the trace.
 constexpr double kTraceInterval = 0.5;
-constexpr const char* kStageWallTag = "StageWall";
 }  // namespace
 
 void Leader::Awake() {
@@ -115,18 +114,14 @@ void Leader::Update() {
   }
 }
 
-void Leader::OnTriggerEnter(engine::Collider& other) {
-  if (state != Status::Active) return;
-  if (other.gameObject().CompareTag(kStageWallTag)) {
-    if (Floor* owner = other.GetComponentInParent<Floor>()) ChangeFloor(*owner);
-    return;
-  }
-  // A leader climbs only its own team's wall, and only from the floor that wall stands on.
-  if (other.gameObject().CompareTag(Tower::kJumpAreaTag)) {
-    Tower* wall = other.GetComponentInParent<Tower>();
-    const Team* own = team.Get();
-    if (wall && own && wall->teamID == own->id && floor && wall->bottomFloor == floor) StartClimbing(*wall);
-  }
+void Leader::CrossFloorEdge(Floor& onto) {
+  if (state == Status::Active) ChangeFloor(onto);
+}
+
+void Leader::ReachWallFoot(Tower& wall) {
+  const Team* own = team.Get();
+  if (state == Status::Active && own && wall.teamID == own->id && floor && wall.bottomFloor == floor)
+    StartClimbing(wall);
 }
 
 void Leader::StartClimbing(Tower& tower) {

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/scene/component.h"
 #include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "stage/stage_runner.h"
 
 namespace engine {
 class DynamicJoystick;
@@ -21,10 +21,10 @@ class Team;
 class Tower;
 
 // The runner at the head of a team: steered by the joystick (the player) or by its bot
-// brain, slower the more followers it leads. Walking through a floor's "StageWall" moves
-// it onto that floor; reaching the final floor first decides the match. Every human
+// brain, slower the more followers it leads. Walking through a floor's edge moves it onto
+// that floor; reaching the final floor first decides the match. Every human
 // carries one; only a team's leader is Active.
-class Leader : public engine::Component {
+class Leader : public StageRunner {
  public:
   enum class Status { Active = 0, Inactive = 1 };
 
@@ -78,7 +78,10 @@ class Leader : public engine::Component {
   void Awake() override;
   void FixedUpdate() override;
   void Update() override;
-  void OnTriggerEnter(engine::Collider& other) override;
+  // What the stage's volumes offer it (see StageRunner); only a running leader takes it.
+  // It climbs only its own team's wall, and only from the floor that wall stands on.
+  void ReachWallFoot(Tower& wall) override;
+  void CrossFloorEdge(Floor& onto) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
   ENGINE_FIELDS(state, input, rotationSpeed, maximumMovementSpeed, moveAcceleration, stopAcceleration);

@@ -3,7 +3,6 @@
 
 namespace engine {
 class CapsuleCollider;
-class Collider;
 }  // namespace engine
 
 namespace game {
@@ -18,10 +17,6 @@ class Tower;
 // it, and it answers by its own state whether it goes (the follower, in characters, is one).
 class CrowdMember : public engine::Component {
  public:
-  // The member a collider belongs to: on the collider's object, else on its body's, as the
-  // physics tells the components of both.
-  static CrowdMember* Of(const engine::Collider& part);
-
   // It walked into its team's tower area: it leaves for that wall, unless it is in one.
   virtual void EnterTowerArea(Tower& tower) = 0;
   // It reached a wall's foot: it stops there and gives the wall it walks to (null when it

@@ -25,9 +25,6 @@ class WallSegment;
 // the top floor. The object's origin is the foot of the stacking column.
 class Tower : public engine::Component {
  public:
-  // The tag of the tower's foot, where leaders start climbing and followers jump on.
-  static constexpr const char* kJumpAreaTag = "JumpArea";
-
   int teamID = 0;
   engine::Handle<Floor> bottomFloor;
   engine::Handle<Floor> topFloor;

@@ -1,6 +1,6 @@
 #include "stage/tower_area.h"
 
-#include "platform/physics/collider.h"
+#include "stage/collider_owner.h"
 #include "stage/crowd_member.h"
 #include "stage/tower.h"
 
@@ -8,7 +8,7 @@ namespace game {
 
 void TowerArea::OnTriggerEnter(engine::Collider& other) {
   Tower* tower = GetComponentInParent<Tower>();
-  CrowdMember* human = CrowdMember::Of(other);
+  CrowdMember* human = OwnerOf<CrowdMember>(other);
   if (tower && human) human->EnterTowerArea(*tower);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/render/texture.h"
 #include "stage/bridge.h"
 #include "stage/bridge_intake.h"
+#include "stage/floor_edge.h"
 #include "stage/jump_area.h"
 #include "stage/tower.h"
 #include "stage/tower_area.h"
@@ -43,6 +44,14 @@ TEST_F(StageTemplatesTest, TowerHasItsSegmentsPolesPadAndBothVolumes) {
   EXPECT_TRUE(tower->leftPole && tower->rightPole && tower->floorRenderer);
   EXPECT_TRUE(HasArea<TowerArea>(*placed, "TowerArea"));
   EXPECT_TRUE(HasArea<JumpArea>(*placed, "JumpArea"));
+}
+
+TEST_F(StageTemplatesTest, EveryFloorAboveTheFirstHasTheEdgeThatPutsALeaderOnIt) {
+  for (const char* name : {"Floor", "FinalFloor"}) {
+    engine::GameObject* placed = Place(name);
+    ASSERT_NE(placed, nullptr) << name;
+    EXPECT_TRUE(HasArea<FloorEdge>(*placed, "StageWall")) << name;
+  }
 }
 
 TEST_F(StageTemplatesTest, BridgeHasItsDeckPushObjectIntakeAndGate) {
