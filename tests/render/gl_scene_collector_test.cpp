@@ -8,6 +8,7 @@
 #include "platform/render/camera.h"
 #include "platform/gl/level_of_detail.h"
 #include "platform/gl/scene_collector.h"
+#include "platform/gl/shadow_view.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
@@ -597,6 +598,128 @@ TEST_F(SceneCollectorTest, APictureTakesItsOwnColourTimesItsMaterialInstance) {
   EXPECT_FLOAT_EQ(picture.model[0], 2);
   EXPECT_EQ(batcher_.batches()[0].key.queue, RenderQueue::Transparent);
 }
+
+}  // namespace
+}  // namespace engine::gl
+
+namespace engine::gl {
+namespace {
+
+// The camera looks along +z from (0, 2, -10); the light falls straight down.
+class SceneCollectorCastingTest : public SceneCollectorTest {
+ protected:
+  void CollectCasting() {
+    batcher_.Clear();
+    casters_.Clear();
+    const CameraView view = ViewOf(*camera_);
+    light_ = FitShadowView(view, {0, -1, 0}, 30, 256).light;
+    const ShadowCasting casting{&light_, &casters_};
+    collector_.Collect(view, batcher_, &casting);
+    batcher_.Build();
+    casters_.Build();
+  }
+  size_t Casters() const { return casters_.instances().size(); }
+
+  DrawBatcher casters_;
+  CameraView light_;
+};
+
+struct CasterCase {
+  const char* name;
+  Vector3 position;
+  size_t casters;
+  size_t drawn;  // bodies drawn by the camera
+};
+
+class SceneCollectorCasterPlaceTest : public SceneCollectorCastingTest,
+                                      public ::testing::WithParamInterface<CasterCase> {};
+
+TEST_P(SceneCollectorCasterPlaceTest, BodiesCastWhenTheyOrTheirShadowMayBeInView) {
+  AddBox(GetParam().position, Toon({1, 1, 1, 1}));
+  CollectCasting();
+  EXPECT_EQ(Casters(), GetParam().casters);
+  EXPECT_EQ(batcher_.instances().size(), GetParam().drawn);
+  for (const DrawBatch& batch : casters_.batches()) EXPECT_EQ(batch.key.shader, ShaderKind::Depth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, SceneCollectorCasterPlaceTest,
+                         ::testing::Values(CasterCase{"InView", {0, 0, 5}, 1, 1},
+                                           // Over the top of the view: its shadow falls into it.
+                                           CasterCase{"JustAboveTheView", {0, 14, 8}, 1, 0},
+                                           CasterCase{"FarToTheSide", {80, 0, 5}, 0, 0},
+                                           CasterCase{"BeyondTheShadowsReach", {0, 0, 60}, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneCollectorCastingTest, RealShadowsTakeThePlaceOfBlobShadows) {
+  MeshRenderer& box = AddBox({0, 0, 5}, Toon({1, 1, 1, 1}));
+  box.blobShadow = true;
+  Collect();
+  EXPECT_EQ(BatchesOf(ShaderKind::Shadow), 1);
+  CollectCasting();
+  EXPECT_EQ(BatchesOf(ShaderKind::Shadow), 0);
+  EXPECT_EQ(Casters(), 1u);
+}
+
+TEST_F(SceneCollectorCastingTest, OnlyOpaqueLitBodiesThatAskToCastDo) {
+  AddBox({-1, 0, 5}, Toon({1, 1, 1, 0.5f}));
+  AddBox({0, 0, 5}, Material::Create("unlit"));
+  AddBox({1, 0, 5}, Toon({1, 1, 1, 1})).castsShadows = false;
+  auto wall = Toon({1, 1, 1, 1});
+  wall->SetColor(MaterialProperty::kLightPositiveZ, {0, 0, 1, 1});
+  AddBox({2, 0, 5}, wall);
+  AddBox({3, 0, 5}, Toon({1, 1, 1, 1}, 0.05f));
+  CollectCasting();
+  // The wall and the outlined body, without its hull.
+  EXPECT_EQ(Casters(), 2u);
+}
+
+TEST_F(SceneCollectorCastingTest, FigurePartsCastUnlessTheirRigLeavesItToOthers) {
+  auto rig = Figure();
+  rig->parts[1].castsShadow = false;
+  GameObject& human = world().CreateObject("Human");
+  human.transform().SetPosition({0, 0, 5});
+  auto* renderer = human.AddComponent<SkinnedMeshRenderer>();
+  renderer->SetModel(rig);
+  renderer->SetSharedMaterial(Toon({1, 1, 1, 1}));
+  CollectCasting();
+  EXPECT_EQ(Casters(), 2u);
+  EXPECT_EQ(BatchesOf(ShaderKind::Toon), 3);
+  renderer->castsShadows = false;
+  CollectCasting();
+  EXPECT_EQ(Casters(), 0u);
+}
+
+struct ShadowSettingsCase {
+  const char* name;
+  float strength, distance;
+  int resolution;
+  float lookStrength;
+  int lookResolution;
+};
+
+class SceneLookShadowTest : public SceneCollectorTest, public ::testing::WithParamInterface<ShadowSettingsCase> {};
+
+TEST_P(SceneLookShadowTest, TheMainLightsShadowSettingsAreHeldToWhatCanBeDrawn) {
+  const ShadowSettingsCase& c = GetParam();
+  auto* light = world().CreateObject("Sun").AddComponent<Light>();
+  light->shadowStrength = c.strength;
+  light->shadowDistance = c.distance;
+  light->shadowResolution = c.resolution;
+  const SceneLook look = CurrentSceneLook();
+  EXPECT_FLOAT_EQ(look.shadowStrength, c.lookStrength);
+  EXPECT_EQ(look.shadowResolution, c.lookResolution);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SceneLookShadowTest,
+                         ::testing::Values(ShadowSettingsCase{"AsAsked", 0.7f, 30, 1024, 0.7f, 1024},
+                                           ShadowSettingsCase{"StrengthAboveOne", 3, 30, 1024, 1, 1024},
+                                           ShadowSettingsCase{"NegativeStrength", -1, 30, 1024, 0, 1024},
+                                           ShadowSettingsCase{"NoDistanceNoShadow", 1, 0, 1024, 0, 1024},
+                                           ShadowSettingsCase{"TinyMap", 1, 30, 2, 1, 64},
+                                           ShadowSettingsCase{"HugeMap", 1, 30, 100000, 1, 4096}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneCollectorTest, NoLightMeansNoShadows) { EXPECT_EQ(CurrentSceneLook().shadowStrength, 0); }
 
 }  // namespace
 }  // namespace engine::gl

@@ -33,7 +33,7 @@ TEST_P(ShaderSourceTest, FragmentStageWritesOneColour) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ShaderSourceTest,
                          ::testing::Values(ShaderKind::Sky, ShaderKind::Toon, ShaderKind::Outline, ShaderKind::Wall,
                                            ShaderKind::Unlit, ShaderKind::Particle, ShaderKind::Shadow,
-                                           ShaderKind::Text, ShaderKind::Ui),
+                                           ShaderKind::Text, ShaderKind::Depth, ShaderKind::Ui),
                          KindName);
 
 TEST(ShaderSource, OnlyTheOutlinePushesVerticesAlongTheirNormals) {
@@ -45,6 +45,22 @@ TEST(ShaderSource, PicturesAndTextReadTheirTextureRectangle) {
   EXPECT_NE(VertexShaderSource(ShaderKind::Unlit).find("#define UV_FROM_RECT"), std::string::npos);
   EXPECT_NE(VertexShaderSource(ShaderKind::Text).find("#define UV_FROM_RECT"), std::string::npos);
   EXPECT_EQ(VertexShaderSource(ShaderKind::Particle).find("#define UV_FROM_RECT"), std::string::npos);
+}
+
+TEST(ShaderSource, TheLitProgramsReadTheShadowMapAndNoOtherDoes) {
+  for (int k = 0; k < kShaderKindCount; ++k) {
+    const auto kind = static_cast<ShaderKind>(k);
+    const bool lit = kind == ShaderKind::Toon || kind == ShaderKind::Wall;
+    const std::string source = FragmentShaderSource(kind);
+    EXPECT_EQ(source.find("sampler2DShadow uShadowMap") != std::string::npos, lit) << ShaderKindName(kind);
+    EXPECT_EQ(source.find("Sunlight(normal)") != std::string::npos, lit) << ShaderKindName(kind);
+  }
+}
+
+TEST(ShaderSource, TheDepthPassHandsNothingOnToItsFragments) {
+  const std::string vertex = VertexShaderSource(ShaderKind::Depth);
+  EXPECT_EQ(vertex.find(" out "), std::string::npos);
+  EXPECT_EQ(FragmentShaderSource(ShaderKind::Depth).find(" in "), std::string::npos);
 }
 
 struct MaterialShaderCase {

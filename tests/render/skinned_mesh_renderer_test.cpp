@@ -18,7 +18,7 @@ constexpr const char* kRig = R"({
   "bones": [{"name": "Root", "position": [0, 1, 0]},
             {"name": "Arm", "parent": "Root", "position": [1, 0, 0]}],
   "parts": [{"bone": "Root", "mesh": "sphere", "shade": 0.5},
-            {"bone": "Arm", "mesh": "box", "position": [0, -0.5, 0], "scale": [0.2, 1, 0.2]}]})";
+            {"bone": "Arm", "mesh": "box", "position": [0, -0.5, 0], "scale": [0.2, 1, 0.2], "castsShadow": false}]})";
 
 std::shared_ptr<const Rig> TestRig() {
   std::string error;
@@ -53,6 +53,13 @@ TEST_F(SkinnedMeshRendererTest, RestPoseChainsBonesAndParts) {
   ExpectNear(PartPosition(0), {0, 1, 0});
   ExpectNear(PartPosition(1), {1, 0.5f, 0});
   EXPECT_FLOAT_EQ(body_->rig()->parts[0].shade, 0.5f);
+}
+
+TEST(RigFile, PartsCastShadowsUnlessTheFileSaysNot) {
+  const auto rig = TestRig();
+  ASSERT_TRUE(rig);
+  EXPECT_TRUE(rig->parts.at(0).castsShadow);
+  EXPECT_FALSE(rig->parts.at(1).castsShadow);
 }
 
 TEST_F(SkinnedMeshRendererTest, TurningAParentBoneCarriesItsChildrensParts) {

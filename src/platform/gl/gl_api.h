@@ -16,11 +16,13 @@
   X(glActiveTexture, PFNGLACTIVETEXTUREPROC)                        \
   X(glAttachShader, PFNGLATTACHSHADERPROC)                          \
   X(glBindBuffer, PFNGLBINDBUFFERPROC)                              \
+  X(glBindFramebuffer, PFNGLBINDFRAMEBUFFERPROC)                    \
   X(glBindTexture, PFNGLBINDTEXTUREPROC)                            \
   X(glBindVertexArray, PFNGLBINDVERTEXARRAYPROC)                    \
   X(glBlendFuncSeparate, PFNGLBLENDFUNCSEPARATEPROC)                \
   X(glBufferData, PFNGLBUFFERDATAPROC)                              \
   X(glBufferSubData, PFNGLBUFFERSUBDATAPROC)                        \
+  X(glCheckFramebufferStatus, PFNGLCHECKFRAMEBUFFERSTATUSPROC)      \
   X(glClear, PFNGLCLEARPROC)                                        \
   X(glClearColor, PFNGLCLEARCOLORPROC)                              \
   X(glClearDepthf, PFNGLCLEARDEPTHFPROC)                            \
@@ -37,13 +39,16 @@
   X(glDepthMask, PFNGLDEPTHMASKPROC)                                \
   X(glDisable, PFNGLDISABLEPROC)                                    \
   X(glDrawArrays, PFNGLDRAWARRAYSPROC)                              \
+  X(glDrawBuffers, PFNGLDRAWBUFFERSPROC)                            \
   X(glDrawElementsInstanced, PFNGLDRAWELEMENTSINSTANCEDPROC)        \
   X(glEnable, PFNGLENABLEPROC)                                      \
   X(glEnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)    \
   X(glFinish, PFNGLFINISHPROC)                                      \
   X(glFlush, PFNGLFLUSHPROC)                                        \
+  X(glFramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)          \
   X(glFrontFace, PFNGLFRONTFACEPROC)                                \
   X(glGenBuffers, PFNGLGENBUFFERSPROC)                              \
+  X(glGenFramebuffers, PFNGLGENFRAMEBUFFERSPROC)                    \
   X(glGenTextures, PFNGLGENTEXTURESPROC)                            \
   X(glGenVertexArrays, PFNGLGENVERTEXARRAYSPROC)                    \
   X(glGetProgramInfoLog, PFNGLGETPROGRAMINFOLOGPROC)                \
@@ -53,6 +58,7 @@
   X(glGetUniformLocation, PFNGLGETUNIFORMLOCATIONPROC)              \
   X(glLinkProgram, PFNGLLINKPROGRAMPROC)                            \
   X(glPixelStorei, PFNGLPIXELSTOREIPROC)                            \
+  X(glPolygonOffset, PFNGLPOLYGONOFFSETPROC)                        \
   X(glScissor, PFNGLSCISSORPROC)                                    \
   X(glShaderSource, PFNGLSHADERSOURCEPROC)                          \
   X(glTexImage2D, PFNGLTEXIMAGE2DPROC)                              \
@@ -61,6 +67,7 @@
   X(glUniform1i, PFNGLUNIFORM1IPROC)                                \
   X(glUniform2f, PFNGLUNIFORM2FPROC)                                \
   X(glUniform3f, PFNGLUNIFORM3FPROC)                                \
+  X(glUniform4f, PFNGLUNIFORM4FPROC)                                \
   X(glUniformMatrix4fv, PFNGLUNIFORMMATRIX4FVPROC)                  \
   X(glUseProgram, PFNGLUSEPROGRAMPROC)                              \
   X(glVertexAttribDivisor, PFNGLVERTEXATTRIBDIVISORPROC)            \

@@ -12,7 +12,7 @@ constexpr const char* kUniformNames[] = {
     "uViewProjection", "uInverseViewProjection", "uCameraPosition", "uLightDirection",
     "uLightColor",     "uAmbient",               "uFogColor",       "uFogRange",
     "uSkyTop",         "uSkyHorizon",            "uScreenSize",     "uTexture",
-    "uCoverage",
+    "uCoverage",       "uLightViewProjection",   "uShadowMap",      "uShadow",
 };
 static_assert(std::size(kUniformNames) == static_cast<size_t>(Uniform::Count));
 

@@ -22,6 +22,9 @@ enum class Uniform {
   ScreenSize,
   Texture,
   Coverage,
+  LightViewProjection,
+  ShadowMap,
+  Shadow,
   Count,
 };
 

@@ -9,6 +9,8 @@ struct RenderStats {
   int cameras = 0;
   int batches = 0;    // instanced scene draws
   int instances = 0;  // instances in those draws
+  int shadowDrawCalls = 0;  // of drawCalls, the light's depth pass
+  int shadowInstances = 0;
   int uiQuads = 0;
   int textureUploads = 0;
   int meshUploads = 0;

@@ -43,6 +43,13 @@ constexpr float kPlateBehind = 0.01f;
 constexpr float kVanishedScaleSquared = 1e-10f;
 // Depths closer than this count as this close when sizing a part on screen.
 constexpr float kNearestSizingDepth = 0.01f;
+// How far from a small body its shadow may fall, along the light (about a human's height
+// over the ground).
+constexpr float kShadowReach = 1.5f;
+// Shadow maps asked for outside these sides are held to them: below, a shadow is a blur;
+// above, phones' drivers may refuse the texture.
+constexpr int kSmallestShadowMap = 64;
+constexpr int kLargestShadowMap = 4096;
 
 void CopyMatrix(const Matrix4x4& from, InstanceData& to) { std::memcpy(to.model, from.m, sizeof(to.model)); }
 
@@ -85,9 +92,17 @@ RenderQueue QueueFor(ShaderKind shader, float alpha) {
 
 // The body, its outline (when the material asks for one) and, for walls, the face colours.
 void AddLitMesh(const CameraView& view, const Mesh* mesh, const MeshSphere& bounds, const Material& material,
-                const Matrix4x4& model, Color tint, DrawBatcher& out) {
+                const Matrix4x4& model, Color tint, DrawBatcher& out, const ShadowCasting* casting) {
   if (!mesh || Vanished(model)) return;
-  if (!SphereInView(view, model.MultiplyPoint3x4(bounds.centre), bounds.radius * LargestScale(model))) return;
+  const Vector3 centre = model.MultiplyPoint3x4(bounds.centre);
+  const float radius = bounds.radius * LargestScale(model);
+  const bool seen = SphereInView(view, centre, radius);
+  // Out of view, a body may still cast into it: its shadow lies along the light, about as
+  // far from it as it is big, or as a small body stands high.
+  const bool castable = casting && SphereInView(*casting->light, centre, radius) &&
+                        (seen || SphereInView(view, centre + casting->light->forward * std::max(radius, kShadowReach),
+                                              radius + std::max(radius, kShadowReach)));
+  if (!seen && !castable) return;
   ShaderKind shader = ShaderKindForMaterial(material.shader());
   // A material carrying face colours is a wall's, whatever shader name its file gave.
   if (shader == ShaderKind::Toon && material.HasProperty(MaterialPropertyIds::kLightPositiveZ)) shader = ShaderKind::Wall;
@@ -95,6 +110,7 @@ void AddLitMesh(const CameraView& view, const Mesh* mesh, const MeshSphere& boun
   CopyMatrix(model, instance);
   const float depth = DepthOf(view, model.GetPosition());
   const Detail detail = DetailForPixels(PixelsSpanned(view, model, depth));
+  const Mesh* original = mesh;
   const Mesh* coarse = AtDetail(mesh, detail);
   // Round shapes only: on a flat face seen edge-on the ink would cover the whole face.
   const bool inkedEdge = detail == Detail::Low && coarse != mesh;
@@ -107,6 +123,10 @@ void AddLitMesh(const CameraView& view, const Mesh* mesh, const MeshSphere& boun
     instance.color = material.color() * tint;
   }
   const RenderQueue queue = QueueFor(shader, instance.color.a);
+  // A shadow's soft edge hides a round part's facets: casters take the coarsest mesh.
+  if (castable && queue == RenderQueue::Opaque && (shader == ShaderKind::Toon || shader == ShaderKind::Wall))
+    casting->casters->Add({AtDetail(original, Detail::Low), ShaderKind::Depth, nullptr, RenderQueue::Opaque}, instance, 0);
+  if (!seen) return;
   DrawKey key{mesh, shader, shader == ShaderKind::Unlit ? material.mainTexture().get() : nullptr, queue};
   instance.params = shader == ShaderKind::Unlit ? Vector4{0, 0, 1, 1} : Vector4{0, 0, 0, 0};
 
@@ -262,6 +282,11 @@ SceneLook CurrentSceneLook() {
   if (const Light* light = Light::main()) {
     look.lightDirection = light->transform().forward().normalized();
     look.lightColor = Rgb(light->color * light->intensity, 1);
+    look.shadowStrength = std::clamp(light->shadowStrength, 0.f, 1.f);
+    look.shadowSoftness = std::max(light->shadowSoftness, 0.f);
+    look.shadowResolution = std::clamp(light->shadowResolution, kSmallestShadowMap, kLargestShadowMap);
+    look.shadowDistance = std::max(light->shadowDistance, 0.f);
+    if (look.shadowDistance <= 0) look.shadowStrength = 0;
   } else {
     look.lightDirection = look.lightDirection.normalized();
   }
@@ -277,19 +302,24 @@ CameraView ViewOf(const Camera& camera) {
   view.rotation = camera.transform().rotation();
   view.forward = camera.transform().forward();
   view.pixelsPerUnit = static_cast<float>(Screen::height()) / (2 * std::tan(camera.fieldOfView * 0.5f * Mathf::kDeg2Rad));
+  view.frustum = FrustumPlanes(view.viewProjection);
+  return view;
+}
+
+std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& m) {
   // Planes straight from the clip matrix's rows: w + x, w - x, w + y, w - y, w + z, w - z.
-  const Matrix4x4& m = view.viewProjection;
+  std::array<Vector4, 6> planes{};
   const Vector4 w = m.GetRow(3);
   for (int axis = 0; axis < 3; ++axis) {
     const Vector4 row = m.GetRow(axis);
-    view.frustum[static_cast<size_t>(axis * 2)] = {w.x + row.x, w.y + row.y, w.z + row.z, w.w + row.w};
-    view.frustum[static_cast<size_t>(axis * 2 + 1)] = {w.x - row.x, w.y - row.y, w.z - row.z, w.w - row.w};
+    planes[static_cast<size_t>(axis * 2)] = {w.x + row.x, w.y + row.y, w.z + row.z, w.w + row.w};
+    planes[static_cast<size_t>(axis * 2 + 1)] = {w.x - row.x, w.y - row.y, w.z - row.z, w.w - row.w};
   }
-  for (Vector4& plane : view.frustum) {
+  for (Vector4& plane : planes) {
     const float length = std::sqrt(plane.x * plane.x + plane.y * plane.y + plane.z * plane.z);
     if (length > 0) plane = {plane.x / length, plane.y / length, plane.z / length, plane.w / length};
   }
-  return view;
+  return planes;
 }
 
 bool SphereInView(const CameraView& view, Vector3 centre, float radius) {
@@ -335,44 +365,48 @@ void SceneCollector::Prune() {
   pruneAt_ = std::max(kFirstPruneSize, 2 * (bounds_.size() + partMeshes_.size()));
 }
 
-void SceneCollector::Collect(const CameraView& view, DrawBatcher& out) {
+void SceneCollector::Collect(const CameraView& view, DrawBatcher& out, const ShadowCasting* casting) {
   const RenderLists& lists = RenderLists::Get();
+  const bool blobShadows = casting == nullptr;
   for (Renderer* renderer : lists.renderers(RendererKind::Mesh)) {
     auto& meshRenderer = static_cast<MeshRenderer&>(*renderer);
     const std::shared_ptr<const Mesh>& mesh = meshRenderer.mesh.asset;
     if (!mesh) continue;
     const MeshSphere& bounds = BoundsOf(mesh);
     AddLitMesh(view, mesh.get(), bounds, *meshRenderer.drawnMaterial(), meshRenderer.transform().localToWorldMatrix(),
-               Color::white(), out);
-    if (meshRenderer.blobShadow) AddBlobShadow(view, meshRenderer, GroundPointOf(meshRenderer, bounds), out);
+               Color::white(), out, meshRenderer.castsShadows ? casting : nullptr);
+    if (blobShadows && meshRenderer.blobShadow) AddBlobShadow(view, meshRenderer, GroundPointOf(meshRenderer, bounds), out);
   }
   for (Renderer* renderer : lists.renderers(RendererKind::SkinnedMesh)) {
     auto& skinned = static_cast<SkinnedMeshRenderer&>(*renderer);
     const std::shared_ptr<const Rig>& rig = skinned.model.asset;
     if (!rig) continue;
-    AddShadowAtOrigin(view, skinned, out);
+    if (blobShadows) AddShadowAtOrigin(view, skinned, out);
     const auto& meshes = PartMeshes(rig);
     skinned.ComputePartMatrices(partMatrices_);
     const Material& material = *skinned.drawnMaterial();
+    const ShadowCasting* partsCasting = skinned.castsShadows ? casting : nullptr;
     for (size_t i = 0; i < partMatrices_.size() && i < meshes.size(); ++i) {
       const float shade = rig->parts[i].shade;
       if (!meshes[i]) continue;
-      AddLitMesh(view, meshes[i].get(), BoundsOf(meshes[i]), material, partMatrices_[i], {shade, shade, shade, 1}, out);
+      AddLitMesh(view, meshes[i].get(), BoundsOf(meshes[i]), material, partMatrices_[i], {shade, shade, shade, 1}, out,
+                 rig->parts[i].castsShadow ? partsCasting : nullptr);
     }
   }
   for (Renderer* renderer : lists.renderers(RendererKind::Sprite)) {
     AddSprite(view, static_cast<SpriteRenderer&>(*renderer), out);
-    AddShadowAtOrigin(view, *renderer, out);
+    if (blobShadows) AddShadowAtOrigin(view, *renderer, out);
   }
   for (Renderer* renderer : lists.renderers(RendererKind::Text)) {
     AddText(view, static_cast<TextMesh&>(*renderer), textLayout_, out);
-    AddShadowAtOrigin(view, *renderer, out);
+    if (blobShadows) AddShadowAtOrigin(view, *renderer, out);
   }
   for (Renderer* renderer : lists.renderers(RendererKind::Particles)) {
     AddParticles(view, static_cast<ParticleSystem&>(*renderer), out);
-    AddShadowAtOrigin(view, *renderer, out);
+    if (blobShadows) AddShadowAtOrigin(view, *renderer, out);
   }
-  for (Renderer* renderer : lists.renderers(RendererKind::Other)) AddShadowAtOrigin(view, *renderer, out);
+  if (blobShadows)
+    for (Renderer* renderer : lists.renderers(RendererKind::Other)) AddShadowAtOrigin(view, *renderer, out);
   Prune();
 }
 

@@ -31,6 +31,11 @@ struct SceneLook {
   float fogEnd = 140;
   Vector3 lightDirection{0.35f, -0.8f, 0.5f};  // the way the light travels, unit length
   Color lightColor = Color::white();
+  // The main light's shadows (see Light); a strength of 0 draws none.
+  float shadowStrength = 0;
+  float shadowSoftness = 1;
+  int shadowResolution = 1;
+  float shadowDistance = 0;
 };
 SceneLook CurrentSceneLook();
 
@@ -47,6 +52,8 @@ struct CameraView {
   std::array<Vector4, 6> frustum{};
 };
 CameraView ViewOf(const Camera& camera);
+// The six sides of the volume a clip matrix sees, as planes pointing inwards.
+std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& viewProjection);
 // False when the sphere lies wholly outside the view volume.
 bool SphereInView(const CameraView& view, Vector3 centre, float radius);
 
@@ -61,10 +68,18 @@ struct MeshSphere {
   float radius = 0;
 };
 
+// A frame that draws real shadows: the light's view and where its casters go.
+struct ShadowCasting {
+  const CameraView* light = nullptr;
+  DrawBatcher* casters = nullptr;
+};
+
 class SceneCollector {
  public:
-  // Adds every enabled renderer of every active object, as seen from view.
-  void Collect(const CameraView& view, DrawBatcher& out);
+  // Adds every enabled renderer of every active object, as seen from view. With casting,
+  // the opaque lit bodies in the light's view also go to its casters (as depth draws),
+  // and blob shadows are left out: the real ones take their place.
+  void Collect(const CameraView& view, DrawBatcher& out, const ShadowCasting* casting = nullptr);
 
  private:
   // Both caches hold a weak reference to what they describe, so an asset freed and a new

@@ -40,7 +40,9 @@ void ScenePass::Init() {
   for (int k = 0; k < kShaderKindCount; ++k)
     if (DrawnBySceneProgram(k)) programs_[static_cast<size_t>(k)].Start(static_cast<ShaderKind>(k));
   glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(1, &casterBuffer_);
   glGenVertexArrays(1, &emptyVertexArray_);
+  shadowMap_.Init();
 }
 
 bool ScenePass::ProgramsReady(std::string& error) {
@@ -66,15 +68,43 @@ bool ScenePass::Draw(int width, int height, GpuResourceCache& cache, RenderStats
   if (!ProgramsReady(error)) return false;
   bool first = true;
   for (Camera* camera : cameras) {
-    DrawCamera(ViewOf(*camera), look, first, cache, stats);
+    DrawCamera(ViewOf(*camera), look, first, width, height, cache, stats);
     first = false;
     ++stats.cameras;
   }
   return true;
 }
 
-void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool first, GpuResourceCache& cache,
-                           RenderStats& stats) {
+void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool first, int width, int height,
+                           GpuResourceCache& cache, RenderStats& stats) {
+  batcher_.Clear();
+  casters_.Clear();
+  // Only the first camera's view is shadowed: later ones draw over it (an interface's
+  // camera) and keep their blob shadows.
+  const bool castsShadows = first && look.shadowStrength > 0;
+  ShadowView shadow;
+  ShadowCasting casting;
+  if (castsShadows) {
+    shadow = FitShadowView(view, look.lightDirection, look.shadowDistance, look.shadowResolution);
+    casting = {&shadow.light, &casters_};
+  }
+  collector_.Collect(view, batcher_, castsShadows ? &casting : nullptr);
+  batcher_.Build();
+  shadowParams_ = {0, 0, 0, 0};
+  if (castsShadows) {
+    casters_.Build();
+    if (DrawShadowMap(shadow, look, cache, stats)) {
+      lightViewProjection_ = shadow.light.viewProjection;
+      // Moved along its normal by about a texel and a half, a lit face clears its own depth.
+      shadowParams_ = {look.shadowStrength, look.shadowSoftness, 1.f / static_cast<float>(look.shadowResolution),
+                       1.5f * shadow.texelWorldSize};
+    }
+    ShadowMap::EndDrawing(width, height);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+  glActiveTexture(GL_TEXTURE0);
+
   glDepthMask(GL_TRUE);
   glClearDepthf(1);
   if (first) {
@@ -84,9 +114,6 @@ void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool f
     glClear(GL_DEPTH_BUFFER_BIT);
   }
 
-  batcher_.Clear();
-  collector_.Collect(view, batcher_);
-  batcher_.Build();
   const auto& instances = batcher_.instances();
   // The sky fills what the opaque work left empty, so it is drawn after it: covered
   // pixels fail the depth test instead of being shaded twice.
@@ -95,15 +122,7 @@ void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool f
     if (!skyDrawn) DrawSky(view, look, stats);
     return;
   }
-
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const size_t bytes = instances.size() * sizeof(InstanceData);
-  if (instances.size() > instanceCapacity_) {
-    instanceCapacity_ = instances.size() + instances.size() / 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr,
-                 GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+  Upload(instances, instanceBuffer_, instanceCapacity_);
 
   ShaderKind current = ShaderKind::Ui;
   glActiveTexture(GL_TEXTURE0);
@@ -134,6 +153,58 @@ void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool f
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void ScenePass::Upload(const std::vector<InstanceData>& instances, GLuint buffer, size_t& capacity) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (instances.size() > capacity) {
+    capacity = instances.size() + instances.size() / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(InstanceData)), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+                  instances.data());
+}
+
+bool ScenePass::DrawShadowMap(const ShadowView& shadow, const SceneLook& look, GpuResourceCache& cache,
+                              RenderStats& stats) {
+  if (!shadowMap_.BeginDrawing(look.shadowResolution)) return false;
+  if (casters_.instances().empty()) return true;
+  Upload(casters_.instances(), casterBuffer_, casterCapacity_);
+  const Program& depth = programs_[static_cast<size_t>(ShaderKind::Depth)];
+  depth.Use();
+  glUniformMatrix4fv(depth.location(Uniform::ViewProjection), 1, GL_FALSE, shadow.light.viewProjection.m);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  // Back faces seen from the light, pushed a little further away: a lit face never
+  // finds itself in front of its own depth.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1, 2);
+  for (const DrawBatch& batch : casters_.batches()) {
+    if (!batch.key.mesh || batch.key.mesh->indices.empty()) continue;
+    const GpuMesh& mesh = cache.MeshFor(*batch.key.mesh, casterBuffer_, stats);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, casterBuffer_);
+    PointInstances(batch.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.instanceCount));
+    ++stats.drawCalls;
+    ++stats.shadowDrawCalls;
+    stats.shadowInstances += static_cast<int>(batch.instanceCount);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+  return true;
+}
+
+void ScenePass::SetShadowUniforms(const Program& program) {
+  if (GLint at = program.location(Uniform::Shadow); at >= 0)
+    glUniform4f(at, shadowParams_.x, shadowParams_.y, shadowParams_.z, shadowParams_.w);
+  if (GLint at = program.location(Uniform::LightViewProjection); at >= 0)
+    glUniformMatrix4fv(at, 1, GL_FALSE, lightViewProjection_.m);
+  if (GLint at = program.location(Uniform::ShadowMap); at >= 0) glUniform1i(at, 1);
 }
 
 void ScenePass::DrawSky(const CameraView& view, const SceneLook& look, RenderStats& stats) {
@@ -168,6 +239,7 @@ void ScenePass::UseProgram(ShaderKind kind, const CameraView& view, const SceneL
   SetColor3(program.location(Uniform::FogColor), look.fog);
   if (GLint at = program.location(Uniform::FogRange); at >= 0) glUniform2f(at, look.fogStart, look.fogEnd);
   if (GLint at = program.location(Uniform::Texture); at >= 0) glUniform1i(at, 0);
+  SetShadowUniforms(program);
 }
 
 void ScenePass::ApplyState(const DrawKey& key) {

@@ -85,12 +85,37 @@ vec3 ApplyFog(vec3 color) {
 }
 )";
 
+// The share of the light that reaches a point, from the shadow map. uShadow: strength
+// (0: no map to read), softness in texels, one texel in map units, and how far the point
+// is moved along its normal first (in world units), so lit faces do not shadow themselves.
+constexpr std::string_view kShadowSampling = R"(
+uniform highp sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProjection;
+uniform vec4 uShadow;
+float Sunlight(vec3 normal) {
+  if (uShadow.x <= 0.0) return 1.0;
+  vec3 coord = (uLightViewProjection * vec4(vWorldPosition + normal * uShadow.w, 1.0)).xyz * 0.5 + 0.5;
+  if (any(lessThan(coord, vec3(0.0))) || any(greaterThan(coord, vec3(1.0)))) return 1.0;
+  // One filtered tap compares a 2x2 texel block; with softness, four of them around the
+  // point blur the edge over about softness + 1 texels.
+  if (uShadow.y <= 0.0) return 1.0 - uShadow.x * (1.0 - texture(uShadowMap, coord));
+  float spread = 0.5 * uShadow.y * uShadow.z;
+  float seen = texture(uShadowMap, coord + vec3(-spread, -spread, 0.0)) +
+               texture(uShadowMap, coord + vec3(spread, -spread, 0.0)) +
+               texture(uShadowMap, coord + vec3(-spread, spread, 0.0)) +
+               texture(uShadowMap, coord + vec3(spread, spread, 0.0));
+  return 1.0 - uShadow.x * (1.0 - seen * 0.25);
+}
+)";
+
 constexpr std::string_view kToonFragment = R"(
 void main() {
   vec3 normal = normalize(vNormal);
   float facing = dot(normal, -uLightDirection);
-  // Two soft bands: a lit side and a shaded side, no gradient in between to speak of.
+  // Two soft bands: a lit side and a shaded side, no gradient in between to speak of. A
+  // shadow turns the lit side towards the shaded one.
   float lit = smoothstep(-0.05, 0.2, facing);
+  if (lit > 0.0) lit *= Sunlight(normal);
   vec3 toEye = normalize(uCameraPosition - vWorldPosition);
   // Rims light the sides of things; on floors and tops they would only band.
   float rim = pow(1.0 - clamp(dot(normal, toEye), 0.0, 1.0), 4.0) * (1.0 - abs(normal.y));
@@ -113,8 +138,26 @@ void main() {
   vec3 normal = normalize(vNormal);
   vec3 weight = normal * normal;
   vec3 color = vColorX.rgb * weight.x + vColorY.rgb * weight.y + vColor.rgb * weight.z;
+  // Faces carry their own light; a shadow dims them as far as the ambient would.
+  color *= mix(uAmbient * 0.85 + vec3(0.15), vec3(1.0), Sunlight(normal));
   outColor = vec4(ApplyFog(color), 1.0);
 }
+)";
+
+// The light's depth pass needs the position alone: no normals, nothing handed on.
+constexpr std::string_view kDepthVertex = R"(
+uniform mat4 uViewProjection;
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+void main() { gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
+)";
+
+constexpr std::string_view kDepthFragment = R"(
+out vec4 outColor;
+void main() { outColor = vec4(1.0); }
 )";
 
 constexpr std::string_view kUnlitFragment = R"(
@@ -241,6 +284,7 @@ std::string_view FragmentBody(ShaderKind kind) {
     case ShaderKind::Particle: return kParticleFragment;
     case ShaderKind::Shadow: return kShadowFragment;
     case ShaderKind::Text: return kTextFragment;
+    case ShaderKind::Depth: return kDepthFragment;
     case ShaderKind::Sky: return kSkyFragment;
     case ShaderKind::Ui: return kUiFragment;
   }
@@ -261,6 +305,7 @@ constexpr std::array<NamedKind, kShaderKindCount> kKindNames{{
     {"particle", ShaderKind::Particle},
     {"shadow", ShaderKind::Shadow},
     {"text", ShaderKind::Text},
+    {"depth", ShaderKind::Depth},
     {"ui", ShaderKind::Ui},
 }};
 
@@ -293,6 +338,7 @@ std::string VertexShaderSource(ShaderKind kind) {
   source += kPrecision;
   if (kind == ShaderKind::Sky) return source += kSkyVertex;
   if (kind == ShaderKind::Ui) return source += kUiVertex;
+  if (kind == ShaderKind::Depth) return source += kDepthVertex;
   if (kind == ShaderKind::Outline) source += kOutlineDefine;
   if (kind == ShaderKind::Unlit || kind == ShaderKind::Text) source += kUvRectDefine;
   source += kSceneUniforms;
@@ -303,10 +349,11 @@ std::string VertexShaderSource(ShaderKind kind) {
 std::string FragmentShaderSource(ShaderKind kind) {
   std::string source(kVersion);
   source += kPrecision;
-  if (kind != ShaderKind::Sky && kind != ShaderKind::Ui) {
+  if (kind != ShaderKind::Sky && kind != ShaderKind::Ui && kind != ShaderKind::Depth) {
     source += kSceneUniforms;
     source += kFragmentInputs;
   }
+  if (kind == ShaderKind::Toon || kind == ShaderKind::Wall) source += kShadowSampling;
   source += FragmentBody(kind);
   return source;
 }

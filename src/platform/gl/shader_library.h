@@ -15,6 +15,7 @@ enum class ShaderKind {
   Particle,  // round soft dots
   Shadow,    // round soft blob on the ground
   Text,      // glyph coverage from a font atlas, with an outline
+  Depth,     // depth alone, seen from the light: the shadow map's casters
   Ui,        // screen quads with rounded corners
 };
 inline constexpr int kShaderKindCount = static_cast<int>(ShaderKind::Ui) + 1;

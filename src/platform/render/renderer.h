@@ -31,8 +31,11 @@ class Renderer : public Component {
   // Round soft shadow on the ground under the object (characters, pickups).
   bool blobShadow = false;
   float blobShadowRadius = 0.5f;
+  // Whether the body casts into a light's shadow map. Grounds that only receive leave it
+  // off: they would fill the whole map and shade nothing.
+  bool castsShadows = true;
 
-  ENGINE_BASE_FIELDS(material_, blobShadow, blobShadowRadius);
+  ENGINE_BASE_FIELDS(material_, blobShadow, blobShadowRadius, castsShadows);
 
   RendererKind kind() const { return kind_; }
 

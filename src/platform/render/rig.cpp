@@ -33,7 +33,8 @@ struct PartEntry {
   Vector3 rotation;  // Euler degrees
   Vector3 scale = Vector3::one();
   float shade = 1;
-  ENGINE_FIELDS(bone, mesh, position, rotation, scale, shade);
+  bool castsShadow = true;
+  ENGINE_FIELDS(bone, mesh, position, rotation, scale, shade, castsShadow);
 };
 
 struct RigEntry {
@@ -71,7 +72,7 @@ std::shared_ptr<Rig> Rig::FromJson(const engine::Json& data, const std::string& 
     for (size_t i = 0; i < entry.parts.size(); ++i) {
       FieldReader::Step partStep(reader, i);
       const PartEntry& in = entry.parts[i];
-      RigPart part{0, in.mesh, in.position, Quaternion::Euler(in.rotation), in.scale, in.shade};
+      RigPart part{0, in.mesh, in.position, Quaternion::Euler(in.rotation), in.scale, in.shade, in.castsShadow};
       {
         FieldReader::Step boneStep(reader, "bone");
         part.bone = rig->BoneIndex(in.bone);

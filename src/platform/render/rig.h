@@ -31,6 +31,8 @@ struct RigPart {
   // Multiplies the material colour: below 1 darkens the part (shoes, hair), so one team
   // colour still reads as a shaded body.
   float shade = 1;
+  // Parts whose shadow the others cover (eyes, a foot on the ground) leave it to them.
+  bool castsShadow = true;
 };
 
 struct Rig {
@@ -41,7 +43,7 @@ struct Rig {
   int BoneIndex(std::string_view boneName) const;  // -1 when absent
 
   // {"bones": [{"name", "parent" (name or null), "position", "rotation" (Euler)}],
-  //  "parts": [{"bone", "mesh", "position", "rotation", "scale", "shade"}]}
+  //  "parts": [{"bone", "mesh", "position", "rotation", "scale", "shade", "castsShadow"}]}
   static std::shared_ptr<Rig> FromJson(const engine::Json& data, const std::string& source, std::string& error);
 };
 
