@@ -12,7 +12,7 @@ float Floor::surfaceY() const { return transform().position().y; }
 
 bool Floor::InEntrance(const engine::Vector3& at) const {
   // Floors stand square to the stage, which runs along +z from each floor's near edge.
-  return at.z - transform().position().z < entranceDepth;
+  return entranceDepth > 0 && at.z - transform().position().z < entranceDepth;
 }
 
 engine::Transform* Floor::collectibleHolder() const {

@@ -33,7 +33,8 @@ class Floor : public CollectibleFloor {
 
   int floorNumber() const override { return id; }
   float surfaceY() const override;
-  // Whether a world position lies within the floor's entrance (see entranceDepth).
+  // Whether a world position lies within the floor's entrance (see entranceDepth): never
+  // on a floor without one, whatever stands behind its edge.
   bool InEntrance(const engine::Vector3& at) const;
   // The parent of this floor's collectibles: its collectible manager's transform.
   engine::Transform* collectibleHolder() const;

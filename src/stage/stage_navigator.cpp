@@ -10,8 +10,7 @@
 namespace game {
 
 std::optional<engine::Vector3> StageNavigator::OutOfEntrance(const Floor& floor, const engine::Vector3& at) {
-  // A floor entered from its flat part has none, whatever stands behind its edge.
-  if (floor.entranceDepth <= 0 || !floor.InEntrance(at)) return std::nullopt;
+  if (!floor.InEntrance(at)) return std::nullopt;
   return engine::Vector3{at.x, at.y, floor.transform().position().z + floor.entranceDepth + kPastEntrance};
 }
 
