@@ -2,12 +2,10 @@
 #include "platform/scene/component.h"
 #include "platform/data/fields.h"
 #include "platform/base/handle.h"
-#include "platform/scene/transform.h"
 #include "platform/physics/rigidbody.h"
 
 namespace game {
 
-class Bridge;
 class HumanBody;
 class RaceTeam;
 
@@ -22,8 +20,6 @@ class Pusher : public engine::Component {
   Type type = Type::Pusher;
   Status state = Status::Inactive;
   engine::Handle<engine::Rigidbody> rb;
-  engine::Handle<engine::Transform> pushObject;
-  engine::Handle<Bridge> bridge;
   engine::Handle<HumanBody> body;
 
   void Activate();
