@@ -203,6 +203,46 @@ TEST(BroadPhaseTest, KeptBodiesThatChangeTheirFiltersPairAfresh) {
   }
 }
 
+// A cell's pairs are kept from call to call while nothing in it changes; a box that moves
+// within its cells, or a filter that changes while every box stands, must still be seen.
+TEST(BroadPhaseTest, KeptCellsSeeBoxesMovingWithinThemAndFiltersChanging) {
+  const PairFilter body{1u << 1, ~(1u << 3), true};  // keeps out layer 3
+  const PairFilter crate{1u << 2, ~0u, false};
+  // Two bodies and a crate in one cell, over a floor reaching far past it.
+  std::vector<Aabb> boxes{{{0.1f, 0.1f, 0.1f}, {0.5f, 0.5f, 0.5f}},
+                          {{1.0f, 0.1f, 1.0f}, {1.4f, 0.5f, 1.4f}},
+                          {{0.2f, 0.2f, 0.2f}, {0.4f, 0.4f, 0.4f}},
+                          {{-30, -1, -30}, {30, 0.15f, 30}}};
+  std::vector<PairFilter> filters{body, body, crate, crate};
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } calls[] = {
+      {"nothing", [] {}},
+      {"nothing again", [] {}},
+      {"the second body slides onto the first", [&] { boxes[1] = {{0.45f, 0.1f, 0.45f}, {0.85f, 0.5f, 0.85f}}; }},
+      {"it stands there", [] {}},
+      {"it slides back", [&] { boxes[1] = {{1.0f, 0.1f, 1.0f}, {1.4f, 0.5f, 1.4f}}; }},
+      {"the crate moves to a layer the bodies keep out", [&] { filters[2] = {1u << 3, ~0u, false}; }},
+      {"it moves back", [&] { filters[2] = crate; }},
+      {"the floor moves to that layer", [&] { filters[3] = {1u << 3, ~0u, false}; }},
+      {"the first body lifts off the floor", [&] { boxes[0] = {{0.1f, 0.2f, 0.1f}, {0.5f, 0.6f, 0.5f}}; }},
+  };
+  BroadPhase kept;
+  for (const auto& call : calls) {
+    call.apply();
+    Pairs fromKept, fromNew, everyPair;
+    kept.FindPairs(boxes, filters, fromKept);
+    BroadPhase().FindPairs(boxes, filters, fromNew);
+    EXPECT_EQ(fromKept, fromNew) << call.change;
+    for (uint32_t a = 0; a < boxes.size(); ++a)
+      for (uint32_t b = a + 1; b < boxes.size(); ++b)
+        if (MayPair(filters[a], filters[b]) && Overlaps(boxes[a], boxes[b])) everyPair.emplace_back(a, b);
+    std::sort(fromKept.begin(), fromKept.end());
+    EXPECT_EQ(fromKept, everyPair) << call.change;
+  }
+}
+
 TEST(BroadPhaseTest, WhichPairsTheFilterRulesOut) {
   // Layers 1 and 2 keep apart, as the collision matrix has it both ways.
   const PairFilter staticOnLayer1{1u << 1, ~(1u << 2), false};

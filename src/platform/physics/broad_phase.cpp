@@ -85,6 +85,11 @@ void FindGroupEnds(const std::vector<uint32_t>& boxes, const std::vector<uint64_
     if (i == boxes.size() || groupOf[boxes[i]] != groupOf[boxes[i - 1]]) ends.push_back(i);
 }
 
+// Field by field: the filter's padding holds no value.
+bool SameFilter(const PairFilter& a, const PairFilter& b) {
+  return a.layerBit == b.layerBit && a.collidesWith == b.collidesWith && a.hasBody == b.hasBody && a.inUse == b.inUse;
+}
+
 // The first cell both boxes share: a pair is reported only there, so it comes out once.
 uint64_t FirstSharedCell(const CellRange& a, const CellRange& b) {
   return Key(std::max(a.lo[0], b.lo[0]), std::max(a.lo[1], b.lo[1]), std::max(a.lo[2], b.lo[2]));
@@ -219,10 +224,12 @@ void BroadPhase::AddMoving(uint32_t box, const CellRange& r, uint64_t group) {
             reused.groupEnds.clear();
             reused.smallFirst = reused.smallCount = reused.largeFirst = reused.largeCount = 0;
             reused.staticVersion = 0;
+            reused.pairsKept = false;
           }
           movingCells_.back().cell = cell;
         }
         MovingCell& moving = movingCells_[*at];
+        moving.pairsKept = false;
         const auto place = std::upper_bound(moving.boxes.begin(), moving.boxes.end(), group,
                                             [&](uint64_t g, uint32_t other) { return g < movingGroup_[other]; });
         moving.boxes.insert(place, box);
@@ -241,6 +248,7 @@ void BroadPhase::RemoveMoving(uint32_t box) {
         const uint32_t place = *movingCellAt_.Find(cell);
         std::vector<uint32_t>& inCell = movingCells_[place].boxes;
         inCell.erase(std::find(inCell.begin(), inCell.end(), box));
+        movingCells_[place].pairsKept = false;
         if (!inCell.empty()) {
           FindGroupEnds(inCell, movingGroup_, movingCells_[place].groupEnds);
           continue;
@@ -255,6 +263,64 @@ void BroadPhase::RemoveMoving(uint32_t box) {
         movingCells_.pop_back();
       }
   isMoving_[box] = 0;
+}
+
+void BroadPhase::FindCellPairs(MovingCell& moving, const std::vector<Aabb>& boxes,
+                               const std::vector<PairFilter>& filters) {
+  // Two moving boxes whose groups may pair.
+  const auto tryMoving = [&](std::vector<CellPair>& found, uint64_t cell, uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    if (Overlaps(boxes[a], boxes[b]) && FirstSharedCell(ranges_[a], ranges_[b]) == cell) found.push_back({a, b});
+  };
+  // A moving box against a static one whose filters may pair: the filters are asked once
+  // for a whole group of moving boxes, in the order of the boxes' places, as a pair is.
+  const auto meetsStatic = [&](uint64_t cell, uint32_t box, uint32_t still) {
+    const uint32_t a = std::min(box, still), b = std::max(box, still);
+    return Overlaps(boxes[a], boxes[b]) && FirstSharedCell(ranges_[a], ranges_[b]) == cell;
+  };
+  const uint64_t cell = moving.cell;
+  std::vector<CellPair>& found = moving.pairs;
+  found.clear();
+  moving.largePairs.clear();
+  const uint32_t* const inCell = moving.boxes.data();
+  const CellEntry* const smallFirst = smallGrid_.data() + moving.smallFirst;
+  const CellEntry* const smallLast = smallFirst + moving.smallCount;
+  const CellEntry* const bigFirst = largeGrid_.data() + moving.largeFirst;
+  const CellEntry* const bigLast = bigFirst + moving.largeCount;
+  const std::vector<uint32_t>& ends = moving.groupEnds;
+  for (size_t g = 0, start = 0; g < ends.size(); start = ends[g++]) {
+    const PairFilter& filter = filters[inCell[start]];
+    if (MayPair(filter, filter))
+      for (uint32_t i = start; i < ends[g]; ++i)
+        for (uint32_t j = i + 1; j < ends[g]; ++j) tryMoving(found, cell, inCell[i], inCell[j]);
+    for (size_t h = g + 1; h < ends.size(); ++h) {
+      const uint32_t otherStart = ends[h - 1];
+      if (!MayPair(filter, filters[inCell[otherStart]])) continue;
+      for (uint32_t i = start; i < ends[g]; ++i)
+        for (uint32_t j = otherStart; j < ends[h]; ++j) tryMoving(found, cell, inCell[i], inCell[j]);
+    }
+    for (auto s = smallFirst; s != smallLast; ++s) {
+      const bool boxFirst = MayPair(filter, filters[s->box]), stillFirst = MayPair(filters[s->box], filter);
+      if (!boxFirst && !stillFirst) continue;
+      for (uint32_t i = start; i < ends[g]; ++i) {
+        const uint32_t box = inCell[i];
+        if ((box < s->box ? boxFirst : stillFirst) && meetsStatic(cell, box, s->box))
+          found.push_back({std::min(box, s->box), std::max(box, s->box)});
+      }
+    }
+    for (auto s = bigFirst; s != bigLast; ++s) {
+      const bool boxFirst = MayPair(filter, filters[s->box]), stillFirst = MayPair(filters[s->box], filter);
+      if (!boxFirst && !stillFirst) continue;
+      for (uint32_t i = start; i < ends[g]; ++i) {
+        const uint32_t box = inCell[i];
+        if ((box < s->box ? boxFirst : stillFirst) && meetsStatic(cell, box, s->box))
+          moving.largePairs.push_back({s->box, box});
+      }
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const CellPair& x, const CellPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+  moving.pairsKept = true;
 }
 
 void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<PairFilter>& filters,
@@ -275,6 +341,11 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   isMoving_.resize(known, 0);
   movingRange_.resize(known);
   movingGroup_.resize(known);
+  boxMoved_.assign(boxes.size(), 0);
+  // A cell's pairs are kept while its boxes and every filter stay as they were.
+  bool filtersKept = lastFilters_.size() == filters.size();
+  for (size_t i = 0; filtersKept && i < filters.size(); ++i) filtersKept = SameFilter(filters[i], lastFilters_[i]);
+  lastFilters_.assign(filters.begin(), filters.end());
   for (uint32_t i = 0; i < boxes.size(); ++i) {
     const Aabb& box = boxes[i];
     const bool isStatic = filters[i].inUse && !filters[i].hasBody;
@@ -328,7 +399,9 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
     }
     if (isMoving_[i] && !wantsMoving) RemoveMoving(i);
     if (wantedIn_[i] != heldIn_[i]) changed_.push_back(i);
-    lastUse_[i] = !filters[i].inUse ? kUnused : isStatic ? kStatic : kWithBody;
+    const uint8_t use = !filters[i].inUse ? kUnused : isStatic ? kStatic : kWithBody;
+    boxMoved_[i] = use != lastUse_[i] || std::memcmp(&lastBoxes_[i], &box, sizeof box) != 0;
+    lastUse_[i] = use;
     lastBoxes_[i] = box;
   }
   for (uint32_t i = static_cast<uint32_t>(boxes.size()); i < known; ++i) {
@@ -350,80 +423,34 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
   movingGroup_.resize(boxes.size());
   // Two static boxes never meet, so only cells holding a body are looked at: its boxes
   // against each other and against the static boxes of the same cell.
-  cellPairs_.clear();
   largePairs_.clear();
-  // Two moving boxes whose groups may pair.
-  const auto tryMoving = [&](uint64_t cell, uint32_t a, uint32_t b) {
-    if (a > b) std::swap(a, b);
-    if (Overlaps(boxes[a], boxes[b]) && FirstSharedCell(ranges_[a], ranges_[b]) == cell) cellPairs_.push_back({a, b});
-  };
-  // A moving box against a static one whose filters may pair: the filters are asked once
-  // for a whole group of moving boxes, in the order of the boxes' places, as a pair is.
-  const auto meetsStatic = [&](uint64_t cell, uint32_t box, uint32_t still) {
-    const uint32_t a = std::min(box, still), b = std::max(box, still);
-    return Overlaps(boxes[a], boxes[b]) && FirstSharedCell(ranges_[a], ranges_[b]) == cell;
-  };
+  pairRuns_.clear();
   const auto runIn = [](const Grid& grid, const CellIndex& index, uint64_t cell, uint32_t& first, uint32_t& count) {
     const CellRun* run = grid.empty() ? nullptr : index.Find(cell);
     first = run ? run->first : 0;
     count = run ? run->count : 0;
   };
-  pairRuns_.clear();
-  for (MovingCell& moving : movingCells_) {
+  for (uint32_t place = 0; place < movingCells_.size(); ++place) {
+    MovingCell& moving = movingCells_[place];
     const uint64_t cell = moving.cell;
-    const uint32_t firstPair = static_cast<uint32_t>(cellPairs_.size());
     if (moving.staticVersion != staticVersion_) {
       runIn(smallGrid_, smallIndex_, cell, moving.smallFirst, moving.smallCount);
       runIn(largeGrid_, largeIndex_, cell, moving.largeFirst, moving.largeCount);
       moving.staticVersion = staticVersion_;
+      moving.pairsKept = false;
     }
-    const uint32_t* const inCell = moving.boxes.data();
-    const CellEntry* const smallFirst = smallGrid_.data() + moving.smallFirst;
-    const CellEntry* const smallLast = smallFirst + moving.smallCount;
-    const CellEntry* const bigFirst = largeGrid_.data() + moving.largeFirst;
-    const CellEntry* const bigLast = bigFirst + moving.largeCount;
-    const std::vector<uint32_t>& ends = moving.groupEnds;
-    for (size_t g = 0, start = 0; g < ends.size(); start = ends[g++]) {
-      const PairFilter& filter = filters[inCell[start]];
-      if (MayPair(filter, filter))
-        for (uint32_t i = start; i < ends[g]; ++i)
-          for (uint32_t j = i + 1; j < ends[g]; ++j) tryMoving(cell, inCell[i], inCell[j]);
-      for (size_t h = g + 1; h < ends.size(); ++h) {
-        const uint32_t otherStart = ends[h - 1];
-        if (!MayPair(filter, filters[inCell[otherStart]])) continue;
-        for (uint32_t i = start; i < ends[g]; ++i)
-          for (uint32_t j = otherStart; j < ends[h]; ++j) tryMoving(cell, inCell[i], inCell[j]);
-      }
-      for (auto s = smallFirst; s != smallLast; ++s) {
-        const bool boxFirst = MayPair(filter, filters[s->box]), stillFirst = MayPair(filters[s->box], filter);
-        if (!boxFirst && !stillFirst) continue;
-        for (uint32_t i = start; i < ends[g]; ++i) {
-          const uint32_t box = inCell[i];
-          if ((box < s->box ? boxFirst : stillFirst) && meetsStatic(cell, box, s->box))
-            cellPairs_.push_back({std::min(box, s->box), std::max(box, s->box)});
-        }
-      }
-      for (auto s = bigFirst; s != bigLast; ++s) {
-        const bool boxFirst = MayPair(filter, filters[s->box]), stillFirst = MayPair(filters[s->box], filter);
-        if (!boxFirst && !stillFirst) continue;
-        for (uint32_t i = start; i < ends[g]; ++i) {
-          const uint32_t box = inCell[i];
-          if ((box < s->box ? boxFirst : stillFirst) && meetsStatic(cell, box, s->box)) largePairs_.push_back({s->box, box});
-        }
-      }
-    }
-    const uint32_t pairCount = static_cast<uint32_t>(cellPairs_.size()) - firstPair;
-    if (pairCount > 0) pairRuns_.push_back({cell, firstPair, pairCount});
+    // Most cells of a settled crowd: the same boxes, boxes and filters give the same pairs.
+    bool kept = moving.pairsKept && filtersKept;
+    for (const uint32_t box : moving.boxes) kept = kept && !boxMoved_[box];
+    if (!kept) FindCellPairs(moving, boxes, filters);
+    if (!moving.pairs.empty()) pairRuns_.push_back({cell, place});
+    largePairs_.insert(largePairs_.end(), moving.largePairs.begin(), moving.largePairs.end());
   }
-  // Cell by cell, then by box: the order of one sorted grid of every box. A cell's pairs
-  // come out together and each cell once, so the cells are put in order, then each
-  // cell's few pairs, rather than sorting every pair against every other.
+  // Cell by cell, then by box: the order of one sorted grid of every box. Each cell's
+  // pairs are in order already, and each cell comes once.
   std::sort(pairRuns_.begin(), pairRuns_.end(), [](const PairRun& x, const PairRun& y) { return x.cell < y.cell; });
-  for (const PairRun& run : pairRuns_) {
-    const auto first = cellPairs_.begin() + run.first, last = first + run.count;
-    std::sort(first, last, [](const CellPair& x, const CellPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
-    for (auto found = first; found != last; ++found) pairs.emplace_back(found->a, found->b);
-  }
+  for (const PairRun& run : pairRuns_)
+    for (const CellPair& found : movingCells_[run.place].pairs) pairs.emplace_back(found.a, found.b);
 
   // Large boxes come after, each in rising order with the boxes it meets, later ones with
   // a body included; they are mostly the static stage, which can meet only boxes with a

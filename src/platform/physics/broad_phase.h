@@ -55,10 +55,10 @@ class BroadPhase {
   struct CellPair {
     uint32_t a, b;
   };
-  // Where one cell's pairs lie in cellPairs_.
+  // A cell with pairs this call, by its place in movingCells_.
   struct PairRun {
     uint64_t cell;
-    uint32_t first, count;
+    uint32_t place;
   };
 
   // A box of the large grid against a box with a body that shares one of its cells.
@@ -78,6 +78,12 @@ class BroadPhase {
     uint32_t smallFirst = 0, smallCount = 0;
     uint32_t largeFirst = 0, largeCount = 0;
     uint64_t staticVersion = 0;  // of the static grids, when the runs were looked up
+    // The pairs found in the cell, in order, and those with the large grid's boxes, kept
+    // while nothing they were found from changes: the cell's boxes, their boxes, the
+    // filters and the static grids.
+    std::vector<CellPair> pairs;
+    std::vector<LargePair> largePairs;
+    bool pairsKept = false;
   };
   // Where a cell's run of entries lies in a list grouped by cell: open addressing over at
   // least twice as many slots as cells, so a step finds each cell without sorting. A slot
@@ -128,8 +134,9 @@ class BroadPhase {
   // Files a moving box under the cells of its range, or takes it out of them.
   void AddMoving(uint32_t box, const CellRange& range, uint64_t group);
   void RemoveMoving(uint32_t box);
+  // Finds a cell's pairs afresh and keeps them with it.
+  void FindCellPairs(MovingCell& moving, const std::vector<Aabb>& boxes, const std::vector<PairFilter>& filters);
 
-  std::vector<CellPair> cellPairs_;
   std::vector<PairRun> pairRuns_;
   std::vector<LargePair> largePairs_;
   std::vector<CellRange> ranges_;  // of each box in use, this call
@@ -157,6 +164,8 @@ class BroadPhase {
   // How many cells ranges_ spans, worked out with it: a box that did not move keeps both.
   std::vector<uint8_t> spans_;
   std::vector<Aabb> lastBoxes_;
+  std::vector<uint8_t> boxMoved_;        // for each box: its box or use is not the one of the last call
+  std::vector<PairFilter> lastFilters_;  // the filters of the last call
   std::vector<uint32_t> changed_;
   std::vector<CellEntry> freshEntries_;
   std::vector<uint32_t> large_;
