@@ -59,8 +59,8 @@ TEST_F(HumanModelTest, StandsOnItsFeetAtTheSizeTheStackExpects) {
   GameObject* human = NewHuman();
   ASSERT_NE(human, nullptr);
   auto* body = human->GetComponentInChildren<SkinnedMeshRenderer>();
-  std::vector<Matrix4x4> parts;
-  body->ComputePartMatrices(parts);
+  std::vector<Matrix4x4> parts, bones;
+  body->ComputePartMatrices(parts, bones);
   ASSERT_EQ(parts.size(), body->rig()->parts.size());
   float low = 1e9f, high = -1e9f;
   for (size_t i = 0; i < parts.size(); ++i) {

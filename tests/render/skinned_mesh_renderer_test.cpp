@@ -41,12 +41,13 @@ class SkinnedMeshRendererTest : public WorldTest {
     body_->SetModel(TestRig(), "rig.json");
   }
   Vector3 PartPosition(size_t part) {
-    body_->ComputePartMatrices(matrices_);
+    body_->ComputePartMatrices(matrices_, bones_);
     return matrices_.at(part).GetPosition();
   }
 
   SkinnedMeshRenderer* body_ = nullptr;
   std::vector<Matrix4x4> matrices_;
+  std::vector<Matrix4x4> bones_;
 };
 
 TEST_F(SkinnedMeshRendererTest, RestPoseChainsBonesAndParts) {
@@ -86,7 +87,7 @@ TEST_F(SkinnedMeshRendererTest, PoseStartsAtRestAndRestartsForANewModel) {
 
 TEST_F(SkinnedMeshRendererTest, WithoutAModelThereIsNothingToDraw) {
   body_->SetModel(nullptr);
-  body_->ComputePartMatrices(matrices_);
+  body_->ComputePartMatrices(matrices_, bones_);
   EXPECT_TRUE(matrices_.empty());
   EXPECT_EQ(body_->BoneIndex("Root"), -1);
 }

@@ -383,7 +383,7 @@ void SceneCollector::Collect(const CameraView& view, DrawBatcher& out, const Sha
     if (!rig) continue;
     if (blobShadows) AddShadowAtOrigin(view, skinned, out);
     const auto& meshes = PartMeshes(rig);
-    skinned.ComputePartMatrices(partMatrices_);
+    skinned.ComputePartMatrices(partMatrices_, boneMatrices_);
     const Material& material = *skinned.drawnMaterial();
     const ShadowCasting* partsCasting = skinned.castsShadows ? casting : nullptr;
     for (size_t i = 0; i < partMatrices_.size() && i < meshes.size(); ++i) {

@@ -105,6 +105,7 @@ class SceneCollector {
   static constexpr size_t kFirstPruneSize = 256;
 
   std::vector<Matrix4x4> partMatrices_;
+  std::vector<Matrix4x4> boneMatrices_;  // room for each model's bones in turn
   Font::Layout textLayout_;  // room for each 3D text's layout, reused
 };
 

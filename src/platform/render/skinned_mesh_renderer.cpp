@@ -41,19 +41,19 @@ void SkinnedMeshRenderer::RunPoseWork() {
 
 const BonePose& SkinnedMeshRenderer::restPose(int bone) const { return rest_.at(static_cast<size_t>(bone)); }
 
-void SkinnedMeshRenderer::ComputePartMatrices(std::vector<Matrix4x4>& out) {
+void SkinnedMeshRenderer::ComputePartMatrices(std::vector<Matrix4x4>& out, std::vector<Matrix4x4>& bones) {
   out.clear();
-  const auto& bones = pose();
+  const auto& posed = pose();
   if (!posedRig_) return;
-  boneMatrices_.resize(bones.size());
+  bones.resize(posed.size());
   const Matrix4x4& objectMatrix = transform().localToWorldMatrix();
-  for (size_t i = 0; i < bones.size(); ++i) {
-    Matrix4x4 local = Matrix4x4::TRS(bones[i].position, bones[i].rotation, bones[i].scale);
+  for (size_t i = 0; i < posed.size(); ++i) {
+    Matrix4x4 local = Matrix4x4::TRS(posed[i].position, posed[i].rotation, posed[i].scale);
     int parent = posedRig_->bones[i].parent;
-    boneMatrices_[i] = (parent < 0 ? objectMatrix : boneMatrices_[static_cast<size_t>(parent)]) * local;
+    bones[i] = (parent < 0 ? objectMatrix : bones[static_cast<size_t>(parent)]) * local;
   }
   for (const auto& part : posedRig_->parts)
-    out.push_back(boneMatrices_[static_cast<size_t>(part.bone)] * Matrix4x4::TRS(part.position, part.rotation, part.scale));
+    out.push_back(bones[static_cast<size_t>(part.bone)] * Matrix4x4::TRS(part.position, part.rotation, part.scale));
 }
 
 }  // namespace engine

@@ -31,13 +31,13 @@ class SkinnedMeshRenderer : public Renderer {
   // would have given.
   void PoseWhenRead(Handle<Component> owner, std::function<void()> work);
 
-  // Object-to-world matrix of every part of the rig, in the rig's part order.
-  void ComputePartMatrices(std::vector<Matrix4x4>& out);
+  // Object-to-world matrix of every part of the rig, in the rig's part order. `bones` is
+  // room for the bones' matrices, which a caller drawing many models keeps for all.
+  void ComputePartMatrices(std::vector<Matrix4x4>& out, std::vector<Matrix4x4>& bones);
 
  private:
   std::vector<BonePose> pose_;
   std::vector<BonePose> rest_;
-  std::vector<Matrix4x4> boneMatrices_;
   const Rig* posedRig_ = nullptr;
   Handle<Component> poseOwner_;
   std::function<void()> poseWork_;
