@@ -18,9 +18,9 @@ target_include_directories(race_web_headers SYSTEM INTERFACE
 # Timed routines hand control between coroutines by symmetric transfer, which clang
 # lowers to guaranteed tail calls: wasm needs its tail-call feature for them.
 # clang 14 only has the coroutines TS header and warns on every coroutine for using it.
-target_compile_options(race_web_headers INTERFACE -fexceptions -mtail-call
+target_compile_options(race_web_headers INTERFACE -fwasm-exceptions -mtail-call
                        -Wno-deprecated-experimental-coroutine)
-target_link_options(race_web_headers INTERFACE -fexceptions -mtail-call)
+target_link_options(race_web_headers INTERFACE -fwasm-exceptions -mtail-call)
 
 # emcc's link step runs node scripts that need Debian's node modules; the preset sets
 # NODE_PATH, this keeps a plain `cmake --build DIR` working too.
