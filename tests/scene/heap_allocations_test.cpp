@@ -103,6 +103,12 @@ TEST_F(WarmWorldAllocationTest, WorkDoneASecondTimeAllocatesNothing) {
          w.Destroy(*added);
          w.Tick(1.0 / 60);
        }},
+      {"a tree made again after one like it was freed", [](World&) {},
+       [&](World& w) {
+         w.Destroy(MakeTree(w));
+         w.Tick(1.0 / 60);
+         w.Tick(1.0 / 60);
+       }},
       {"a tree destroyed and freed", [&](World& w) { tree = &MakeTree(w); },
        [&](World& w) {
          w.Destroy(*tree);

@@ -1,15 +1,57 @@
 #include "platform/scene/game_object.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
+
+#include "platform/base/block_pool.h"
 
 #include "platform/scene/world.h"
 #include "platform/scene/world_impl.h"
 
 namespace engine {
 
-GameObject::GameObject(std::string name, int scene) : name_(std::move(name)), scene_(scene) {}
+namespace {
+constexpr std::size_t kObjectsPerChunk = 256;
+// Component lists kept from objects gone: a crowd's worth of humans' parts.
+constexpr std::size_t kSpareComponentListsKept = 4096;
 
-GameObject::~GameObject() = default;
+// Never destroyed: objects torn down at exit still give their blocks back.
+BlockPool& ObjectPool() {
+  static BlockPool* pool = new BlockPool(sizeof(GameObject), alignof(GameObject), kObjectsPerChunk);
+  return *pool;
+}
+
+std::vector<std::vector<std::unique_ptr<Component>>>& SpareComponentLists() {
+  static auto* lists = new std::vector<std::vector<std::unique_ptr<Component>>>();
+  return *lists;
+}
+}  // namespace
+
+void* GameObject::operator new(std::size_t size) {
+  if (size != sizeof(GameObject)) return ::operator new(size);
+  return ObjectPool().Take();
+}
+
+void GameObject::operator delete(void* block, std::size_t size) {
+  if (size != sizeof(GameObject)) return ::operator delete(block);
+  ObjectPool().Give(block);
+}
+
+GameObject::GameObject(std::string name, int scene) : name_(std::move(name)), scene_(scene) {
+  auto& spare = SpareComponentLists();
+  if (!spare.empty()) {
+    components_ = std::move(spare.back());
+    spare.pop_back();
+  }
+}
+
+GameObject::~GameObject() {
+  // Components go first to last, as the list's own destruction would take them.
+  components_.clear();
+  auto& spare = SpareComponentLists();
+  if (components_.capacity() > 0 && spare.size() < kSpareComponentListsKept) spare.push_back(std::move(components_));
+}
 
 namespace {
 uint64_t& TagChangeCount() {

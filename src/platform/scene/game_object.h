@@ -20,6 +20,11 @@ class GameObject : public Object {
  public:
   ~GameObject() override;
 
+  // Objects come from a pool of blocks, and each takes the component list of an object
+  // gone, so objects made from a template in a warmed world allocate little.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size);
+
   const std::string& name() const { return name_; }
   // Rises with every object made: scene order, for lists that keep it.
   uint64_t creationOrder() const { return sequence_; }

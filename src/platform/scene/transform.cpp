@@ -19,6 +19,14 @@ BlockPool& Pool() {
   return *pool;
 }
 
+// Child lists kept from transforms gone, so a template's parents made again find room.
+constexpr std::size_t kSpareChildListsKept = 1024;
+
+std::vector<std::vector<Transform*>>& SpareChildLists() {
+  static auto* lists = new std::vector<std::vector<Transform*>>();
+  return *lists;
+}
+
 float SafeDivide(float a, float b) { return b == 0 ? a : a / b; }
 
 }  // namespace
@@ -28,9 +36,21 @@ void* Transform::operator new(std::size_t, std::align_val_t) { return Pool().Tak
 
 void Transform::operator delete(void* block, std::size_t, std::align_val_t) { Pool().Give(block); }
 
-Transform::Transform() : placementIndex_(placement_table::Take()) { placement_ = &placement_table::At(placementIndex_); }
+Transform::Transform() : placementIndex_(placement_table::Take()) {
+  placement_ = &placement_table::At(placementIndex_);
+  auto& spare = SpareChildLists();
+  if (!spare.empty()) {
+    children_ = std::move(spare.back());
+    spare.pop_back();
+  }
+}
 
-Transform::~Transform() { placement_table::Give(placementIndex_); }
+Transform::~Transform() {
+  placement_table::Give(placementIndex_);
+  children_.clear();
+  auto& spare = SpareChildLists();
+  if (children_.capacity() > 0 && spare.size() < kSpareChildListsKept) spare.push_back(std::move(children_));
+}
 
 Transform& Transform::root() {
   Transform* t = this;

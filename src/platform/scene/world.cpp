@@ -247,7 +247,8 @@ bool World::RetireTree(GameObject& root) {
 // at once walks the object and root lists once rather than once per tree.
 void World::SweepDeadObjects() {
   std::erase_if(impl_->roots, [](Transform* root) { return root->gameObject().dying_; });
-  // Each name's list is cleared of its dying objects once, however many of them go.
+  // Each name's list is cleared of its dying objects once, however many of them go. An
+  // emptied list stays with its room: a template's names come back with its next instance.
   for (GameObject* o : impl_->namedDying) {
     if (!o->listedByName_) continue;
     const auto list = impl_->byName.find(o->name_);
@@ -256,7 +257,6 @@ void World::SweepDeadObjects() {
       named->listedByName_ = false;
       return true;
     });
-    if (list->second.empty()) impl_->byName.erase(list);
   }
   impl_->namedDying.clear();
   std::erase_if(impl_->objects, [&](std::unique_ptr<GameObject>& o) {
