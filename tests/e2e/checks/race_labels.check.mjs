@@ -1,7 +1,8 @@
 // A 390 x 844 phone at three device pixels per CSS pixel, a four-team match at level 3
 // with the colour-blind shapes on: the race is drawn with its labels (the match's trace
 // shows it playing and the picture is not blank). With RACE_E2E_GALLERY=DIR the match is
-// also saved there as a PNG (the picture in docs/).
+// also saved there as a PNG, and the pilot then plays a level-3 match for each picture of
+// the race's set, taken at its moment in the trace (the pictures in docs/race_labels.md).
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -14,8 +15,52 @@ const MATCH_SCENE = 2;
 // Long enough into the race for the rivals to gather crowds.
 const INTO_THE_RACE_MS = 9000;
 
+// How long the gallery waits for a picture's moment before it takes the picture anyway.
+const MOMENT_TIMEOUT_MS = 120000;
+// Close enough, in world units, for the player's leader to stand in a rival's crowd.
+const IN_A_CROWD = 1;
+const A_CROWD = 6;
+
 function storeSettings(key, settings) {
   localStorage.setItem(key, settings);
+}
+
+// The moments: each looks at the trace lines of the last few frames.
+const ofPlayer = (e) => e.team === 0;
+const playingFor = (ms) => ({ ms, test: (trace) => trace.some((e) => e.kind === 'match_state' && e.state === 'Playing') });
+// Leader lines come for every team in the same frame.
+const leaderInACrowd = {
+  ms: 0,
+  test: (trace) => {
+    const leaders = trace.filter((e) => e.kind === 'leader');
+    const player = leaders.filter(ofPlayer).pop();
+    if (!player) return false;
+    return leaders.some((e) => e.frame === player.frame && e.team !== 0 && e.followers >= A_CROWD && e.floor === player.floor &&
+                               Math.hypot(e.position[0] - player.position[0], e.position[2] - player.position[2]) < IN_A_CROWD);
+  },
+};
+const wallHalfBuilt = { ms: 0, test: (trace) => trace.some((e) => e.kind === 'stacked' && ofPlayer(e) && e.count >= 5) };
+// While the player's leader hands its crowd to its bridge, the pushers on their way to the
+// drum and the blockers coming the other way.
+const bridgeContested = { ms: 600, test: (trace) => trace.some((e) => e.kind === 'pusher_added' && ofPlayer(e) && e.count >= 4) };
+const GALLERY = [
+  { file: 'web_race_counts_tags.png', args: ['--autoplay', '--seed', '1'], moment: playingFor(9000) },
+  { file: 'web_race_leader_in_crowd.png', args: ['--autoplay', '--seed', '1'], moment: leaderInACrowd },
+  { file: 'web_race_walls.png', args: ['--autoplay=tower', '--seed', '2'], moment: wallHalfBuilt },
+  { file: 'web_bridge_contested.png', args: ['--autoplay=bridge', '--seed', '2'], moment: bridgeContested },
+];
+
+async function takeGallery(t, directory) {
+  const settings = JSON.stringify({ playerName: 'Ada' });
+  for (const { file, args, moment } of GALLERY) {
+    const game = await t.openGame({ context: PHONE, args: ['--level', '3', ...args],
+                                    beforeStart: storeSettings, beforeStartArgs: [SETTINGS_KEY, settings] });
+    await t.waitFor(game, `the moment of ${file}`, (r) => r.scene === MATCH_SCENE && moment.test(r.trace || []),
+                    MOMENT_TIMEOUT_MS);
+    await new Promise((done) => setTimeout(done, moment.ms));
+    writeFileSync(join(directory, file), await game.page.screenshot());
+    await game.context.close();
+  }
 }
 
 export async function run(t) {
@@ -33,4 +78,5 @@ export async function run(t) {
   const seen = new Set();
   for (let i = 0; i < width * height * 4; i += 4 * 97) seen.add((rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]);
   if (seen.size < 50) throw new Error(`the match looks blank: ${seen.size} colours in the picture`);
+  if (process.env.RACE_E2E_GALLERY) await takeGallery(t, process.env.RACE_E2E_GALLERY);
 }
