@@ -41,9 +41,16 @@ void MenuManager::Start() {
 }
 
 void MenuManager::GoButton() {
+  // The name is taken once: a second quick press would flip the field and the button back
+  // on while the wait runs, and ask for the rivals again.
+  if (isNameTaken_) {
+    TraceButtonPress("go", false);
+    return;
+  }
   const std::string typed = inputField ? inputField->text() : std::string();
   TraceButtonPress("go", !typed.empty());
   if (!typed.empty()) {
+    isNameTaken_ = true;
     StorePlayerName(typed);
     // An earlier empty press left the prompt in the line that now tells the wait.
     if (loadingText) loadingText->text = waitingText_;

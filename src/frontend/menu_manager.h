@@ -56,6 +56,7 @@ class MenuManager : public engine::Component {
   static void Flip(engine::GameObject& object);
 
   std::string waitingText_;
+  bool isNameTaken_ = false;
 };
 
 }  // namespace game

@@ -140,6 +140,22 @@ TEST_F(FindingPlayersSceneTest, APlayerWithoutANameIsAskedForOneAndSeesItOnTheCa
   EXPECT_EQ(Traced("button", "button", "search").size(), 1u);
 }
 
+// A thumb that lands twice on GO before the screen changes: the name is taken once, the
+// field and the button stay hidden through the wait.
+TEST_F(FindingPlayersSceneTest, AQuickSecondPressOnGoDoesNothing) {
+  Boot(3, "");
+  world().Find("NameField")->GetComponent<engine::InputField>()->SetText("Grace");
+  Tap("GoButton");
+  Tap("GoButton");
+  const auto presses = Traced("button", "button", "go");
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_FALSE(presses[1].value("acted", true)) << "the second press is ignored";
+  EXPECT_EQ(Traced("name_chosen", "player", true).size(), 1u);
+  Frames(static_cast<int>(0.4 / kFrame), kFrame);
+  EXPECT_EQ(world().Find("NameField"), nullptr);
+  EXPECT_EQ(world().Find("GoButton"), nullptr);
+}
+
 struct OneSearchCase {
   const char* name;
   int level;
