@@ -70,21 +70,29 @@ bool CapsuleCollider::BuildShape(const Transform& transform, WorldShape& shape, 
     problem = physics_detail::Describe("a radius of", radius_) + physics_detail::Describe(" and a height of", height_);
     return false;
   }
-  const int along = static_cast<int>(direction_);
   const Vector3 scale = Absolute(transform.lossyScale());
-  const float across = std::max(scale[(along + 1) % 3], scale[(along + 2) % 3]);
-  Vector3 localAxis;
-  localAxis[along] = 1;
+  // The scale along the axis, and the larger of the two across it (the next axis first).
+  float alongScale = scale.y, across = std::max(scale.z, scale.x);
+  Vector3 localAxis{0.0f, 1.0f, 0.0f};
+  if (direction_ == Direction::X) {
+    alongScale = scale.x;
+    across = std::max(scale.y, scale.z);
+    localAxis = {1.0f, 0.0f, 0.0f};
+  } else if (direction_ == Direction::Z) {
+    alongScale = scale.z;
+    across = std::max(scale.x, scale.y);
+    localAxis = {0.0f, 0.0f, 1.0f};
+  }
   shape.kind = ShapeKind::Capsule;
   Vector3 axis;
   if (direction_ == Direction::Y && PlaceUpright(transform, center_, shape.center)) {
-    axis = {0.0f, 1.0f, 0.0f};
+    axis = localAxis;
   } else {
     shape.center = CenterInWorld(transform, center_);
     axis = transform.rotation() * localAxis;
   }
   shape.radius = radius_ * across;
-  const float halfCore = std::max(0.0f, height_ * scale[along] * 0.5f - shape.radius);
+  const float halfCore = std::max(0.0f, height_ * alongScale * 0.5f - shape.radius);
   shape.segmentA = shape.center - axis * halfCore;
   shape.segmentB = shape.center + axis * halfCore;
   if (!IsFinite(shape.segmentA) || !IsFinite(shape.segmentB) || !IsPositive(shape.radius)) {
