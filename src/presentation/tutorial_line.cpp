@@ -24,12 +24,6 @@ void TutorialLine::Start() {
   ShowIfTeaching();
 }
 
-// Looked at each frame rather than heard: a draw is told to the match's end panel alone.
-void TutorialLine::Update() {
-  engine::GameObject* shown = line.Get();
-  if (shown && shown->activeSelf() && MatchState::Instance().isGameOver()) shown->SetActive(false);
-}
-
 void TutorialLine::Heard(const MatchEvent& event) {
   if (event.team != Team::kPlayerId) return;
   switch (event.kind) {

@@ -13,8 +13,7 @@ struct MatchEvent;
 
 // Keeps the tutorial's line on screen only while it still teaches: in the first levels,
 // until the player has reached a new floor once over the top of a wall and once over a
-// bridge, and never once the match is decided, whichever way (a draw too). What the
-// player has learnt is kept in stored settings.
+// bridge. What the player has learnt is kept in stored settings.
 class TutorialLine : public engine::Component {
  public:
   static constexpr const char* kLearntTowerKey = "LearntTowerRoute";
@@ -24,7 +23,6 @@ class TutorialLine : public engine::Component {
   int lastTeachingLevel = 4;
 
   void Start() override;
-  void Update() override;
 
   // Whether the line still has something to teach at this level.
   bool Teaches(int level) const;

@@ -96,27 +96,5 @@ INSTANTIATE_TEST_SUITE_P(Starts, TutorialLineStartTest,
                                            StartCase{"Level12", 12, false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The line went with the won and lost panels (the tutorial's own object hides it then)
-// but stayed on under the draw panel.
-struct EndCase {
-  const char* name;
-  void (MatchState::*end)();
-};
-
-class TutorialLineEndTest : public TutorialLineTest, public ::testing::WithParamInterface<EndCase> {};
-
-TEST_P(TutorialLineEndTest, TheLineGoesWhenTheMatchIsDecidedWhicheverWay) {
-  Build(1);
-  ASSERT_TRUE(line_->activeSelf());
-  (Match().*GetParam().end)();
-  Frame(kLineFrame);
-  EXPECT_FALSE(line_->activeSelf());
-}
-
-INSTANTIATE_TEST_SUITE_P(Ends, TutorialLineEndTest,
-                         ::testing::Values(EndCase{"Won", &MatchState::WinGame}, EndCase{"Lost", &MatchState::LoseGame},
-                                           EndCase{"Draw", &MatchState::DrawGame}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 }  // namespace
 }  // namespace game
