@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_loader.h"
 #include "platform/base/debug_log.h"
+#include "platform/base/json/json_reader.h"
 #include "platform/services/prefs/file_settings_backend.h"
 #include "platform/services/script/input_script.h"
 #include "platform/scene/world.h"
@@ -121,6 +124,19 @@ void LoadRig(std::string_view input) {
   fs::remove(root / name);
 }
 
+// Whatever the reader accepts, the writer writes as text that reads back as the same value
+// and writes the same again.
+void RoundTripJson(std::string_view input) {
+  engine::Json value;
+  if (engine::ParseJson(input, value)) return;
+  const std::string text = value.dump();
+  engine::Json again;
+  if (engine::ParseJson(text, again) || !(again == value) || again.dump() != text) {
+    std::fprintf(stderr, "fuzz json: the written text does not read back the same: %s\n", text.c_str());
+    std::abort();
+  }
+}
+
 // Every shipped file of the assets folder, linked into `root` folder by folder.
 void LinkAssets(const fs::path& shipped, const fs::path& root) {
   fs::create_directories(root / "fuzz_sounds");
@@ -147,6 +163,7 @@ const std::vector<Target>& Targets() {
       {"sound_recipe", LoadSoundRecipe, "sounds"},
       {"animation_clip", LoadAnimationClip, "animations"},
       {"rig", LoadRig, "models"},
+      {"json", RoundTripJson, "settings"},
   };
   return targets;
 }
