@@ -23,6 +23,11 @@ function withoutWebAssembly() {
   delete window.WebAssembly;
 }
 
+// An older WebAssembly, without exceptions or tail calls: the page's probe modules do not validate.
+function withOlderWebAssembly() {
+  WebAssembly.validate = () => false;
+}
+
 async function checkMessage(t, lack, missing, { fetchesNothing }) {
   if (!t.browser) t.skip(t.noBrowserReason);
   const context = await t.browser.newContext(t.phone);
@@ -51,5 +56,6 @@ async function checkMessage(t, lack, missing, { fetchesNothing }) {
 export async function run(t) {
   await checkMessage(t, withoutWebGl2, 'WebGL2', { fetchesNothing: true });
   await checkMessage(t, withoutWebAssembly, 'WebAssembly', { fetchesNothing: true });
+  await checkMessage(t, withOlderWebAssembly, 'WebAssembly', { fetchesNothing: true });
   await checkMessage(t, withoutWebGl2Context, 'WebGL2', { fetchesNothing: false });
 }
