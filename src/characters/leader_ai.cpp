@@ -121,7 +121,7 @@ void LeaderAI::MakeDecision(const char* reason) {
   const MatchState* match = MatchState::Find();
   const FloorManager* stage = match ? match->floorManager.Get() : nullptr;
   engine::Json plan{{"team", own.id}, {"floor", floor->id}, {"reason", reason}};
-  if (stage && floor->id + 1 == stage->floorCount()) {
+  if (stage && stage->IsFinal(*floor)) {
     SetState(State::Idle);
   } else {
     const int gathered = own.GetFollowerCountInCurrentFloor();
