@@ -279,9 +279,10 @@ void BroadPhase::FindCellPairs(MovingCell& moving, const std::vector<Aabb>& boxe
     return Overlaps(boxes[a], boxes[b]) && FirstSharedCell(ranges_[a], ranges_[b]) == cell;
   };
   const uint64_t cell = moving.cell;
-  std::vector<CellPair>& found = moving.pairs;
-  found.clear();
-  moving.largePairs.clear();
+  // Into this call's lists, after the cells before it.
+  std::vector<CellPair>& found = keptPairs_[current_];
+  std::vector<LargePair>& foundLarge = keptLargePairs_[current_];
+  const size_t first = found.size(), firstLarge = foundLarge.size();
   const uint32_t* const inCell = moving.boxes.data();
   const CellEntry* const smallFirst = smallGrid_.data() + moving.smallFirst;
   const CellEntry* const smallLast = smallFirst + moving.smallCount;
@@ -314,12 +315,16 @@ void BroadPhase::FindCellPairs(MovingCell& moving, const std::vector<Aabb>& boxe
       for (uint32_t i = start; i < ends[g]; ++i) {
         const uint32_t box = inCell[i];
         if ((box < s->box ? boxFirst : stillFirst) && meetsStatic(cell, box, s->box))
-          moving.largePairs.push_back({s->box, box});
+          foundLarge.push_back({s->box, box});
       }
     }
   }
-  std::sort(found.begin(), found.end(),
+  std::sort(found.begin() + first, found.end(),
             [](const CellPair& x, const CellPair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+  moving.keptFirst = static_cast<uint32_t>(first);
+  moving.keptCount = static_cast<uint32_t>(found.size() - first);
+  moving.keptLargeFirst = static_cast<uint32_t>(firstLarge);
+  moving.keptLargeCount = static_cast<uint32_t>(foundLarge.size() - firstLarge);
   moving.pairsKept = true;
 }
 
@@ -430,6 +435,13 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
     first = run ? run->first : 0;
     count = run ? run->count : 0;
   };
+  // Kept pairs move from the last call's lists into this call's, so both keep their room.
+  const int last = current_;
+  current_ ^= 1;
+  std::vector<CellPair>& found = keptPairs_[current_];
+  std::vector<LargePair>& foundLarge = keptLargePairs_[current_];
+  found.clear();
+  foundLarge.clear();
   for (uint32_t place = 0; place < movingCells_.size(); ++place) {
     MovingCell& moving = movingCells_[place];
     const uint64_t cell = moving.cell;
@@ -442,15 +454,24 @@ void BroadPhase::FindPairs(const std::vector<Aabb>& boxes, const std::vector<Pai
     // Most cells of a settled crowd: the same boxes, boxes and filters give the same pairs.
     bool kept = moving.pairsKept && filtersKept;
     for (const uint32_t box : moving.boxes) kept = kept && !boxMoved_[box];
-    if (!kept) FindCellPairs(moving, boxes, filters);
-    if (!moving.pairs.empty()) pairRuns_.push_back({cell, place});
-    largePairs_.insert(largePairs_.end(), moving.largePairs.begin(), moving.largePairs.end());
+    if (kept) {
+      const auto from = keptPairs_[last].begin() + moving.keptFirst;
+      const auto fromLarge = keptLargePairs_[last].begin() + moving.keptLargeFirst;
+      moving.keptFirst = static_cast<uint32_t>(found.size());
+      moving.keptLargeFirst = static_cast<uint32_t>(foundLarge.size());
+      found.insert(found.end(), from, from + moving.keptCount);
+      foundLarge.insert(foundLarge.end(), fromLarge, fromLarge + moving.keptLargeCount);
+    } else {
+      FindCellPairs(moving, boxes, filters);
+    }
+    if (moving.keptCount > 0) pairRuns_.push_back({cell, moving.keptFirst, moving.keptCount});
   }
+  largePairs_.assign(foundLarge.begin(), foundLarge.end());
   // Cell by cell, then by box: the order of one sorted grid of every box. Each cell's
   // pairs are in order already, and each cell comes once.
   std::sort(pairRuns_.begin(), pairRuns_.end(), [](const PairRun& x, const PairRun& y) { return x.cell < y.cell; });
   for (const PairRun& run : pairRuns_)
-    for (const CellPair& found : movingCells_[run.place].pairs) pairs.emplace_back(found.a, found.b);
+    for (uint32_t i = run.first; i < run.first + run.count; ++i) pairs.emplace_back(found[i].a, found[i].b);
 
   // Large boxes come after, each in rising order with the boxes it meets, later ones with
   // a body included; they are mostly the static stage, which can meet only boxes with a

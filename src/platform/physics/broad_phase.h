@@ -55,10 +55,10 @@ class BroadPhase {
   struct CellPair {
     uint32_t a, b;
   };
-  // A cell with pairs this call, by its place in movingCells_.
+  // Where a cell's pairs lie in this call's kept pairs.
   struct PairRun {
     uint64_t cell;
-    uint32_t place;
+    uint32_t first, count;
   };
 
   // A box of the large grid against a box with a body that shares one of its cells.
@@ -78,11 +78,11 @@ class BroadPhase {
     uint32_t smallFirst = 0, smallCount = 0;
     uint32_t largeFirst = 0, largeCount = 0;
     uint64_t staticVersion = 0;  // of the static grids, when the runs were looked up
-    // The pairs found in the cell, in order, and those with the large grid's boxes, kept
-    // while nothing they were found from changes: the cell's boxes, their boxes, the
-    // filters and the static grids.
-    std::vector<CellPair> pairs;
-    std::vector<LargePair> largePairs;
+    // Where the last call left the pairs found in the cell, in order, and those with the
+    // large grid's boxes (in keptPairs_ and keptLargePairs_), kept while nothing they were
+    // found from changes: the cell's boxes, their boxes, the filters and the static grids.
+    uint32_t keptFirst = 0, keptCount = 0;
+    uint32_t keptLargeFirst = 0, keptLargeCount = 0;
     bool pairsKept = false;
   };
   // Where a cell's run of entries lies in a list grouped by cell: open addressing over at
@@ -138,6 +138,10 @@ class BroadPhase {
   void FindCellPairs(MovingCell& moving, const std::vector<Aabb>& boxes, const std::vector<PairFilter>& filters);
 
   std::vector<PairRun> pairRuns_;
+  // The cells' pairs of this call and of the last, taking turns.
+  std::vector<CellPair> keptPairs_[2];
+  std::vector<LargePair> keptLargePairs_[2];
+  int current_ = 0;
   std::vector<LargePair> largePairs_;
   std::vector<CellRange> ranges_;  // of each box in use, this call
   // Boxes with a body, and static ones on the move, by cell; a box stays filed under the
