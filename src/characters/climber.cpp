@@ -156,11 +156,12 @@ void Climber::Deactivate(Floor& floor, bool isTop) {
   const FloorManager* stage = match.floorManager.Get();
   if (stage && stage->IsFinal(floor)) {
     if (!match.ReachFinalFloor(teamId)) return;
-  } else {
-    // Up the wall is a way onto a new floor as good as over the bridge: the team's bridge
-    // there gets its blockers, or it would open on the first pusher while showing its full need.
-    if (isTop) floor.InitializeBridge(teamId);
-    if (CollectibleManager* collectibles = floor.collectibleManager.Get()) collectibles->InitializeForTeam(teamId);
+  } else if (isTop) {
+    // Up the wall is a way onto a new floor as good as over the bridge: without its blockers
+    // the team's bridge there would open on the first pusher while showing its full need.
+    floor.OpenToTeam(teamId);
+  } else if (CollectibleManager* collectibles = floor.collectibleManager.Get()) {
+    collectibles->InitializeForTeam(teamId);
   }
   if (own) own->ActivateFollowersOnTheSameFloor();
 }

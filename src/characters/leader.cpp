@@ -7,7 +7,6 @@
 #include "characters/leader_ai.h"
 #include "characters/model_controller.h"
 #include "characters/team.h"
-#include "collectibles/collectible_manager.h"
 #include "match/input_manager.h"
 #include "match/match_state.h"
 #include "match/race_layers.h"
@@ -150,8 +149,7 @@ void Leader::ChangeFloor(Floor& newFloor) {
   if (stage && stage->IsFinal(newFloor)) {
     if (!match.ReachFinalFloor(teamId)) return;
   } else {
-    newFloor.InitializeBridge(teamId);
-    if (CollectibleManager* collectibles = newFloor.collectibleManager.Get()) collectibles->InitializeForTeam(teamId);
+    newFloor.OpenToTeam(teamId);
   }
   if (LeaderAI* brain = AI.Get()) brain->MakeDecision();
   if (own) own->DestroyAllFollowers();

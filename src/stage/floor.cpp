@@ -44,6 +44,11 @@ void Floor::InitializeAllBridges() {
     if (bridge) InitializeBridge(*bridge);
 }
 
+void Floor::OpenToTeam(int teamID) {
+  InitializeBridge(teamID);
+  if (CollectibleManager* collectibles = collectibleManager.Get()) collectibles->InitializeForTeam(teamID);
+}
+
 void Floor::InitializeBridge(Bridge& bridge) {
   engine::Trace::Event("bridge_started", {{"team", bridge.teamID}, {"floor", id}, {"capacity", bridge.capacity}});
   StartRoutine(bridge.CreateBlockerHumans());

@@ -45,6 +45,9 @@ class Floor : public CollectibleFloor {
   // Starts the blockers of that team's bridges on this floor and lets them pop.
   void InitializeBridge(int teamID);
   void InitializeAllBridges();
+  // A team arriving on this floor short of the final one, over its bridge or up a wall:
+  // its bridge here gets its blockers and its free humans start to come.
+  void OpenToTeam(int teamID);
   void FindComponents();
 
   void Start() override;
