@@ -21,7 +21,6 @@ namespace game {
 
 namespace {
 constexpr const char* kEnemyHolderName = "Enemy Holder";
-constexpr int kTargetFrameRate = 60;
 // More than this many opponents shown and the race starts.
 constexpr int kOpponentsBeforeStart = 2;
 constexpr const char* kDot = ".";
@@ -30,7 +29,7 @@ constexpr const char* kLoadingDots = "....";
 }  // namespace
 
 void MenuManager::Start() {
-  engine::Time::SetTargetFrameRate(kTargetFrameRate);
+  engine::Time::SetTargetFrameRate(GameManager::kTargetFrameRate);
   if (inputField) inputField->SetText(StoredPlayerName());
   if (!EnemyHolder) EnemyHolder = &engine::World::Current().CreateObject(kEnemyHolderName);
   if (!engine::StoredSettings::HasKey(kLevelKey)) engine::StoredSettings::SetInt(kLevelKey, kFirstLevel);
