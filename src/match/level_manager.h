@@ -1,5 +1,4 @@
 #pragma once
-#include <vector>
 
 #include "platform/data/fields.h"
 #include "platform/scene/game_object.h"
@@ -28,8 +27,6 @@ class LevelManager : public MatchState {
   static LevelManager* Find();
 
   engine::Handle<CounterController> counter;
-  // Declared for designers; tower capacities come from the towers themselves.
-  std::vector<int> towerCapacities;
   engine::Handle<engine::GameObject> confettiShower;
   // A designer override of difficulty while non-zero, truncated toward zero.
   float difficultyDebug = 0;
@@ -43,7 +40,7 @@ class LevelManager : public MatchState {
   void OnDestroy() override;
 
   // The stage and the teams are wired by the MatchLineup beside it, which knows their types.
-  ENGINE_FIELDS(difficulty, counter, towerCapacities, confettiShower, difficultyDebug);
+  ENGINE_FIELDS(difficulty, counter, confettiShower, difficultyDebug);
   ENGINE_FIELD_RANGES((difficulty, 0, kLastLevel), (difficultyDebug, 0, kLastLevel));
 
  private:

@@ -1,6 +1,6 @@
 #include "stage/pusher.h"
 
-#include "match/race_team.h"
+#include "platform/data/fields.h"
 #include "platform/scene/game_object.h"
 #include "stage/human_body.h"
 
@@ -25,5 +25,4 @@ void Pusher::Activate() {
 }  // namespace game
 
 ENGINE_REGISTER_COMPONENT(game::Pusher);
-ENGINE_ENUM_NAMES(game::Pusher::Type, Pusher, Blocker);
 ENGINE_ENUM_NAMES(game::Pusher::Status, Active, Inactive);
