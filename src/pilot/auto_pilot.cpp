@@ -126,7 +126,7 @@ void AutoPilot::Step() {
     Lift();
     return;
   }
-  if (floor->id + 1 >= stage->floorCount()) {
+  if (stage->IsFinal(*floor)) {
     Lift();
     return;
   }
