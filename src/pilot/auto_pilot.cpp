@@ -10,7 +10,6 @@
 #include "collectibles/collectible.h"
 #include "collectibles/collectible_manager.h"
 #include "match/game_settings.h"
-#include "match/input_manager.h"
 #include "match/match_state.h"
 #include "match/settings.h"
 #include "platform/base/time.h"
@@ -117,7 +116,7 @@ void AutoPilot::Step() {
     // Up a full wall; back down from one that cannot be climbed yet.
     const Tower* wall = climbing->tower.Get();
     const bool full = wall && wall->humanCount() >= wall->capacity;
-    Steer({0, full ? 1.0f : -1.0f});
+    Steer({0, full ? 1.0f : -1.0f}, leader->dynamicJoystick.Get());
     return;
   }
   Floor* floor = leader->floor.Get();
@@ -130,7 +129,7 @@ void AutoPilot::Step() {
     Lift();
     return;
   }
-  Steer(Unstuck(leader->transform().position(), PlanOnFloor(*leader, *team, *floor)));
+  Steer(Unstuck(leader->transform().position(), PlanOnFloor(*leader, *team, *floor)), leader->dynamicJoystick.Get());
 }
 
 engine::Vector2 AutoPilot::Unstuck(const engine::Vector3& at, engine::Vector2 heading) {
@@ -255,17 +254,16 @@ engine::Vector2 AutoPilot::Roam(const engine::Vector3& at, Floor& floor, const e
   return Toward(at, point, 0);
 }
 
-void AutoPilot::Steer(engine::Vector2 heading) {
+void AutoPilot::Steer(engine::Vector2 heading, const engine::DynamicJoystick* stick) {
   if (heading.magnitude() == 0) {
     Lift();
     return;
   }
   float radius = kFallbackRadiusPixels;
-  if (const engine::DynamicJoystick* stick = InputManager::Instance().dynamicJoystick.Get())
-    if (const engine::RectLayout* background = stick->background.Get()) {
-      const auto rect = background->screenRect();
-      if (std::min(rect.width, rect.height) > 0) radius = std::min(rect.width, rect.height) / 2;
-    }
+  if (const engine::RectLayout* background = stick ? stick->background.Get() : nullptr) {
+    const auto rect = background->screenRect();
+    if (std::min(rect.width, rect.height) > 0) radius = std::min(rect.width, rect.height) / 2;
+  }
   // Screen y grows downwards; the stick's vertical axis (world +z) grows upwards.
   const engine::Vector2 offset{heading.x * radius * kPullShare, -heading.y * radius * kPullShare};
   if (!held_) {

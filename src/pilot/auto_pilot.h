@@ -8,6 +8,10 @@
 #include "platform/services/script/input_script.h"
 #include "stage/stage_navigator.h"
 
+namespace engine {
+class DynamicJoystick;
+}
+
 namespace game {
 
 class Collectible;
@@ -34,8 +38,9 @@ class AutoPilot {
   void Step();
 
  private:
-  // The world heading to steer along on the floor (x, z); zero lifts the thumb.
-  void Steer(engine::Vector2 heading);
+  // The world heading to steer along on the floor (x, z); zero lifts the thumb. The reach
+  // of the thumb comes from the joystick the leader reads.
+  void Steer(engine::Vector2 heading, const engine::DynamicJoystick* stick);
   void Lift();
 
   engine::Vector2 PlanOnFloor(Leader& leader, Team& team, Floor& floor);
