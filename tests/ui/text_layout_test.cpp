@@ -304,6 +304,47 @@ TEST(TextDraw, OutlineDrawsCopiesBeneathTheGlyphs) {
   EXPECT_EQ(outlined.quads.back().color, engine::Color::black());
 }
 
+struct ShrinkCase {
+  const char* name;
+  const char* text;
+  bool shrinkToFit;
+  bool fits;
+  bool keepsItsSize;
+};
+
+class TextShrink : public testing::TestWithParam<ShrinkCase> {};
+
+// A line wider than its rectangle is drawn smaller, left-aligned inside it, where asked.
+TEST_P(TextShrink, AWideLineKeepsInsideItsRectangleWhereAsked) {
+  const ShrinkCase& c = GetParam();
+  const UiRect box{100, 200, 300, 80};
+  engine::Text text;
+  text.text = c.text;
+  text.wrap = false;
+  text.alignment = TextAnchor::MiddleLeft;
+  text.shrinkToFit = c.shrinkToFit;
+  engine::UiDrawList drawn, asDesigned;
+  drawn.Clear(1080, 1920);
+  asDesigned.Clear(1080, 1920);
+  text.Draw(drawn, box, 1);
+  if (drawn.quads.empty()) GTEST_SKIP() << "no font available";
+  text.shrinkToFit = false;
+  text.Draw(asDesigned, box, 1);
+  float left = 1e9f, right = -1e9f;
+  for (const engine::UiQuad& q : drawn.quads) {
+    left = std::min(left, q.rect.x);
+    right = std::max(right, q.rect.xMax());
+  }
+  EXPECT_EQ(left >= box.x - 0.5f && right <= box.xMax() + 0.5f, c.fits) << "from " << left << " to " << right;
+  EXPECT_EQ(drawn.quads.front().rect.height == asDesigned.quads.front().rect.height, c.keepsItsSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextShrink,
+                         testing::Values(ShrinkCase{"ShortLine", "Ada", true, true, true},
+                                         ShrinkCase{"WideLine", "WWWWWWWWWWWW", true, true, false},
+                                         ShrinkCase{"WideLineAsDesigned", "WWWWWWWWWWWW", false, false, true}),
+                         [](const auto& info) { return info.param.name; });
+
 struct Utf8Case {
   const char* name;
   std::string text;

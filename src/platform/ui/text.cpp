@@ -33,6 +33,8 @@ void Text::Draw(UiDrawList& list, const UiRect& rect, float pixelsPerUnit) const
   const float pixelSize = fontSize * pixelsPerUnit;
   Font::Layout& layout = layout_;
   font->LayOutInto(layout, text, pixelSize, rect, alignment, wrap, lineSpacing);
+  if (shrinkToFit && layout.width > rect.width && rect.width > 0)
+    font->LayOutInto(layout, text, pixelSize * rect.width / layout.width, rect, alignment, wrap, lineSpacing);
   const UiRect clip{0, 0, static_cast<float>(list.screenWidth), static_cast<float>(list.screenHeight)};
   if (outlineWidth > 0 && outlineColor.a > 0) {
     const float width = outlineWidth * pixelsPerUnit;

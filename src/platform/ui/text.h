@@ -18,6 +18,8 @@ class Text : public UiGraphic {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   Color color = Color::black();
   bool wrap = true;
+  // Drawn smaller when its widest line would run past the rectangle (a name on a plate).
+  bool shrinkToFit = false;
   float lineSpacing = 1;
   // Drawn around every glyph when outlineWidth > 0 (canvas units).
   Color outlineColor = Color::black();
@@ -26,7 +28,7 @@ class Text : public UiGraphic {
   Text() { raycastTarget = false; }
   void Draw(UiDrawList& list, const UiRect& rect, float pixelsPerUnit) const override;
 
-  ENGINE_FIELDS(text, fontSize, bold, alignment, color, wrap, lineSpacing, outlineColor, outlineWidth,
+  ENGINE_FIELDS(text, fontSize, bold, alignment, color, wrap, shrinkToFit, lineSpacing, outlineColor, outlineWidth,
                 raycastTarget);
 
  private:
