@@ -88,6 +88,7 @@ constexpr int kAllocatorFrames = 3;
 struct Site {
   void* frames[kSiteDepth];
   int depth = 0;
+  bool driver = false;
 };
 bool classifying = false;    // --draw: split each frame's count into ours and the driver's
 bool recordingSites = false;  // --sites: keep every measured allocation's stack
@@ -130,9 +131,10 @@ int NoteCodeRange(dl_phdr_info* info, std::size_t, void*) {
   if (classifying) {
     for (int i = kAllocatorFrames; i < site.depth; ++i) {
       if (InRuntime(site.frames[i])) continue;
-      if (!programCode.Holds(site.frames[i])) ++driverAllocationCount;
+      site.driver = !programCode.Holds(site.frames[i]);
       break;
     }
+    if (site.driver) ++driverAllocationCount;
   }
   if (recordingSites && sites.size() < sites.capacity()) sites.push_back(site);
   insideTrace = false;
@@ -242,7 +244,8 @@ void PrintSites() {
   std::vector<std::pair<std::vector<void*>, int>> grouped;
   {
     std::vector<std::vector<void*>> all;
-    for (const Site& site : sites) all.push_back(callers(site));
+    for (const Site& site : sites)
+      if (!site.driver) all.push_back(callers(site));
     std::sort(all.begin(), all.end());
     for (auto& frames : all) {
       if (!grouped.empty() && grouped.back().first == frames) ++grouped.back().second;
@@ -250,7 +253,9 @@ void PrintSites() {
     }
   }
   std::sort(grouped.begin(), grouped.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-  std::printf("allocation sites over %d frames (%zu allocations):\n", kMeasuredFrames, sites.size());
+  const auto driver = std::count_if(sites.begin(), sites.end(), [](const Site& site) { return site.driver; });
+  std::printf("allocation sites over %d frames (%zu allocations, %zu of them the driver's, not listed):\n", kMeasuredFrames,
+              sites.size(), static_cast<std::size_t>(driver));
   for (std::size_t i = 0; i < grouped.size() && i < kShownSites; ++i) {
     std::printf("%6d", grouped[i].second);
     for (void* frame : grouped[i].first) {

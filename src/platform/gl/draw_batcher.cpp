@@ -42,7 +42,9 @@ void DrawBatcher::Build() {
     return DrawsBefore(a.key, a.depth, a.index, b.key, b.depth, b.index);
   });
   sorted_.clear();
-  sorted_.reserve(items_.size());
+  // Room doubles: reserving the exact count took new room whenever the scene drew a few
+  // more instances than ever before, every few frames while a crowd grows.
+  if (sorted_.capacity() < items_.size()) sorted_.reserve(std::max(items_.size(), 2 * sorted_.capacity()));
   batches_.clear();
   for (const Item& item : items_) {
     if (batches_.empty() || !(batches_.back().key == item.key))
