@@ -1,6 +1,7 @@
 // A template is planned once and built from for every instance after: each instance must
 // still be whole and its own, with references inside it pointing inside it.
 #include "data/data_fixtures/data_fixture.h"
+#include "heap_allocations.h"
 #include "platform/scene/game_object.h"
 
 namespace probe {
@@ -83,6 +84,24 @@ TEST_F(TemplateInstancesTest, AnInstancePlacedWhileAnotherWakesIsWholeAndSoIsThe
     ExpectWhole(*object, 0);
   }
   EXPECT_EQ(nests, probe::Nester::kDepth + 1);
+}
+
+TEST_F(TemplateInstancesTest, AnInstanceMadeAfterOneWasFreedAllocatesNothing) {
+  SKIP_UNLESS_HEAP_ALLOCATIONS_COUNTED();
+  Write("templates/Pair.json", kPairTemplate);
+  for (int round = 0; round < 2; ++round) {
+    GameObject* first = engine::Instantiate(engine::TemplateRef("Pair"));
+    ASSERT_NE(first, nullptr);
+    world().Destroy(*first);
+    Frame();
+    Frame();
+  }
+  const std::size_t before = test_support::HeapAllocations();
+  GameObject* made = engine::Instantiate(engine::TemplateRef("Pair"));
+  const std::size_t allocations = test_support::HeapAllocations() - before;
+  ASSERT_NE(made, nullptr);
+  ExpectWhole(*made, 5);
+  EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

@@ -119,8 +119,10 @@ class Builder final : public FieldReader {
     checking_ = false;
   }
 
-  std::vector<GameObject*> Build(Transform* parent, const std::optional<RootPose>& pose) {
-    std::vector<GameObject*> made;
+  // The roots made, in room kept for the next build: valid until then.
+  const std::vector<GameObject*>& Build(Transform* parent, const std::optional<RootPose>& pose) {
+    std::vector<GameObject*>& made = made_;
+    made.clear();
     World& world = World::Current();
     World::LifecycleBatch batch(world);
     try {
@@ -204,10 +206,18 @@ class Builder final : public FieldReader {
     FailAt(file, path, "expected " + std::string(what) + ", got " + DescribeJson(got));
   }
 
+  // The path shown in messages, written into the room of the last one: a template's
+  // fields are read again for every instance.
+  void SetPath(const std::string& path) {
+    path_.resize(1);
+    path_[0].key = path;
+    path_[0].index = 0;
+  }
+
   template <class V>
   void ReadAt(V& out, const Json& in, const std::string& file, const std::string& path) {
     file_ = file;
-    path_.assign(1, PathPart{path, 0});
+    SetPath(path);
     FieldCodec<V>::Read(out, in, *this);
   }
 
@@ -408,7 +418,7 @@ class Builder final : public FieldReader {
       void* record = component.values.empty() ? nullptr : recordOf(component);
       for (const auto& value : component.values) {
         file_ = value.scope->file;
-        path_.assign(1, PathPart{value.path, 0});
+        SetPath(value.path);
         scope_ = value.scope;
         if (checking_)
           value.field->check(*value.value, *this);
@@ -425,7 +435,7 @@ class Builder final : public FieldReader {
     for (auto& component : object.components) {
       if (!component.data || !component.data->checkBuilt) continue;
       file_ = component.scope->file;
-      path_.assign(1, PathPart{component.fieldsPath, 0});
+      SetPath(component.fieldsPath);
       component.data->checkBuilt(component.live, *this);
     }
     for (auto& child : object.children) CheckBuilt(child);
@@ -455,6 +465,7 @@ class Builder final : public FieldReader {
   std::deque<Scope> scopes_;
   std::vector<PlanObject> roots_;
   std::vector<std::string> templateStack_;
+  std::vector<GameObject*> made_;
 };
 
 // Writes a live object out in the template format; references inside the subtree become
@@ -509,7 +520,10 @@ class CloneWriter final : public FieldWriter {
   std::unordered_map<const Object*, std::string> ids_;
 };
 
-std::optional<LoadError> Guarded(const std::function<void()>& load, const std::string& file) {
+// `where` names what was loading, asked only on a failure: a template placed in the
+// frame then builds no text for it.
+template <class Load, class Where>
+std::optional<LoadError> Guarded(const Load& load, const Where& where) {
   try {
     load();
     return std::nullopt;
@@ -518,7 +532,7 @@ std::optional<LoadError> Guarded(const std::function<void()>& load, const std::s
   } catch (const JsonError&) {
     // Every value is checked by kind before use; this is the net under that, kept terse
     // rather than printing the library's text.
-    return file + ": a value of an unexpected kind";
+    return where() + ": a value of an unexpected kind";
   }
 }
 
@@ -555,7 +569,7 @@ std::optional<LoadError> LoadSceneFile(const std::string& path) {
         builder.Check();
         builder.Build(nullptr, std::nullopt);
       },
-      path);
+      [&] { return path; });
 }
 
 SceneLoader SceneLoaderFor(const std::string& assetsRoot) {
@@ -582,7 +596,7 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
         if (!parent) pose = RootPose{original.transform().position(), original.transform().rotation()};
         made = builder.Build(parent, pose).front();
       },
-      description);
+      [&] { return description; });
   if (error) Debug::LogError(*error);
   return made;
 }
@@ -627,7 +641,7 @@ GameObject* InstantiateTemplate(const TemplateRef& templateRef, Transform* paren
         } building(*plan);
         made = plan->builder.Build(parent, pose).front();
       },
-      "template \"" + templateRef.name() + "\"");
+      [&] { return "template \"" + templateRef.name() + "\""; });
   if (error) Debug::LogError(*error);
   return made;
 }
