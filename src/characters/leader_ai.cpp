@@ -1,6 +1,5 @@
 #include "characters/leader_ai.h"
 
-#include <limits>
 
 #include "characters/climber.h"
 #include "characters/leader.h"
@@ -23,7 +22,6 @@ namespace game {
 
 namespace {
 constexpr const char* kPlayerTag = "Player";
-constexpr int kNoFloorCapacity = std::numeric_limits<int>::max();
 
 engine::Json Point(const engine::Vector3& at) { return {at.x, at.y, at.z}; }
 
@@ -102,9 +100,9 @@ Floor* LeaderAI::CurrentFloor() const {
 
 int LeaderAI::pusherCapacityOfCurrentFloor() const {
   const Floor* floor = CurrentFloor();
-  const MatchState* match = MatchState::Find();
-  const FloorManager* stage = match ? match->floorManager.Get() : nullptr;
-  return floor && stage ? stage->GetBridgeCapacityOfFloor(floor->id) : kNoFloorCapacity;
+  const Team* own = team.Get();
+  const Bridge* bridge = floor && own ? floor->GetBridgeWithTeamID(own->id) : nullptr;
+  return bridge ? bridge->capacity : kNoBridgeCapacity;
 }
 
 int LeaderAI::teamBridgeOccupancyOfCurrentFloor() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <optional>
 
 #include "platform/scene/component.h"
@@ -45,6 +46,8 @@ class LeaderAI : public engine::Component {
   // [kNeedLowFraction × c, kNeedHighMargin]: between 70 % of c and c + 2.
   static constexpr float kNeedLowFraction = -0.3f;
   static constexpr float kNeedHighMargin = 2.0f;
+  // The capacity of a bridge the leader does not have on its floor: no need is ever met.
+  static constexpr int kNoBridgeCapacity = std::numeric_limits<int>::max();
   // Throttle handed to the leader while it goes; any non-zero value means full speed.
   static constexpr float kGoThrottle = 0.5f;
   // After a bump the next plan comes this much sooner than the interval.
@@ -89,7 +92,7 @@ class LeaderAI : public engine::Component {
   // Idle, Advance, or Collect for the three ways of collecting (Collect, Roam, RunOff).
   Decision currentDecision() const;
   double timeSinceLastDecision() const;
-  // The bridges' capacity of the leader's floor (the largest int without a bridge there).
+  // The capacity of this team's bridge on the leader's floor (kNoBridgeCapacity without one).
   int pusherCapacityOfCurrentFloor() const;
   // Humans at this team's bridge of the leader's floor.
   int teamBridgeOccupancyOfCurrentFloor() const;

@@ -24,20 +24,6 @@ Floor* FloorManager::GetFloor(int id) const {
 
 bool FloorManager::IsFinal(const Floor& floor) const { return floor.id + 1 == floorCount(); }
 
-int FloorManager::GetTowerCapacityOfFloor(int floorID) const {
-  if (floorID < 0 || floorID >= floorCount()) return kNoLimit;
-  const Floor* floor = floors[floorID].Get();
-  if (!floor || floor->towers.empty() || !floor->towers[0]) return kNoLimit;
-  return floor->towers[0]->capacity;
-}
-
-int FloorManager::GetBridgeCapacityOfFloor(int floorID) const {
-  if (floorID < 0 || floorID >= floorCount()) return kNoLimit;
-  const Floor* floor = floors[floorID].Get();
-  if (!floor || floor->bridges.empty() || !floor->bridges[0]) return kNoLimit;
-  return floor->bridges[0]->capacity;
-}
-
 void FloorManager::CutStage(int bridgeFloors) {
   const int n = floorCount();
   if (bridgeFloors - 1 >= n) return;

@@ -20,8 +20,6 @@ class FloorManager : public engine::Component {
   // Sideways places of the final floor by the parity of the number of floors.
   static constexpr float kFinalFloorXOdd = 0;
   static constexpr float kFinalFloorXEven = -7;
-  // What a capacity query answers when there is nothing to limit.
-  static constexpr int kNoLimit = 2147483647;
   // A first floor to race on and the final floor that ends the match.
   static constexpr std::size_t kLeastFloors = 2;
 
@@ -29,8 +27,6 @@ class FloorManager : public engine::Component {
 
   // Wraps past the end of the list; null only with an empty list.
   Floor* GetFloor(int id) const;
-  int GetTowerCapacityOfFloor(int floorID) const;
-  int GetBridgeCapacityOfFloor(int floorID) const;
   int floorCount() const { return static_cast<int>(floors.size()); }
   // The last floor, where the race ends.
   bool IsFinal(const Floor& floor) const;

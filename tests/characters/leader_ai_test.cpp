@@ -45,7 +45,7 @@ TEST(LeaderAIDecision, CollectsWhileTheNeedIsNotMetAndAdvancesOnceItIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.gathered << " + " << c.atBridge << ", draw " << c.draw);
-    const int capacity = c.draw < -1e6f ? FloorManager::kNoLimit : kCapacity;
+    const int capacity = c.draw < -1e6f ? LeaderAI::kNoBridgeCapacity : kCapacity;
     EXPECT_EQ(LeaderAI::Decide(c.gathered, c.atBridge, capacity, c.draw), c.expected);
   }
 }

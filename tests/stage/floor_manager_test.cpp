@@ -82,19 +82,12 @@ TEST_F(FloorCutTest, AFloorWithoutBridgesAddsNothingToTheSpacing) {
 
 using FloorQueriesTest = CrowdTest;
 
-TEST_F(FloorQueriesTest, LookupsWrapAndCapacitiesSayNoLimitWhereNothingLimits) {
+TEST_F(FloorQueriesTest, LookupsWrapPastTheEnd) {
   BuildHub().bridgeCapacities = {5, 5};
   FloorPlan towersOnly{1, 0, {0}, 7, false};
   FloorManager& stage = BuildStage({FloorPlan{0, 0, {0}, 9}, towersOnly, FloorPlan{2}});
   EXPECT_EQ(stage.GetFloor(3), stage.floors[0].Get());
   EXPECT_EQ(stage.GetFloor(4), stage.floors[1].Get());
-  EXPECT_EQ(stage.GetTowerCapacityOfFloor(0), 9);
-  EXPECT_EQ(stage.GetBridgeCapacityOfFloor(0), 5);
-  EXPECT_EQ(stage.GetTowerCapacityOfFloor(1), 7);
-  EXPECT_EQ(stage.GetBridgeCapacityOfFloor(1), FloorManager::kNoLimit) << "no bridge on floor 1";
-  EXPECT_EQ(stage.GetTowerCapacityOfFloor(2), FloorManager::kNoLimit) << "the final floor has no tower";
-  EXPECT_EQ(stage.GetTowerCapacityOfFloor(3), FloorManager::kNoLimit) << "past the end";
-  EXPECT_EQ(stage.GetBridgeCapacityOfFloor(-1), FloorManager::kNoLimit);
 }
 
 TEST_F(FloorQueriesTest, TheLaterOfTwoTowersOfOneTeamWinsAndAMissingTeamFindsNone) {
