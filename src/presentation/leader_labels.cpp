@@ -12,11 +12,9 @@
 #include "platform/base/time.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
-#include "platform/input/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
-#include "platform/ui/font.h"
-#include "platform/ui/keep_clear.h"
+#include "presentation/screen_labels.h"
 #include "presentation/team_colors.h"
 #include "presentation/team_shapes.h"
 
@@ -26,25 +24,7 @@ namespace {
 // A plain hyphen: every face has one.
 constexpr const char* kMinus = "-";
 
-// A text's plate reaches past its letters by this much of a line across and up, as the
-// renderer draws it.
-constexpr float kPlateAcross = 0.3f;
-constexpr float kPlateUp = 0.08f;
-// Text is measured at this size; widths scale with it.
-constexpr float kMeasurePixels = 64;
-// Without a face to measure with, a bold digit or letter is about this wide, in lines.
-constexpr float kGuessedCharWidth = 0.62f;
-
 bool Racing(const Team& team) { return team.gameObject().activeInHierarchy() && team.leader; }
-
-// How wide one line of the text is, in lines; laid out into kept room.
-float LineWidth(const std::string& text, engine::Font::Layout& layout) {
-  if (engine::Font* font = engine::Font::Default(true)) {
-    font->LayOutInto(layout, text, kMeasurePixels, engine::UiRect{}, engine::TextAnchor::MiddleCenter, false);
-    if (layout.height > 0) return layout.width / layout.height;
-  }
-  return kGuessedCharWidth * static_cast<float>(engine::CodePointCount(text));
-}
 }  // namespace
 
 std::string LeaderLabels::CountText(int count, const std::string& shape) {
@@ -94,7 +74,7 @@ void LeaderLabels::Start() {
         tag.outlineColor = engine::Color{0, 0, 0, 0};
         tag.plateColor = tagPlate;
         tag.SetText(labels.shape.empty() ? rival->name : labels.shape + " " + rival->name);
-        labels.tagWidth = LineWidth(tag.text, measured_);
+        labels.tagWidth = screen_labels::LineWidth(tag.text, measured_);
         labels.tag = &tag;
       }
     }
@@ -127,16 +107,8 @@ void LeaderLabels::Arrange(const engine::Camera& camera) {
   const float height = static_cast<float>(camera.pixelHeight());
   const float shorter = std::min(width, height);
   const float margin = screenMargin * shorter;
-  const engine::Screen::Insets insets = engine::Screen::safeArea();
-  const label_placement::Area area{insets.left + margin, insets.bottom + margin, width - insets.right - margin,
-                                   height - insets.top - margin};
-  keptClear_.clear();
-  for (const engine::KeepClear* kept : engine::KeepClear::Enabled()) {
-    // Interface rectangles count from the top; the screen's points from the bottom.
-    const engine::UiRect rect = kept->screenRect();
-    if (rect.width <= 0 || rect.height <= 0) continue;
-    keptClear_.push_back({rect.x, height - rect.yMax(), rect.xMax(), height - rect.y});
-  }
+  const label_placement::Area area = screen_labels::Usable(width, height, margin);
+  screen_labels::KeptClear(keptClear_, height);
   // The player's count goes first so every rival's makes way for it; the others keep
   // their order. Rotated into place, as std::stable_partition takes a buffer each call.
   auto front = arranged_.begin();
@@ -159,13 +131,13 @@ void LeaderLabels::Arrange(const engine::Camera& camera) {
         pixels *= labels.fit;
       }
       const float countSize = count->fontSize * pixels;
-      float bottom = screen.y - countSize * (0.5f + kPlateUp);
-      float top = screen.y + countSize * (0.5f + kPlateUp);
-      float halfWidth = countSize * (labels.countWidth / 2 + kPlateAcross);
+      float bottom = screen.y - countSize * (0.5f + screen_labels::kPlateUp);
+      float top = screen.y + countSize * (0.5f + screen_labels::kPlateUp);
+      float halfWidth = countSize * (labels.countWidth / 2 + screen_labels::kPlateAcross);
       if (tag) {
         const float tagSize = tag->fontSize * pixels;
-        top += (tagGap * pixels) + tagSize * (1 + kPlateUp);
-        halfWidth = std::max(halfWidth, tagSize * (labels.tagWidth / 2 + kPlateAcross));
+        top += (tagGap * pixels) + tagSize * (1 + screen_labels::kPlateUp);
+        halfWidth = std::max(halfWidth, tagSize * (labels.tagWidth / 2 + screen_labels::kPlateAcross));
       }
       box = {screen.x, (bottom + top) / 2, halfWidth, (top - bottom) / 2, box.pinned};
     } else {
@@ -206,7 +178,7 @@ void LeaderLabels::Follow(Labels& labels, float dt) {
     labels.shown = crowd;
     if (engine::TextMesh* count = labels.count.Get()) {
       count->SetText(CountText(crowd, labels.shape));
-      labels.countWidth = LineWidth(count->text, measured_);
+      labels.countWidth = screen_labels::LineWidth(count->text, measured_);
     }
   }
   labels.above = team.leader->transform().position() + engine::Vector3{0, countHeight, 0};

@@ -1,6 +1,7 @@
 #include "presentation/wall_gauges.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "characters/leader.h"
@@ -13,7 +14,9 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/camera.h"
 #include "platform/render/text_mesh.h"
+#include "presentation/screen_labels.h"
 #include "presentation/team_colors.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
@@ -28,7 +31,10 @@ namespace {
 constexpr float kBlockWidth = 1.6f;
 constexpr float kBlockHeight = 0.4f;
 constexpr float kBlockDepth = 0.3f;
-
+// Counts only keep off the interface: one at the screen's edge stays by its wall.
+constexpr label_placement::Area kAnywhere{-1e6f, -1e6f, 1e6f, 1e6f};
+// Kept between two counts, in pixels.
+constexpr float kCountGap = 4;
 }  // namespace
 
 void WallGauges::Start() {
@@ -65,7 +71,8 @@ void WallGauges::Add(Tower& tower) {
 
   engine::GameObject& labelObject = world.CreateObject("WallCount", &transform());
   // In front of the wall's middle, on the side its crowd comes from.
-  labelObject.transform().SetPosition((low + high) * 0.5f - engine::Vector3{0, 0, kBlockDepth});
+  const engine::Vector3 home = (low + high) * 0.5f - engine::Vector3{0, 0, kBlockDepth};
+  labelObject.transform().SetPosition(home);
   auto* label = labelObject.AddComponent<engine::TextMesh>();
   label->fontSize = labelSize;
   label->bold = true;
@@ -75,7 +82,7 @@ void WallGauges::Add(Tower& tower) {
   label->drawnOverScene = true;
   label->outlineColor = engine::Color{0, 0, 0, 0};
 
-  gauges_.push_back({&tower, tower.bottomFloor, label, ghost});
+  gauges_.push_back({&tower, tower.bottomFloor, label, ghost, home});
 }
 
 void WallGauges::LateUpdate() {
@@ -96,7 +103,39 @@ void WallGauges::LateUpdate() {
     if (counted && built != gauge.shown) {
       gauge.shown = built;
       label->SetText(std::to_string(built) + "/" + std::to_string(tower->capacity));
+      gauge.width = screen_labels::LineWidth(label->text, measured_);
     }
+  }
+  if (const engine::Camera* camera = engine::Camera::main()) MoveOffTheInterface(*camera);
+}
+
+void WallGauges::MoveOffTheInterface(const engine::Camera& camera) {
+  const float height = static_cast<float>(camera.pixelHeight());
+  const float halfFieldOfView = camera.fieldOfView * 3.14159265f / 360;
+  placed_.clear();
+  boxes_.clear();
+  for (Gauge& gauge : gauges_) {
+    engine::TextMesh* label = gauge.label.Get();
+    if (!label || !label->enabled()) continue;
+    const engine::Vector3 screen = camera.WorldToScreenPoint(gauge.home);
+    if (screen.z <= camera.nearClipPlane) {
+      label->transform().SetPosition(gauge.home);
+      continue;
+    }
+    const float size = label->fontSize * height / (2 * screen.z * std::tan(halfFieldOfView));
+    placed_.push_back(&gauge);
+    boxes_.push_back({screen.x, screen.y, size * (gauge.width / 2 + screen_labels::kPlateAcross),
+                      size * (0.5f + screen_labels::kPlateUp)});
+  }
+  if (placed_.empty()) return;
+  screen_labels::KeptClear(keptClear_, height);
+  label_placement::Place(boxes_, kAnywhere, keptClear_, kCountGap, placementRoom_);
+  for (size_t i = 0; i < placed_.size(); ++i) {
+    Gauge& gauge = *placed_[i];
+    const engine::Vector3 screen = camera.WorldToScreenPoint(gauge.home);
+    const float dx = boxes_[i].x - screen.x, dy = boxes_[i].y - screen.y;
+    gauge.label->transform().SetPosition(
+        dx != 0 || dy != 0 ? camera.ScreenToWorldPoint({boxes_[i].x, boxes_[i].y, screen.z}) : gauge.home);
   }
 }
 

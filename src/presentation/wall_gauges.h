@@ -5,8 +5,12 @@
 #include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/color.h"
+#include "platform/base/math/vector.h"
+#include "platform/ui/font.h"
+#include "presentation/label_placement.h"
 
 namespace engine {
+class Camera;
 class MeshRenderer;
 class TextMesh;
 }  // namespace engine
@@ -20,7 +24,9 @@ class Tower;
 // count against its capacity ("4/10") on a plate, and the part still to build as a
 // see-through ghost of the whole wall in the team's colour, so an empty wall shows its
 // size ("0/10") instead of two bare poles. The counts show on the player's floor only;
-// both go once a wall is full or the match ends.
+// both go once a wall is full or the match ends. A count that would sit under the
+// interface marked to keep clear (a wall at the screen's edge under the switches) moves
+// off it, as the crowd counts do.
 class WallGauges : public engine::Component {
  public:
   float labelSize = 0.55f;
@@ -40,11 +46,21 @@ class WallGauges : public engine::Component {
     engine::Handle<Floor> floor;
     engine::Handle<engine::TextMesh> label;
     engine::Handle<engine::MeshRenderer> ghost;
+    engine::Vector3 home;  // in front of the wall's middle
+    float width = 0;       // of the count's text, in lines
     int shown = -1;
   };
   void Add(Tower& tower);
+  // Moves the shown counts off the kept interface and apart.
+  void MoveOffTheInterface(const engine::Camera& camera);
 
   std::vector<Gauge> gauges_;
+  // Kept between frames so a settled frame allocates nothing.
+  std::vector<Gauge*> placed_;
+  std::vector<label_placement::Box> boxes_;
+  std::vector<label_placement::Area> keptClear_;
+  label_placement::Room placementRoom_;
+  engine::Font::Layout measured_;
 };
 
 }  // namespace game

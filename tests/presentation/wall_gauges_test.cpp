@@ -4,8 +4,13 @@
 #include "characters/leader.h"
 #include "characters/model_controller.h"
 #include "characters/team.h"
+#include "platform/input/screen.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/keep_clear.h"
+#include "platform/ui/rect_layout.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
 #include "stage/tower.h"
@@ -121,6 +126,37 @@ TEST_F(WallGaugesTest, CountsShowOnThePlayersFloorOnlyAndNothingAfterTheMatch) {
   Frame(kGaugeFrame);
   EXPECT_FALSE(CountOf(1)->enabled());
   EXPECT_FALSE(GhostOf(1)->enabled());
+}
+
+// A wall at the screen's edge had its count under the vibration switch: a count keeps off
+// the interface marked to keep clear, and is back in front of its wall once that goes.
+TEST_F(WallGaugesTest, ACountUnderTheKeptInterfaceMovesOffItAndComesBackWhenItGoes) {
+  engine::GameObject& cameraObject = world().CreateObject("Main Camera");
+  cameraObject.transform().SetPosition({0, 0.6f, -8});
+  const auto* camera = cameraObject.AddComponent<engine::Camera>();
+  Frame(kGaugeFrame);
+  ASSERT_NE(CountOf(0), nullptr);
+  const engine::Vector3 home = CountOf(0)->transform().position();
+  const engine::Vector3 onScreen = camera->WorldToScreenPoint(home);
+
+  engine::GameObject& canvas = world().CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>()->referenceResolution = {static_cast<float>(engine::Screen::width()),
+                                                               static_cast<float>(engine::Screen::height())};
+  engine::GameObject& switchObject = world().CreateObject("Switch", &canvas.transform());
+  auto* rect = switchObject.AddComponent<engine::RectLayout>();
+  rect->anchorMin = rect->anchorMax = {0, 0};
+  rect->anchoredPosition = {onScreen.x, onScreen.y};
+  rect->sizeDelta = {300, 300};
+  const auto* kept = switchObject.AddComponent<engine::KeepClear>();
+  Frame(kGaugeFrame);
+  const engine::Vector3 moved = camera->WorldToScreenPoint(CountOf(0)->transform().position());
+  EXPECT_FALSE(kept->screenRect().Contains(moved.x, static_cast<float>(engine::Screen::height()) - moved.y))
+      << "the count stayed under the kept element at " << moved.x << ", " << moved.y;
+
+  switchObject.SetActive(false);
+  Frame(kGaugeFrame);
+  EXPECT_FLOAT_EQ(CountOf(0)->transform().position().x, home.x);
+  EXPECT_FLOAT_EQ(CountOf(0)->transform().position().y, home.y);
 }
 
 }  // namespace
