@@ -81,7 +81,7 @@ void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool f
   casters_.Clear();
   // Only the first camera's view is shadowed: later ones draw over it (an interface's
   // camera) and keep their blob shadows.
-  const bool castsShadows = first && look.shadowStrength > 0;
+  const bool castsShadows = first && look.shadowStrength > 0 && shadowMap_.Prepare(look.shadowResolution);
   ShadowView shadow;
   ShadowCasting casting;
   if (castsShadows) {
@@ -93,13 +93,12 @@ void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool f
   shadowParams_ = {0, 0, 0, 0};
   if (castsShadows) {
     casters_.Build();
-    if (DrawShadowMap(shadow, look, cache, stats)) {
-      lightViewProjection_ = shadow.light.viewProjection;
-      // Moved along its normal by about a texel and a half, a lit face clears its own depth.
-      shadowParams_ = {look.shadowStrength, look.shadowSoftness, 1.f / static_cast<float>(look.shadowResolution),
-                       1.5f * shadow.texelWorldSize};
-    }
+    DrawShadowMap(shadow, cache, stats);
     ShadowMap::EndDrawing(width, height);
+    lightViewProjection_ = shadow.light.viewProjection;
+    // Moved along its normal by about a texel and a half, a lit face clears its own depth.
+    shadowParams_ = {look.shadowStrength, look.shadowSoftness, 1.f / static_cast<float>(look.shadowResolution),
+                     1.5f * shadow.texelWorldSize};
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
@@ -165,10 +164,9 @@ void ScenePass::Upload(const std::vector<InstanceData>& instances, GLuint buffer
                   instances.data());
 }
 
-bool ScenePass::DrawShadowMap(const ShadowView& shadow, const SceneLook& look, GpuResourceCache& cache,
-                              RenderStats& stats) {
-  if (!shadowMap_.BeginDrawing(look.shadowResolution)) return false;
-  if (casters_.instances().empty()) return true;
+void ScenePass::DrawShadowMap(const ShadowView& shadow, GpuResourceCache& cache, RenderStats& stats) {
+  shadowMap_.BeginDrawing();
+  if (casters_.instances().empty()) return;
   Upload(casters_.instances(), casterBuffer_, casterCapacity_);
   const Program& depth = programs_[static_cast<size_t>(ShaderKind::Depth)];
   depth.Use();
@@ -196,7 +194,6 @@ bool ScenePass::DrawShadowMap(const ShadowView& shadow, const SceneLook& look, G
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
-  return true;
 }
 
 void ScenePass::SetShadowUniforms(const Program& program) {

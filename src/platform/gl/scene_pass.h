@@ -26,8 +26,8 @@ class ScenePass {
   bool ProgramsReady(std::string& error);
   void DrawCamera(const CameraView& view, const SceneLook& look, bool first, int width, int height,
                   GpuResourceCache& cache, RenderStats& stats);
-  // Fills the shadow map from the casters; false when it could not be drawn into.
-  bool DrawShadowMap(const ShadowView& shadow, const SceneLook& look, GpuResourceCache& cache, RenderStats& stats);
+  // Fills the prepared shadow map from the casters.
+  void DrawShadowMap(const ShadowView& shadow, GpuResourceCache& cache, RenderStats& stats);
   void DrawSky(const CameraView& view, const SceneLook& look, RenderStats& stats);
   void UseProgram(ShaderKind kind, const CameraView& view, const SceneLook& look);
   // Points the lit programs at this frame's shadow map, or tells them there is none.

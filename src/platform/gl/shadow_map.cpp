@@ -30,19 +30,27 @@ void ShadowMap::Allocate(int resolution) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-bool ShadowMap::BeginDrawing(int resolution) {
-  // The texture must not stay bound for reading while it is drawn into.
+bool ShadowMap::Prepare(int resolution) {
+  if (resolution != resolution_) {
+    // The texture must not stay bound for reading while it is remade.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    Allocate(resolution);
+  }
+  return drawable_;
+}
+
+void ShadowMap::BeginDrawing() {
+  // Nor while it is drawn into.
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
-  if (resolution != resolution_) Allocate(resolution);
-  if (!drawable_) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glViewport(0, 0, resolution, resolution);
+  glViewport(0, 0, resolution_, resolution_);
   glDepthMask(GL_TRUE);
   glClearDepthf(1);
   glClear(GL_DEPTH_BUFFER_BIT);
-  return true;
 }
 
 void ShadowMap::EndDrawing(int width, int height) {

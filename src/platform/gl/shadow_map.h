@@ -9,9 +9,11 @@ namespace engine::gl {
 class ShadowMap {
  public:
   void Init();
-  // Makes the map resolution texels square, draws into it from now on and clears it;
-  // false, drawing nothing, when the driver cannot draw into it.
-  bool BeginDrawing(int resolution);
+  // Makes the map resolution texels square; false when the driver cannot draw into it
+  // (the frame then keeps its blob shadows).
+  bool Prepare(int resolution);
+  // Draws into the prepared map from now on, cleared.
+  void BeginDrawing();
   // Back to the screen's framebuffer, with a viewport of width x height.
   static void EndDrawing(int width, int height);
   GLuint texture() const { return texture_; }
