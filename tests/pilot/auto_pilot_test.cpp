@@ -28,6 +28,15 @@ class AutoPilotTest : public CrowdTest {
     Match().playerTeam = &BuildTeam(0, {0, 0, 2}, true);
     return *stage.floors[0]->GetComponentInChildren<CollectibleManager>();
   }
+  // The match on, and the pilot on the bridge route after the one free human of its
+  // colour, off to the side of the player's leader, which never reaches it (see above).
+  AutoPilot PilotForAFreeHumanOfItsColour() {
+    Collectible& held = FreeHuman(PlayerOnAFloor(), {8, 0, 2});
+    Steps(1);
+    held.teamID = 0;
+    Play();
+    return Pilot(AutoPilot::Route::Bridge);
+  }
   // Spawn points given to the floor's manager after it started, so it spawns nothing at
   // them: the pilot alone reads them.
   static void SpawnPoints(CollectibleManager& manager, const std::vector<engine::Vector3>& points) {
@@ -235,12 +244,7 @@ TEST_F(AutoPilotWayTest, WithEnoughFollowersItWalksToAndFroInFrontOfItsWall) {
 }
 
 TEST_F(AutoPilotWayTest, ALeaderThatMakesNoWayTurnsAboutAndGivesUpItsFreeHuman) {
-  CollectibleManager& manager = PlayerOnAFloor();
-  Collectible& held = FreeHuman(manager, {8, 0, 2});
-  Steps(1);
-  held.teamID = 0;
-  Play();
-  AutoPilot pilot = Pilot(AutoPilot::Route::Bridge);
+  AutoPilot pilot = PilotForAFreeHumanOfItsColour();
   const double start = engine::Time::time();
   PilotUntil(pilot, start, 2.9);
   EXPECT_GT(LastSidewaysPull(), 0) << "still pressing on towards its free human";
@@ -251,12 +255,7 @@ TEST_F(AutoPilotWayTest, ALeaderThatMakesNoWayTurnsAboutAndGivesUpItsFreeHuman) 
 }
 
 TEST_F(AutoPilotWayTest, TimeOffTheFloorIsNotCountedAsMakingNoWay) {
-  CollectibleManager& manager = PlayerOnAFloor();
-  Collectible& held = FreeHuman(manager, {8, 0, 2});
-  Steps(1);
-  held.teamID = 0;
-  Play();
-  AutoPilot pilot = Pilot(AutoPilot::Route::Bridge);
+  AutoPilot pilot = PilotForAFreeHumanOfItsColour();
   Leader& leader = *Match().playerTeam->leader;
   const double start = engine::Time::time();
   PilotUntil(pilot, start, 2);
