@@ -184,17 +184,27 @@ INSTANTIATE_TEST_SUITE_P(Levels, AbsentLanesTest,
                                            AbsentLanesCase{"EveryTeam", 3, 4}),
                          [](const auto& info) { return info.param.name; });
 
+// The shipped game from boot to its first match's "GO!".
+class BootedMatchTest : public ShippedGameTest {
+ protected:
+  // Null when the boot scene does not load or its match does not come to play.
+  static LevelManager* PlayingMatchFromBoot() {
+    if (world().LoadSceneNow(kBootScene)) return nullptr;
+    Frame(kSceneFrame);
+    LevelManager* match = LevelManager::Find();
+    if (!match) return nullptr;
+    for (int i = 0; i < kSceneFrameLimit && match->state == State::Intro; ++i) Frame(kSceneFrame);
+    return match->state == State::Playing ? match : nullptr;
+  }
+};
+
 // The camera drops back while its leader climbs the wall and follows it up: the climbing
 // leader stays in the middle of the screen, clear of the progress bar at the top, and so
 // does the walk onto the floor above.
-TEST_F(ShippedGameTest, TheCameraKeepsAClimbingLeaderAndItsWalkOntoTheFloorAboveInView) {
+TEST_F(BootedMatchTest, TheCameraKeepsAClimbingLeaderAndItsWalkOntoTheFloorAboveInView) {
   engine::Screen::SetSize(1170, 2532);
-  ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
-  Frame(kSceneFrame);
-  LevelManager* match = LevelManager::Find();
-  ASSERT_NE(match, nullptr);
-  for (int i = 0; i < kSceneFrameLimit && match->state == State::Intro; ++i) Frame(kSceneFrame);
-  ASSERT_EQ(match->state, State::Playing);
+  LevelManager* match = PlayingMatchFromBoot();
+  ASSERT_NE(match, nullptr) << "no match came to play";
   Leader& leader = *match->playerTeam->leader;
   ModelController& model = *leader.modelController;
   leader.rb->SetKinematic(true);
@@ -233,11 +243,11 @@ struct PodiumScreen {
   float notch, homeBar;  // safe-area insets, pixels
 };
 
-class WinnerFramingTest : public ShippedGameTest, public ::testing::WithParamInterface<PodiumScreen> {
+class WinnerFramingTest : public BootedMatchTest, public ::testing::WithParamInterface<PodiumScreen> {
  protected:
   void TearDown() override {
     engine::Screen::SetSafeArea({});
-    ShippedGameTest::TearDown();
+    BootedMatchTest::TearDown();
   }
 
   static engine::UiRect RectNamed(const char* name) {
@@ -254,12 +264,8 @@ TEST_P(WinnerFramingTest, TheWinnerOnThePodiumIsSeenBetweenTheCardAndTheButton) 
   const PodiumScreen& screen = GetParam();
   engine::Screen::SetSize(screen.width, screen.height);
   engine::Screen::SetSafeArea({0, screen.notch, 0, screen.homeBar});
-  ASSERT_EQ(world().LoadSceneNow(kBootScene), std::nullopt);
-  Frame(kSceneFrame);
-  LevelManager* match = LevelManager::Find();
-  ASSERT_NE(match, nullptr);
-  for (int i = 0; i < kSceneFrameLimit && match->state == State::Intro; ++i) Frame(kSceneFrame);
-  ASSERT_EQ(match->state, State::Playing);
+  LevelManager* match = PlayingMatchFromBoot();
+  ASSERT_NE(match, nullptr) << "no match came to play";
   match->wonTeamID = 0;
   match->WinGame();
   for (int i = 0; i < static_cast<int>(6 / kSceneFrame); ++i) Frame(kSceneFrame);
