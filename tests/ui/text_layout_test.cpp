@@ -287,21 +287,26 @@ TEST_F(TextLayoutTest, AnAtlasWhosePixelsWereFreedIsDrawnAgainAlike) {
   EXPECT_EQ(differing, 0u) << "the glyphs drawn before are back in place";
 }
 
+// The quads a text draws into a portrait screen's list, at one pixel a canvas unit.
+std::vector<engine::UiQuad> Drawn(const engine::Text& text, const UiRect& box) {
+  engine::UiDrawList list;
+  list.Clear(1080, 1920);
+  text.Draw(list, box, 1);
+  return list.quads;
+}
+
 TEST(TextDraw, OutlineDrawsCopiesBeneathTheGlyphs) {
   engine::Text text;
   text.text = "Go";
-  engine::UiDrawList plain, outlined;
-  plain.Clear(1080, 1920);
-  outlined.Clear(1080, 1920);
-  text.Draw(plain, kBox, 1);
-  if (plain.quads.empty()) GTEST_SKIP() << "no font available";
+  const std::vector<engine::UiQuad> plain = Drawn(text, kBox);
+  if (plain.empty()) GTEST_SKIP() << "no font available";
   text.outlineWidth = 3;
   text.outlineColor = engine::Color::white();
   text.color = engine::Color::black();
-  text.Draw(outlined, kBox, 1);
-  ASSERT_EQ(outlined.quads.size(), 9 * plain.quads.size());
-  EXPECT_EQ(outlined.quads.front().color, engine::Color::white());
-  EXPECT_EQ(outlined.quads.back().color, engine::Color::black());
+  const std::vector<engine::UiQuad> outlined = Drawn(text, kBox);
+  ASSERT_EQ(outlined.size(), 9 * plain.size());
+  EXPECT_EQ(outlined.front().color, engine::Color::white());
+  EXPECT_EQ(outlined.back().color, engine::Color::black());
 }
 
 struct ShrinkCase {
@@ -323,20 +328,17 @@ TEST_P(TextShrink, AWideLineKeepsInsideItsRectangleWhereAsked) {
   text.wrap = false;
   text.alignment = TextAnchor::MiddleLeft;
   text.shrinkToFit = c.shrinkToFit;
-  engine::UiDrawList drawn, asDesigned;
-  drawn.Clear(1080, 1920);
-  asDesigned.Clear(1080, 1920);
-  text.Draw(drawn, box, 1);
-  if (drawn.quads.empty()) GTEST_SKIP() << "no font available";
+  const std::vector<engine::UiQuad> drawn = Drawn(text, box);
+  if (drawn.empty()) GTEST_SKIP() << "no font available";
   text.shrinkToFit = false;
-  text.Draw(asDesigned, box, 1);
+  const std::vector<engine::UiQuad> asDesigned = Drawn(text, box);
   float left = 1e9f, right = -1e9f;
-  for (const engine::UiQuad& q : drawn.quads) {
+  for (const engine::UiQuad& q : drawn) {
     left = std::min(left, q.rect.x);
     right = std::max(right, q.rect.xMax());
   }
   EXPECT_EQ(left >= box.x - 0.5f && right <= box.xMax() + 0.5f, c.fits) << "from " << left << " to " << right;
-  EXPECT_EQ(drawn.quads.front().rect.height == asDesigned.quads.front().rect.height, c.keepsItsSize);
+  EXPECT_EQ(drawn.front().rect.height == asDesigned.front().rect.height, c.keepsItsSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextShrink,
