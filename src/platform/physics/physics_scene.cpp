@@ -420,18 +420,23 @@ void PhysicsScene::WriteBack() {
   }
 }
 
-PhysicsScene::Pair PhysicsScene::MakePair(const ColliderSlot& a, const ColliderSlot& b) const {
-  const bool inOrder = a.serial < b.serial;
-  const ColliderSlot& first = inOrder ? a : b;
-  const ColliderSlot& second = inOrder ? b : a;
+PhysicsScene::Pair PhysicsScene::PairOf(uint32_t slotA, uint32_t slotB) const {
+  if (colliders_[slotA].serial > colliders_[slotB].serial) std::swap(slotA, slotB);
   Pair pair;
-  pair.lo = first.serial;
-  pair.hi = second.serial;
+  pair.lo = colliders_[slotA].serial;
+  pair.hi = colliders_[slotB].serial;
+  pair.slotA = slotA;
+  pair.slotB = slotB;
+  return pair;
+}
+
+void PhysicsScene::GiveHandles(Pair& pair) const {
+  const ColliderSlot& first = colliders_[pair.slotA];
+  const ColliderSlot& second = colliders_[pair.slotB];
   pair.a = Handle<Collider>(first.collider);
   pair.b = Handle<Collider>(second.collider);
   pair.bodyA = Handle<Rigidbody>(first.body);
   pair.bodyB = Handle<Rigidbody>(second.body);
-  return pair;
 }
 
 void PhysicsScene::Step(float dt) {
@@ -518,13 +523,16 @@ void PhysicsScene::Step(float dt) {
   triggers.clear();
   for (const auto& [ia, ib] : triggerCandidates_) {
     const auto found = ContactBetween(colliders_[ia].shape, colliders_[ib].shape, 0);
-    if (found && found->separation < 0) triggers.push_back(MakePair(colliders_[ia], colliders_[ib]));
+    if (!found || !(found->separation < 0)) continue;
+    // A trigger pair keeps its handles: its exit, steps later, is told through them.
+    triggers.push_back(PairOf(ia, ib));
+    GiveHandles(triggers.back());
   }
   std::vector<Pair>& collisions = touchingCollisions_;
   collisions.clear();
   for (const Contact& c : contacts_) {
     if (c.separation > kContactOffset && c.normalImpulse <= 0) continue;
-    Pair pair = MakePair(colliders_[c.slotA], colliders_[c.slotB]);
+    Pair pair = PairOf(c.slotA, c.slotB);
     const bool flipped = colliders_[c.slotA].serial > colliders_[c.slotB].serial;
     pair.contact = {c.point, flipped ? -c.normal : c.normal, c.separation};
     pair.relativeVelocity = flipped ? -c.relativeVelocity : c.relativeVelocity;
@@ -537,6 +545,8 @@ void PhysicsScene::Step(float dt) {
   collisionEnters_.clear();
   UpdatePairs(triggers, triggerPairs_, triggerEnters_, &triggerExits_);
   UpdatePairs(collisions, collisionPairs_, collisionEnters_, nullptr);
+  // Collisions have no exit, so only those that begin need their handles.
+  for (Pair& pair : collisionEnters_) GiveHandles(pair);
   CheckBookkeeping();
   Deliver(triggerExits_, triggerEnters_, collisionEnters_);
 }

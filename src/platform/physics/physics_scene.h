@@ -92,6 +92,7 @@ class PhysicsScene {
   };
   struct Pair {
     uint64_t lo = 0, hi = 0;
+    uint32_t slotA = 0, slotB = 0;  // of a and b in this step, while no callback has run
     Handle<Collider> a, b;  // a has the lower serial
     Handle<Rigidbody> bodyA, bodyB;
     ContactPoint contact;   // collisions: normal from a to b
@@ -114,7 +115,9 @@ class PhysicsScene {
                const std::vector<Pair>& collisionEnters);
   void DropPairsOf(uint64_t serial);
   bool IsRegistered(const Handle<Collider>& collider, uint64_t serial) const;
-  Pair MakePair(const ColliderSlot& a, const ColliderSlot& b) const;
+  // A pair of two slots, lower serial first; its handles come from GiveHandles.
+  Pair PairOf(uint32_t slotA, uint32_t slotB) const;
+  void GiveHandles(Pair& pair) const;
   // Stops on broken bookkeeping, once a step where it all holds still (after the pairs are
   // updated, before anyone is told): each slot's collider points back at its slot, each
   // body at its place, each contact at two slots and bodies there are, each list of pairs
