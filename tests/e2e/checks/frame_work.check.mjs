@@ -7,6 +7,11 @@
 // performance page, not a timed test: it is printed, and the check fails only when the
 // report carries no figure.
 //
+// Beside it, the CPU time of the page's thread for each animation frame (chromium's trace,
+// `FireAnimationFrame` with its thread time) from the moment the largest crowd is full to
+// the end: a loaded machine stretches the report's wall-clock figure more than the
+// thread's own time.
+//
 // RACE_E2E_WORK_SECONDS=300 samples the whole match instead of its first 25 s.
 export const name = 'the game\'s own work per frame in the browser as the crowds grow (figure)';
 
@@ -18,6 +23,8 @@ const DEFAULT_SECONDS = 25;
 const SETTINGS_KEY = 'portrait-race/settings';
 const STORED = JSON.stringify({ levelCount: LEVEL, playerName: 'Pilot' });
 const MATCH_OPENS_MS = 120000;
+// A crowd at the limit the fill gives it.
+const FULL_CROWD = 200;
 
 function storeSettings(key, settings) {
   localStorage.setItem(key, settings);
@@ -37,6 +44,7 @@ export async function run(t) {
   await t.waitFor(game, 'the race', (r) => r.scene === matchScene &&
                   r.trace.some((l) => l.kind === 'match_state' && l.state === 'Playing'), MATCH_OPENS_MS);
   await game.page.evaluate((action) => Module.raceAction(action), process.env.RACE_E2E_WORK_FILL || 'fill_crowd:0');
+  let tracing = null;
   const samples = [];
   const followers = new Map();  // team -> last count a leader line gave
   const seen = new Set();
@@ -54,8 +62,10 @@ export async function run(t) {
     const work = report.frameWork;
     if (!work || !(work.frames > 0) || !(work.meanMs >= 0)) throw new Error(`the debug report's frame work reads ${JSON.stringify(work)}`);
     const crowd = [...followers.values()].reduce((sum, n) => sum + n, 0);
+    if (!tracing && Math.max(0, ...followers.values()) >= FULL_CROWD) tracing = await startFrameTrace(game.page);
     samples.push({ frame: report.frame, crowd, largest: Math.max(0, ...followers.values()), ...work });
   }
+  const frameCpu = tracing ? await tracing.stop() : [];
   if (!samples.length) throw new Error('the match scene never came up');
   const busiest = samples.reduce((best, s) => (s.crowd > best.crowd ? s : best));
   const quietest = samples.reduce((best, s) => (s.crowd < best.crowd ? s : best));
@@ -64,4 +74,32 @@ export async function run(t) {
               `${busiest.crowd} followers in all crowds (largest ${busiest.largest}), frame ${busiest.frame}; ` +
               `${quietest.meanMs.toFixed(2)} ms at ${quietest.crowd}; median of ${samples.length} one-second means ` +
               `${sorted[Math.floor(sorted.length / 2)].toFixed(2)} ms`);
+  if (frameCpu.length) {
+    console.log(`     page thread's CPU time per animation frame with a full crowd: mean ${(frameCpu.reduce((sum, ms) => sum + ms, 0) / frameCpu.length).toFixed(2)} ms, ` +
+                `median ${percentile(frameCpu, 0.5).toFixed(2)} ms, ` +
+                `90th percentile ${percentile(frameCpu, 0.9).toFixed(2)} ms over ${frameCpu.length} frames`);
+  }
+}
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+// Records chromium's timeline until stop(), which gives each animation frame's thread
+// time in milliseconds, sorted.
+async function startFrameTrace(page) {
+  const session = await page.context().newCDPSession(page);
+  const events = [];
+  session.on('Tracing.dataCollected', ({ value }) => events.push(...value));
+  await session.send('Tracing.start', { categories: 'devtools.timeline', transferMode: 'ReportEvents' });
+  return {
+    async stop() {
+      const complete = new Promise((done) => session.once('Tracing.tracingComplete', done));
+      await session.send('Tracing.end');
+      await complete;
+      await session.detach();
+      return events.filter((e) => e.name === 'FireAnimationFrame' && e.ph === 'X' && e.tdur > 0)
+        .map((e) => e.tdur / 1000).sort((a, b) => a - b);
+    },
+  };
 }
