@@ -2,6 +2,7 @@
 // physics, the runner template and the project's layers.
 #include "characters/crowd_fixture.h"
 #include "characters/leader_ai.h"
+#include "characters/player_bump.h"
 
 namespace game {
 namespace {
@@ -156,10 +157,7 @@ TEST_F(LeaderAIReplanningTest, EveryBumpTurnsTheBotAboutAndTheHeadingHoldsUntilT
   Steps(1);
   ASSERT_EQ(brain_->state(), State::Collect);
   const engine::Vector3 heading = brain_->direction;
-  engine::GameObject& player = world().CreateObject("PlayerLeader");
-  player.SetTag("Player");
-  engine::Collision bump;
-  bump.gameObject = &player;
+  const engine::Collision bump = BumpFromThePlayer();
 
   brain_->OnCollisionEnter(bump);
   EXPECT_EQ(brain_->state(), State::RunOff);

@@ -8,6 +8,7 @@
 #include "collectibles/collectible.h"
 #include "characters/leader.h"
 #include "characters/model_controller.h"
+#include "characters/player_bump.h"
 #include "characters/team.h"
 #include "match/stored_level.h"
 #include "platform/base/math/random.h"
@@ -234,11 +235,7 @@ TEST_F(LeaderAITest, BumpingThePlayerTurnsTheBotAboutAndBringsTheNextPlanForward
   Frame(kAiFrame);
   ASSERT_EQ(Plans(), 1u);
   brain_->direction = {0.6f, 0.2f, 0.8f};
-  engine::GameObject& player = world().CreateObject("PlayerLeader");
-  player.SetTag("Player");
-  engine::Collision bump;
-  bump.gameObject = &player;
-  brain_->OnCollisionEnter(bump);
+  brain_->OnCollisionEnter(BumpFromThePlayer());
 
   EXPECT_EQ(brain_->currentDecision(), Decision::Collect);
   EXPECT_FALSE(brain_->targetCollectible);
