@@ -159,7 +159,7 @@ def collectible_manager(xs, zs):
     }
 
 
-def lanes(floor_id):
+def lanes():
     towers, bridges, children = [], [], []
     if not HAS_ROUTES:
         return towers, bridges, children
@@ -169,7 +169,7 @@ def lanes(floor_id):
         children.append({"template": "Tower", "id": tower_id, "name": "Tower%d" % team,
                          "position": rnd((x - 2.25, 0, FLOOR_DEPTH - 1)),
                          "overrides": {"Tower.teamID": team, "Tower.bottomFloor": {"ref": "floor"},
-                                       "Tower.capacity": TOWER_CAPACITY, "Tower.floorNumber": floor_id}})
+                                       "Tower.capacity": TOWER_CAPACITY}})
         children.append({"template": "Bridge", "id": bridge_id, "name": "Bridge%d" % team,
                          "position": rnd((x + 1.5, 0, FLOOR_DEPTH)),
                          "overrides": {"Bridge.teamID": team, "Bridge.approachDepth": BRIDGE_APPROACH_DEPTH}})
@@ -230,7 +230,7 @@ def floor_template(kind):
         zs = FIRST_FLOOR_SPAWN_ROWS if first else FLOOR_SPAWN_ROWS
         children.append(collectible_manager(xs, zs))
         fields["collectibleManager"] = {"ref": "collectibles"}
-        towers, bridges, lane_children = lanes(0)
+        towers, bridges, lane_children = lanes()
         children += lane_children
         fields["towers"] = towers
         fields["bridges"] = bridges

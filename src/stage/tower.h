@@ -39,7 +39,6 @@ class Tower : public engine::Component {
   engine::Handle<engine::MeshRenderer> floorRenderer;
   int capacity = 10;
   bool isPlayingArrowAnimations = false;
-  int floorNumber = 0;
 
   int humanCount() const { return static_cast<int>(humans.size()); }
   float topFloorY() const;
@@ -55,7 +54,7 @@ class Tower : public engine::Component {
 
   void Start() override;
 
-  ENGINE_FIELDS(teamID, bottomFloor, topFloor, walls, leftPole, rightPole, floorRenderer, capacity, floorNumber);
+  ENGINE_FIELDS(teamID, bottomFloor, topFloor, walls, leftPole, rightPole, floorRenderer, capacity);
   // A capacity of 0 never fills and one past its walls has nowhere to light.
   ENGINE_FIELD_RANGES((teamID, 0, kLastTeamId), (capacity, 1, kMostHumansStacked));
   // One wall segment per human it holds.
