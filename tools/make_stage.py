@@ -2,15 +2,18 @@
 """Writes the stage's floor and team templates from the numbers in docs/stage.md.
 
     tools/make_stage.py            # rewrites assets/templates/{FirstFloor,Floor,FinalFloor,PlayerTeam,BotTeam}.json
+    tools/make_stage.py --check    # fails, naming them, where those files differ from what it writes
 
 The match scene places these templates; edit the numbers here (and in docs/stage.md), not the
 generated files. The team templates embed assets/templates/Runner.json as the leader, so
-run this again after changing the runner.
+run this again after changing the runner. A hand edit of a generated file is lost at the
+next run: --check (a ctest) catches one.
 """
 import copy
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), ".."))
 TEMPLATES = os.path.join(ROOT, "assets", "templates")
@@ -76,14 +79,18 @@ def lane_x(team):
     return -12.0 + 8.0 * team
 
 
-def box(name, position, scale, color, layer="Default", collider=True, rotation=None, outline=0.02):
+def box(name, position, scale, color, layer="Default", collider=True, rotation=None, outline=0.02,
+        casts_shadows=True):
     obj = {"name": name, "layer": layer, "position": rnd(position), "scale": rnd(scale), "components": []}
     if rotation:
         obj["rotation"] = rnd(rotation)
     if collider:
         obj["components"].append({"type": "BoxCollider"})
-    obj["components"].append({"type": "MeshRenderer", "fields": {"mesh": "box", "material": {
-        "shader": "toon", "colors": {"_Color": color}, "floats": {"_Outline": outline}}}})
+    renderer = {"mesh": "box", "material": {
+        "shader": "toon", "colors": {"_Color": color}, "floats": {"_Outline": outline}}}
+    if not casts_shadows:
+        renderer["castsShadows"] = False
+    obj["components"].append({"type": "MeshRenderer", "fields": renderer})
     return obj
 
 
@@ -92,7 +99,9 @@ def rnd(values):
 
 
 def slab(name, width, z0, z1, color):
-    return box(name, (0, -SLAB / 2, (z0 + z1) / 2), (width, SLAB, z1 - z0), color, layer="Ground")
+    # Grounds take shadows but cast none: they would fill the shadow map and shade nothing.
+    return box(name, (0, -SLAB / 2, (z0 + z1) / 2), (width, SLAB, z1 - z0), color, layer="Ground",
+               casts_shadows=False)
 
 
 def ramp(width):
@@ -107,7 +116,7 @@ def ramp(width):
     normal = (0, math.cos(angle), -math.sin(angle))
     centre = tuple(top_mid[i] - normal[i] * RAMP_THICKNESS / 2 for i in range(3))
     return box("Ramp", centre, (width, RAMP_THICKNESS, length), COLORS["ramp"], layer="Ground",
-               rotation=(-math.degrees(angle), 0, 0))
+               rotation=(-math.degrees(angle), 0, 0), casts_shadows=False)
 
 
 def side_walls(width, z0, z1, bottom):
@@ -189,11 +198,13 @@ def floor_template(kind):
         children.append(ramp(width))
         # What the floor stands on, so the stage reads as blocks rising one on another.
         children.append(box("Base", (0, -SLAB - (RISE + 1.0) / 2, (flat_from + FLOOR_DEPTH) / 2),
-                            (width, RISE + 1.0, FLOOR_DEPTH - flat_from), COLORS["base"], collider=False, outline=0))
+                            (width, RISE + 1.0, FLOOR_DEPTH - flat_from), COLORS["base"], collider=False, outline=0,
+                            casts_shadows=False))
         children.append({"name": "StageWall", "tag": "StageWall",
                          "position": rnd((0, -RISE + STAGE_WALL_HEIGHT / 2, STAGE_WALL_DEPTH / 2 - 0.5)),
                          "scale": rnd((width + 2 * WALL_THICKNESS, STAGE_WALL_HEIGHT, STAGE_WALL_DEPTH)),
-                         "components": [{"type": "BoxCollider", "fields": {"isTrigger": True}}]})
+                         "components": [{"type": "BoxCollider", "fields": {"isTrigger": True}},
+                                        {"type": "FloorEdge"}]})
         children += side_walls(width, flat_from, FLOOR_DEPTH, 0)
         children += side_walls(width, 0, flat_from, -RISE)
     else:
@@ -202,7 +213,8 @@ def floor_template(kind):
                             (width + 2 * WALL_THICKNESS, WALL_HEIGHT, WALL_THICKNESS), COLORS["wall"]))
         # Ground behind the start line for the camera to look over; nobody walks there.
         children.append(box("Apron", (0, -SLAB / 2, -WALL_THICKNESS - APRON_DEPTH / 2),
-                            (width + 2 * WALL_THICKNESS, SLAB, APRON_DEPTH), COLORS["ground"], collider=False))
+                            (width + 2 * WALL_THICKNESS, SLAB, APRON_DEPTH), COLORS["ground"], collider=False,
+                            casts_shadows=False))
     fields = {"id": 0}
     if not first and not final:
         fields["entranceDepth"] = ENTRANCE_DEPTH
@@ -281,20 +293,36 @@ def team_template(player):
         "id": 0, "leader": {"ref": "leader"}, "stand": {"ref": "stand"}}}], "children": [leader, stand]}
 
 
-def write(name, data):
-    path = os.path.join(TEMPLATES, name + ".json")
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
+def templates():
+    return [("FirstFloor", floor_template("first")), ("Floor", floor_template("middle")),
+            ("FinalFloor", floor_template("final")), ("PlayerTeam", team_template(True)),
+            ("BotTeam", team_template(False))]
 
 
 def main():
-    write("FirstFloor", floor_template("first"))
-    write("Floor", floor_template("middle"))
-    write("FinalFloor", floor_template("final"))
-    write("PlayerTeam", team_template(True))
-    write("BotTeam", team_template(False))
+    check = sys.argv[1:] == ["--check"]
+    if sys.argv[1:] and not check:
+        print("\n".join(__doc__.strip().splitlines()[2:4]), file=sys.stderr)
+        return 2
+    stale = []
+    for name, data in templates():
+        path = os.path.join(TEMPLATES, name + ".json")
+        text = json.dumps(data, indent=1) + "\n"
+        if not check:
+            with open(path, "w") as f:
+                f.write(text)
+            continue
+        try:
+            with open(path) as f:
+                if f.read() != text:
+                    stale.append(path)
+        except OSError:
+            stale.append(path)
+    for path in stale:
+        print("%s: differs from what tools/make_stage.py writes; edit the generator and run it" % path,
+              file=sys.stderr)
+    return 1 if stale else 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
