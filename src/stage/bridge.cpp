@@ -143,8 +143,8 @@ void Bridge::LetThroughTheGate(engine::GameObject& body) {
   if (!barrier) return;
   // Every collider, not only the movement capsule: the crowd capsule would stop it at the
   // gate just the same.
-  for (engine::Collider* part : body.GetComponentsInChildren<engine::Collider>(true))
-    engine::Physics::IgnoreCollision(*part, *barrier);
+  body.ForEachComponentInChildren<engine::Collider>(
+      true, [barrier](engine::Collider* part) { engine::Physics::IgnoreCollision(*part, *barrier); });
 }
 
 void Bridge::LetOwnLeaderThrough() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "scene/world_fixture.h"
 #include "platform/scene/component.h"
@@ -129,6 +130,23 @@ TEST_F(WarmWorldAllocationTest, WorkDoneASecondTimeAllocatesNothing) {
     const std::size_t before = test_support::HeapAllocations();
     c.work(w);
     EXPECT_EQ(test_support::HeapAllocations() - before, 0u);
+  }
+}
+
+TEST_F(WarmWorldAllocationTest, VisitingATreesComponentsFindsWhatTheListHoldsWithoutAllocating) {
+  GameObject& root = MakeTree(world());
+  root.child(1).SetActive(false);
+  world().CreateObject("Grandchild", &root.child(0).transform()).AddComponent<Busy>();
+  for (const bool includeInactive : {false, true}) {
+    SCOPED_TRACE(includeInactive ? "inactive included" : "active only");
+    const std::vector<Busy*> listed = root.GetComponentsInChildren<Busy>(includeInactive);
+    std::vector<Busy*> visited;
+    visited.reserve(listed.size());
+    const std::size_t before = test_support::HeapAllocations();
+    root.ForEachComponentInChildren<Busy>(includeInactive, [&](Busy* busy) { visited.push_back(busy); });
+    if (test_support::CountsHeapAllocations()) EXPECT_EQ(test_support::HeapAllocations() - before, 0u);
+    EXPECT_EQ(visited, listed);
+    EXPECT_EQ(listed.size(), includeInactive ? 4u : 3u);
   }
 }
 

@@ -66,6 +66,10 @@ class GameObject : public Object {
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // The same components in the same order, each handed to visit(T*) without making a list,
+  // for work done while a match plays. visit must not add or remove objects or components.
+  template <class T, class Visit>
+  void ForEachComponentInChildren(bool includeInactive, Visit&& visit) const;
   // This object first, then each ancestor.
   template <class T>
   T* GetComponentInParent() const;
@@ -169,6 +173,14 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     return false;
   });
   return found;
+}
+
+template <class T, class Visit>
+void GameObject::ForEachComponentInChildren(bool includeInactive, Visit&& visit) const {
+  VisitChildren<T>(includeInactive, [&](T* t) {
+    visit(t);
+    return false;
+  });
 }
 
 template <class T>
