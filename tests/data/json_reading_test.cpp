@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"HighSurrogateAlone", "\"\\ud800x\"", 1, 8, "must be followed by U+DC00..U+DFFF"},
                       ParseCase{"NotUtf8", "\"a\xff\"", 1, 3, "ill-formed UTF-8"},
                       ParseCase{"OverlongUtf8", "\"\xc0\xaf\"", 1, 2, "ill-formed UTF-8"},
+                      ParseCase{"BrokenUtf8ThirdByte", "\"\xe5\x90" "A\"", 1, 4, "ill-formed UTF-8"},
+                      ParseCase{"Utf8CutShortByTheEnd", "\"\xe5\x90", 1, 4, "ill-formed UTF-8"},
                       ParseCase{"DeepInsideAnObject", std::string("{\"a\":").append(200, '['), 1, 5 + engine::kMaxJsonDepth,
                                 "nested deeper than"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/utf8.h"
+
 namespace engine {
 namespace {
 
@@ -298,32 +300,12 @@ class Reader {
     return value;
   }
 
-  // One well-formed UTF-8 sequence: no overlong forms, no surrogates, nothing past U+10FFFF.
+  // One well-formed UTF-8 sequence; a broken one is reported at its first wrong byte.
   void ReadUtf8(std::string_view context) {
-    const auto lead = static_cast<unsigned char>(text_[at_]);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      Invalid(context, "invalid string: ill-formed UTF-8 byte", at_);
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-      const std::size_t where = at_ + i;
-      const int byte = where < text_.size() ? static_cast<unsigned char>(text_[where]) : -1;
-      if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF))
-        Invalid(context, "invalid string: ill-formed UTF-8 byte", std::min(where, text_.size()));
-    }
-    string_.append(text_.substr(at_, length));
-    at_ += length;
+    const Utf8Sequence sequence = Utf8SequenceAt(text_.substr(at_));
+    if (!sequence.wellFormed) Invalid(context, "invalid string: ill-formed UTF-8 byte", at_ + sequence.length);
+    string_.append(text_.substr(at_, sequence.length));
+    at_ += sequence.length;
   }
 
   std::string_view text_;

@@ -1,4 +1,5 @@
 // Json::dump: the text of a value.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -6,43 +7,12 @@
 
 #include "platform/base/json/json.h"
 #include "platform/base/json/json_number.h"
+#include "platform/base/utf8.h"
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
-
-// The length of the well-formed UTF-8 sequence at the start of text, or of the part of
-// it that is a valid start (at least 1) when it is not: that part is replaced as one.
-std::size_t SequenceAt(std::string_view text, bool& valid) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  valid = false;
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead < 0x80) {
-    valid = true;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;  // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-  } else {
-    return 1;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= text.size()) return i;
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) return i;
-  }
-  valid = true;
-  return length;
-}
 
 void AppendString(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -51,11 +21,11 @@ void AppendString(std::string& out, std::string_view text) {
     const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x80) {
-      bool valid = false;
-      const std::size_t length = SequenceAt(text.substr(i), valid);
-      if (valid) out += text.substr(i, length);
+      // A broken sequence is replaced as one, its well-begun bytes with it.
+      const Utf8Sequence sequence = Utf8SequenceAt(text.substr(i));
+      if (sequence.wellFormed) out += text.substr(i, sequence.length);
       else out += kReplacementCharacter;
-      i += length;
+      i += std::max<std::size_t>(sequence.length, 1);
       continue;
     }
     switch (c) {

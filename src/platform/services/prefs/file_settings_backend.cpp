@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -22,6 +23,7 @@
 #include "platform/data/json_file.h"
 #include "platform/base/debug_log.h"
 #include "platform/base/files/regular_file.h"
+#include "platform/base/utf8.h"
 
 namespace engine {
 
@@ -112,36 +114,6 @@ std::variant<ParsedSettings, std::string> ParseSettings(const std::string& text)
     return parsed;
 }
 
-// Bytes 0x80-0xBF continue a UTF-8 sequence.
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The length of the well-formed UTF-8 sequence at `at` (no overlong forms, no encoded
-// surrogates, nothing past U+10FFFF), or 0.
-std::size_t Utf8SequenceAt(const std::string& text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (!IsContinuation(byte(at + i))) return 0;
-    return length;
-}
-
 // The UTF-16 unit of a "\uXXXX" escape starting at `at` (the backslash), if it is one.
 std::optional<unsigned> EscapedUnitAt(const std::string& text, std::size_t at) {
     if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
@@ -163,7 +135,8 @@ std::optional<std::string> WithoutBrokenText(const std::string& text) {
     bool changed = false;
     bool inString = false;
     for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf8SequenceAt(text, at);
+        const Utf8Sequence sequence = Utf8SequenceAt(std::string_view(text).substr(at));
+        const std::size_t length = sequence.wellFormed ? sequence.length : 0;
         if (length == 0) {
             changed = true;
             ++at;
