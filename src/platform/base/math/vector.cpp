@@ -23,6 +23,27 @@ float AngleFromDot(float dot, float sqrLengthA, float sqrLengthB) {
   return std::acos(Mathf::Clamp(dot / lengths, -1.0f, 1.0f)) * Mathf::kRad2Deg;
 }
 
+// The rules the vector types share, written once for any of them.
+template <class V>
+V NormalizedOf(const V& v) {
+  const float length = v.magnitude();
+  return length > kMinNormalizeLength ? v / length : V::zero();
+}
+
+template <class V>
+V MoveTowardsOf(V current, V target, float maxDistanceDelta) {
+  const V toTarget = target - current;
+  const float distance = toTarget.magnitude();
+  if (distance == 0.0f || (maxDistanceDelta >= 0.0f && distance <= maxDistanceDelta)) return target;
+  return current + toTarget / distance * maxDistanceDelta;
+}
+
+template <class V>
+V ClampMagnitudeOf(V v, float maxLength) {
+  if (v.sqrMagnitude() <= maxLength * maxLength) return v;
+  return v.normalized() * maxLength;
+}
+
 }  // namespace
 
 void ThrowBadVectorIndex(size_t index, size_t size) {
@@ -41,10 +62,7 @@ float Vector2::operator[](size_t index) const { return const_cast<Vector2&>(*thi
 
 float Vector2::magnitude() const { return std::sqrt(sqrMagnitude()); }
 
-Vector2 Vector2::normalized() const {
-  const float length = magnitude();
-  return length > kMinNormalizeLength ? *this / length : zero();
-}
+Vector2 Vector2::normalized() const { return NormalizedOf(*this); }
 
 float Vector2::Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
 
@@ -53,16 +71,10 @@ Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b
 Vector2 Vector2::LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
 
 Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta) {
-  const Vector2 toTarget = target - current;
-  const float distance = toTarget.magnitude();
-  if (distance == 0.0f || (maxDistanceDelta >= 0.0f && distance <= maxDistanceDelta)) return target;
-  return current + toTarget / distance * maxDistanceDelta;
+  return MoveTowardsOf(current, target, maxDistanceDelta);
 }
 
-Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
-  if (v.sqrMagnitude() <= maxLength * maxLength) return v;
-  return v.normalized() * maxLength;
-}
+Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) { return ClampMagnitudeOf(v, maxLength); }
 
 float Vector2::Angle(Vector2 from, Vector2 to) {
   return AngleFromDot(Dot(from, to), from.sqrMagnitude(), to.sqrMagnitude());
@@ -72,10 +84,7 @@ Vector2 Vector2::Min(Vector2 a, Vector2 b) { return {std::min(a.x, b.x), std::mi
 
 Vector2 Vector2::Max(Vector2 a, Vector2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
 
-Vector3 Vector3::normalized() const {
-  const float length = magnitude();
-  return length > kMinNormalizeLength ? *this / length : zero();
-}
+Vector3 Vector3::normalized() const { return NormalizedOf(*this); }
 
 float Vector3::Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
 
@@ -84,16 +93,10 @@ Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { return LerpUnclamped(a, b
 Vector3 Vector3::LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
 
 Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta) {
-  const Vector3 toTarget = target - current;
-  const float distance = toTarget.magnitude();
-  if (distance == 0.0f || (maxDistanceDelta >= 0.0f && distance <= maxDistanceDelta)) return target;
-  return current + toTarget / distance * maxDistanceDelta;
+  return MoveTowardsOf(current, target, maxDistanceDelta);
 }
 
-Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
-  if (v.sqrMagnitude() <= maxLength * maxLength) return v;
-  return v.normalized() * maxLength;
-}
+Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) { return ClampMagnitudeOf(v, maxLength); }
 
 float Vector3::Angle(Vector3 from, Vector3 to) {
   return AngleFromDot(Dot(from, to), from.sqrMagnitude(), to.sqrMagnitude());
@@ -125,10 +128,7 @@ float Vector4::operator[](size_t index) const { return const_cast<Vector4&>(*thi
 
 float Vector4::magnitude() const { return std::sqrt(sqrMagnitude()); }
 
-Vector4 Vector4::normalized() const {
-  const float length = magnitude();
-  return length > kMinNormalizeLength ? *this / length : zero();
-}
+Vector4 Vector4::normalized() const { return NormalizedOf(*this); }
 
 Vector4 Vector4::Lerp(Vector4 a, Vector4 b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
 
