@@ -1,5 +1,4 @@
 #pragma once
-
 #include "platform/data/fields.h"
 #include "platform/scene/game_object.h"
 #include "platform/base/handle.h"
