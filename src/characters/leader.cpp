@@ -20,7 +20,6 @@
 #include "platform/ui/dynamic_joystick.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
-#include "stage/pusher.h"
 #include "stage/tower.h"
 
 namespace game {
@@ -33,7 +32,6 @@ constexpr double kTraceInterval = 0.5;
 void Leader::Awake() {
   rb = GetComponent<engine::Rigidbody>();
   climber = GetComponent<Climber>();
-  pusher = GetComponent<Pusher>();
   modelController = GetComponent<ModelController>();
   team = GetComponentInParent<Team>();
   if (const InputManager* source = input.Get()) dynamicJoystick = source->dynamicJoystick;

@@ -16,7 +16,6 @@ class Floor;
 class InputManager;
 class LeaderAI;
 class ModelController;
-class Pusher;
 class Team;
 class Tower;
 
@@ -50,7 +49,6 @@ class Leader : public StageRunner {
   engine::Handle<engine::DynamicJoystick> dynamicJoystick;
   engine::Handle<ModelController> modelController;
   engine::Handle<Climber> climber;
-  engine::Handle<Pusher> pusher;
   engine::Handle<LeaderAI> AI;
   float rotationSpeed = 10;
   float maximumMovementSpeed = 8;
