@@ -1,7 +1,6 @@
 #include "characters/leader_ai.h"
 
 
-#include "characters/climber.h"
 #include "characters/leader.h"
 #include "characters/team.h"
 #include "collectibles/collectible.h"
@@ -172,7 +171,6 @@ void LeaderAI::OnFollowerJoined() {
 void LeaderAI::Awake() {
   team = GetComponentInParent<Team>();
   leader = GetComponent<Leader>();
-  climber = GetComponent<Climber>();
   // The first plan comes on the next frame.
   lastDecisionTime = engine::Time::time() - decisionInterval;
 }

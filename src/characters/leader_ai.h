@@ -15,7 +15,6 @@ struct Collision;
 namespace game {
 
 class Bridge;
-class Climber;
 class Collectible;
 class Floor;
 class Leader;
@@ -77,7 +76,6 @@ class LeaderAI : public engine::Component {
   engine::Vector3 direction;
   engine::Handle<Team> team;
   engine::Handle<Leader> leader;
-  engine::Handle<Climber> climber;
   double lastDecisionTime = 0;
   engine::Handle<Collectible> targetCollectible;
   engine::Handle<Bridge> targetBridge;
