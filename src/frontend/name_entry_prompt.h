@@ -7,7 +7,7 @@
 namespace game {
 
 // Brings up the name-entry screen over the finding-players screen while the player has
-// no name yet, and again when the player asks to change it.
+// no name yet, and again when the player asks to change it before the search starts.
 class NameEntryPrompt : public engine::Component {
  public:
   engine::Handle<engine::GameObject> nameEntry;
@@ -18,6 +18,9 @@ class NameEntryPrompt : public engine::Component {
   void Awake() override;
 
   ENGINE_FIELDS(nameEntry);
+
+ private:
+  bool isSearchStarted_ = false;
 };
 
 }  // namespace game

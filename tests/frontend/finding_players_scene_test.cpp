@@ -234,6 +234,18 @@ TEST_F(FindingPlayersSceneTest, TappingTheOwnCardBringsTheNameEntryBack) {
   EXPECT_EQ(world().Find("NameField")->GetComponent<engine::InputField>()->text(), "Ada");
 }
 
+// Once the search runs the match is on its way: a name half typed over it would be lost
+// when the match loads, so the card no longer opens the name entry.
+TEST_F(FindingPlayersSceneTest, DuringTheSearchTheOwnCardDoesNotBringTheNameEntry) {
+  Boot(4);
+  Tap("SearchButton");
+  Tap("PlayerCard");
+  EXPECT_EQ(world().Find("NameEntry"), nullptr);
+  const auto presses = Traced("button", "button", "change_name");
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_FALSE(presses[0].value("acted", true));
+}
+
 TEST_F(FindingPlayersSceneTest, ThePilotGivesANameThenSearchesOnceAndTheMatchLoads) {
   Boot(3, "");
   ScreenPilot pilot([](const engine::PointerStep& step) { engine::Input::FeedPointer(step); });
