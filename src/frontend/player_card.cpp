@@ -12,7 +12,9 @@ namespace game {
 
 void PlayerCard::Start() {
   const std::string name = engine::SingleLine(StoredPlayerName(), static_cast<size_t>(std::max(nameCharacterLimit, 0)));
-  if (nameText) nameText->text = name.empty() ? kNameless : name;
+  // A name of spaces alone shows as no name rather than as an empty card.
+  const bool blank = name.find_first_not_of(' ') == std::string::npos;
+  if (nameText) nameText->text = blank ? kNameless : name;
   if (lvlText) lvlText->text = kLevelPrefix + std::to_string(GameManager::Instance().currentLevel);
 }
 

@@ -10,7 +10,7 @@ class Text;
 namespace game {
 
 // The player's own card on the finding-players screen: the stored name (or a stand-in
-// until one is chosen) and the level about to be played. The name is cut to the name
+// until one is chosen, or while it is blank) and the level about to be played. The name is cut to the name
 // field's limit, since stored settings may hold a longer one (an older build, a hand edit).
 class PlayerCard : public engine::Component {
  public:

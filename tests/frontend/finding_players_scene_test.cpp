@@ -4,6 +4,7 @@
 
 #include "frontend/loader_ui.h"
 #include "frontend/menu_manager.h"
+#include "frontend/player_card.h"
 #include "frontend/player_name.h"
 #include "pilot/screen_pilot.h"
 #include "platform/ui/input_field.h"
@@ -299,6 +300,7 @@ struct StoredNameCase {
 const StoredNameCase kStoredNameCases[] = {
     {"LongerThanTheField", "Maximilianus Augustus", "Maximilianus"},
     {"LineBreak", "Ada\nLovelace", "AdaLovelace"},
+    {"OnlySpaces", "   ", PlayerCard::kNameless},
     {"LettersOutsideAscii", "\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
     {"CountsCharactersNotBytes", SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE,
      SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE SMILE},
