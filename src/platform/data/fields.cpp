@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <typeindex>
@@ -60,6 +61,14 @@ FieldInfo& FieldForRange(FieldList& list, std::string_view name) {
   std::fprintf(stderr, "a range is given to \"%.*s\", which is not a declared field\n", static_cast<int>(name.size()),
                name.data());
   std::abort();
+}
+
+void AddField(FieldList& list, std::string_view name, const FieldFunctions& functions, const void* member,
+              std::size_t size) {
+  FieldInfo& field = list.fields.emplace_back();
+  field.name = std::string(name);
+  field.functions = &functions;
+  std::memcpy(field.member, member, size);
 }
 
 void FailTooLong(FieldReader& reader, std::size_t size) {

@@ -35,7 +35,8 @@
 //   ENGINE_FIELD_RANGES((speed, 0.5f, 20.0f), (capacity, 1, 100));
 //
 // A new kind of field value is one specialisation of FieldCodec<V> (see field_codec.h).
-#include <functional>
+#include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -59,13 +60,38 @@ class FieldWriter;
 template <class V, class Enable = void>
 struct FieldCodec;
 
-// One settable member of a type, with its value kind erased.
+// One settable member of a type, with its value kind erased. Its codec's functions are
+// those of the member's kind, shared by every member of that kind in every type: a
+// declared field adds a row of pointers, not code of its own.
+struct FieldInfo;
+
+// How one kind of member in one type is found and read: made once per kind, pointed to by
+// each of its fields.
+struct FieldFunctions {
+  // The member inside an owner of the declaring type (held in FieldInfo::member).
+  void* (*memberOf)(const FieldInfo& field, void* owner);
+  void (*readValue)(const FieldInfo& field, void* value, const Json& in, FieldReader& reader);
+  void (*checkValue)(const FieldInfo& field, const Json& in, FieldReader& reader);
+  Json (*writeValue)(const void* value, FieldWriter& writer);
+};
+
 struct FieldInfo {
   std::string name;
-  std::function<void(void* owner, const Json& in, FieldReader& reader)> read;
+  void read(void* owner, const Json& in, FieldReader& reader) const {
+    functions->readValue(*this, functions->memberOf(*this, owner), in, reader);
+  }
   // Reads into a scratch value: validates a file before the owner exists.
-  std::function<void(const Json& in, FieldReader& reader)> check;
-  std::function<Json(const void* owner, FieldWriter& writer)> write;
+  void check(const Json& in, FieldReader& reader) const { functions->checkValue(*this, in, reader); }
+  Json write(const void* owner, FieldWriter& writer) const {
+    return functions->writeValue(functions->memberOf(*this, const_cast<void*>(owner)), writer);
+  }
+
+  const FieldFunctions* functions = nullptr;
+  // The values a number field may take, as its own type gives them; no range when unset.
+  bool ranged = false;
+  double low = 0, high = 0;
+  // The member pointer, as memberOf reads it back.
+  alignas(std::max_align_t) unsigned char member[2 * sizeof(void*)] = {};
 };
 
 // The ordered list of settable members of one type.
@@ -79,6 +105,43 @@ struct FieldList {
 // The field of that name, for a range to be put on; stops the program when there is none
 // (a range naming a field that is not declared is a mistake in the code).
 FieldInfo& FieldForRange(FieldList& list, std::string_view name);
+// Appends a field whose member pointer is the `size` bytes at `member`.
+void AddField(FieldList& list, std::string_view name, const FieldFunctions& functions, const void* member,
+              std::size_t size);
+
+namespace field_functions {
+
+template <class T, class Owner, class V>
+void* MemberOf(const FieldInfo& field, void* owner) {
+  V Owner::*member;
+  std::memcpy(&member, field.member, sizeof member);
+  return &(static_cast<T*>(owner)->*member);
+}
+
+template <class V>
+void ReadValue(const FieldInfo& field, void* value, const Json& in, FieldReader& reader) {
+  V& out = *static_cast<V*>(value);
+  FieldCodec<V>::Read(out, in, reader);
+  if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+    if (field.ranged) {
+      const auto number = static_cast<double>(out);
+      if (!(number >= field.low && number <= field.high)) FailOutOfRange(reader, in, field.low, field.high);
+    }
+  }
+}
+
+template <class V>
+void CheckValue(const FieldInfo& field, const Json& in, FieldReader& reader) {
+  V scratch{};
+  ReadValue<V>(field, &scratch, in, reader);
+}
+
+template <class V>
+Json WriteValue(const void* value, FieldWriter& writer) {
+  return FieldCodec<V>::Write(*static_cast<const V*>(value), writer);
+}
+
+}  // namespace field_functions
 
 template <class T>
 class Fields {
@@ -88,18 +151,12 @@ class Fields {
   // Values of the declared field outside [low, high] are refused, in both reading passes.
   template <class V, class Owner>
     requires(std::is_base_of_v<Owner, T> && std::is_arithmetic_v<V> && !std::is_same_v<V, bool>)
-  Fields& Range(std::string_view name, V Owner::*member, V low, V high) {
+  Fields& Range(std::string_view name, V Owner::*, V low, V high) {
     FieldInfo& field = FieldForRange(list_, name);
-    field.read = [read = std::move(field.read), member, low, high](void* owner, const Json& in, FieldReader& reader) {
-      read(owner, in, reader);
-      const V value = static_cast<T*>(owner)->*member;
-      if (!(value >= low && value <= high)) FailOutOfRange(reader, in, low, high);
-    };
-    field.check = [low, high](const Json& in, FieldReader& reader) {
-      V scratch{};
-      FieldCodec<V>::Read(scratch, in, reader);
-      if (!(scratch >= low && scratch <= high)) FailOutOfRange(reader, in, low, high);
-    };
+    field.ranged = true;
+    // The bounds in the member's own type, so a float field's 0.05 is 0.05f.
+    field.low = static_cast<double>(low);
+    field.high = static_cast<double>(high);
     return *this;
   }
 
@@ -107,18 +164,11 @@ class Fields {
   template <class V, class Owner>
     requires std::is_base_of_v<Owner, T>
   Fields& Add(std::string_view name, V Owner::*member) {
-    list_.fields.push_back(FieldInfo{
-        std::string(name),
-        [member](void* owner, const Json& in, FieldReader& reader) {
-          FieldCodec<V>::Read(static_cast<T*>(owner)->*member, in, reader);
-        },
-        [](const Json& in, FieldReader& reader) {
-          V scratch{};
-          FieldCodec<V>::Read(scratch, in, reader);
-        },
-        [member](const void* owner, FieldWriter& writer) {
-          return FieldCodec<V>::Write(static_cast<const T*>(owner)->*member, writer);
-        }});
+    static constexpr FieldFunctions kFunctions{&field_functions::MemberOf<T, Owner, V>,
+                                               &field_functions::ReadValue<V>, &field_functions::CheckValue<V>,
+                                               &field_functions::WriteValue<V>};
+    static_assert(sizeof member <= sizeof(FieldInfo::member) && std::is_trivially_copyable_v<decltype(member)>);
+    AddField(list_, name, kFunctions, &member, sizeof member);
     return *this;
   }
 
@@ -208,7 +258,7 @@ bool RegisterEnum(std::initializer_list<std::pair<const char*, E>> names) {
 // Tuning asset types: plain structs with a Describe, loaded from assets/settings/<Name>.json.
 struct AssetType {
   std::string name;
-  std::function<std::shared_ptr<void>()> create;
+  std::shared_ptr<void> (*create)() = nullptr;
   const FieldList* fields = nullptr;
 };
 
