@@ -144,7 +144,9 @@ TEST_F(WarmWorldAllocationTest, VisitingATreesComponentsFindsWhatTheListHoldsWit
     visited.reserve(listed.size());
     const std::size_t before = test_support::HeapAllocations();
     root.ForEachComponentInChildren<Busy>(includeInactive, [&](Busy* busy) { visited.push_back(busy); });
-    if (test_support::CountsHeapAllocations()) EXPECT_EQ(test_support::HeapAllocations() - before, 0u);
+    if (test_support::CountsHeapAllocations()) {
+      EXPECT_EQ(test_support::HeapAllocations() - before, 0u);
+    }
     EXPECT_EQ(visited, listed);
     EXPECT_EQ(listed.size(), includeInactive ? 4u : 3u);
   }
