@@ -312,6 +312,11 @@ std::optional<engine::Vector3> LeaderAI::RandomSpawnPoint(const Floor& floor) {
 void LeaderAI::OnCollisionEnter(const engine::Collision& collision) {
   engine::GameObject* other = collision.gameObject.Get();
   if (!other || !other->CompareTag(kPlayerTag)) return;
+  // Humans touch through more than one capsule: the contacts that begin in one step are
+  // one bump, or an even number of them would turn the bot about and back again.
+  const double step = engine::Time::fixedTime();
+  if (lastBumpStep_ == step) return;
+  lastBumpStep_ = step;
   SetState(State::RunOff);
   lastDecisionTime = engine::Time::time() - kBumpWaitCutSeconds;
   const Team* own = team.Get();

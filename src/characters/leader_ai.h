@@ -127,6 +127,8 @@ class LeaderAI : public engine::Component {
   static std::optional<engine::Vector3> RandomSpawnPoint(const Floor& floor);
 
   State state_ = State::Idle;
+  // The physics step of the last bump into the player's leader.
+  std::optional<double> lastBumpStep_;
   // The free human the leader could not reach, passed over once by the next plan.
   engine::Handle<Collectible> unreachable_;
   // Where a roaming leader is going; none on a floor without spawn points, where it stands.

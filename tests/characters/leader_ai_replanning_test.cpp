@@ -173,6 +173,20 @@ TEST_F(LeaderAIReplanningTest, EveryBumpTurnsTheBotAboutAndTheHeadingHoldsUntilT
   EXPECT_FLOAT_EQ(brain_->direction.z, heading.z);
 }
 
+// Two humans touch through two capsules each: one bump begins as up to four contacts in
+// the same step, and it turns the bot about once, not back and forth.
+TEST_F(LeaderAIReplanningTest, ContactsBeginningTogetherAreOneBump) {
+  FreeHuman({-8, 0, 10});
+  brain_->MakeDecision();
+  Steps(1);
+  const engine::Vector3 heading = brain_->direction;
+  const engine::Collision bump = BumpFromThePlayer();
+  for (int contact = 0; contact < 4; ++contact) brain_->OnCollisionEnter(bump);
+  EXPECT_FLOAT_EQ(brain_->direction.x, -heading.x);
+  EXPECT_FLOAT_EQ(brain_->direction.z, -heading.z);
+  EXPECT_EQ(Traced("bump").size(), 1u);
+}
+
 TEST_F(LeaderAIReplanningTest, PlansThatChangeTheAimDoNotHideALeaderThatHasNotMoved) {
   FreeHuman({-2, 0, 12});
   FreeHuman({2, 0, 12});
