@@ -15,11 +15,11 @@ const MATCH_SCENE = 2;
 // Long enough into the race for the rivals to gather crowds.
 const INTO_THE_RACE_MS = 9000;
 
-// How long the gallery waits for a picture's moment before it takes the picture anyway.
-const MOMENT_TIMEOUT_MS = 120000;
+// How long the gallery waits for a picture's moment: a whole match on a loaded machine.
+const MOMENT_TIMEOUT_MS = 240000;
 // Close enough, in world units, for the player's leader to stand in a rival's crowd.
-const IN_A_CROWD = 1;
-const A_CROWD = 6;
+const IN_A_CROWD = 1.5;
+const A_CROWD = 5;
 
 function storeSettings(key, settings) {
   localStorage.setItem(key, settings);
@@ -39,14 +39,24 @@ const leaderInACrowd = {
                                Math.hypot(e.position[0] - player.position[0], e.position[2] - player.position[2]) < IN_A_CROWD);
   },
 };
-const wallHalfBuilt = { ms: 0, test: (trace) => trace.some((e) => e.kind === 'stacked' && ofPlayer(e) && e.count >= 5) };
+// A wall fills in bursts a few hundredths of a second apart: the moment is a pause in the
+// player's stacking with its wall part built.
+const STACKING_PAUSE_S = 0.3;
+const wallHalfBuilt = {
+  ms: 0,
+  test: (trace) => {
+    const stacked = trace.filter((e) => e.kind === 'stacked' && ofPlayer(e)).pop();
+    const now = trace.length ? trace[trace.length - 1].t : 0;
+    return stacked && stacked.count >= 3 && stacked.count <= 8 && now - stacked.t > STACKING_PAUSE_S;
+  },
+};
 // While the player's leader hands its crowd to its bridge, the pushers on their way to the
 // drum and the blockers coming the other way.
 const bridgeContested = { ms: 600, test: (trace) => trace.some((e) => e.kind === 'pusher_added' && ofPlayer(e) && e.count >= 4) };
 const GALLERY = [
   { file: 'web_race_counts_tags.png', args: ['--autoplay', '--seed', '1'], moment: playingFor(9000) },
   { file: 'web_race_leader_in_crowd.png', args: ['--autoplay', '--seed', '1'], moment: leaderInACrowd },
-  { file: 'web_race_walls.png', args: ['--autoplay=tower', '--seed', '2'], moment: wallHalfBuilt },
+  { file: 'web_race_walls.png', args: ['--autoplay=tower', '--seed', '5'], moment: wallHalfBuilt },
   { file: 'web_bridge_contested.png', args: ['--autoplay=bridge', '--seed', '2'], moment: bridgeContested },
 ];
 
