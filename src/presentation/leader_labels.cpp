@@ -94,6 +94,9 @@ void LeaderLabels::LateUpdate() {
       arranged_.push_back(&labels);
     }
   }
+  // Placing is for the eye alone: a run that draws nothing keeps the counts and their
+  // timers current and places them on the first frame that is drawn.
+  if (!engine::World::Current().drawsFrames()) return;
   const engine::Camera* camera = engine::Camera::main();
   if (camera) {
     Arrange(*camera);

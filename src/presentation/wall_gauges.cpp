@@ -106,6 +106,9 @@ void WallGauges::LateUpdate() {
       gauge.width = screen_labels::LineWidth(label->text, measured_);
     }
   }
+  // Only the eye needs the counts kept off the interface: a run that draws nothing moves
+  // them on the first frame that is drawn.
+  if (!engine::World::Current().drawsFrames()) return;
   if (const engine::Camera* camera = engine::Camera::main()) MoveOffTheInterface(*camera);
 }
 

@@ -30,6 +30,7 @@ class LeaderLabelsTest : public MatchTest {
  protected:
   void SetUp() override {
     MatchTest::SetUp();
+    world().SetDrawsFrames(true);
     engine::StoredSettings::DeleteKey(team_shapes::kSettingKey);
     // Every team races from level 3.
     engine::StoredSettings::SetInt("levelCount", 3);
@@ -42,6 +43,7 @@ class LeaderLabelsTest : public MatchTest {
   void TearDown() override {
     engine::StoredSettings::DeleteKey(team_shapes::kSettingKey);
     engine::StoredSettings::DeleteKey("levelCount");
+    world().SetDrawsFrames(false);
     MatchTest::TearDown();
   }
 
@@ -111,6 +113,21 @@ TEST_F(LeaderLabelsTest, EveryRacingLeaderCarriesItsCountAndEachRivalItsFoundNam
   teams_[1]->leader->transform().SetPosition({9, 3, 30});
   Frame(kLabelFrame);
   EXPECT_FLOAT_EQ(Label("CrowdCount1")->transform().position().z, 30) << "the labels follow their leader";
+}
+
+TEST_F(LeaderLabelsTest, ARunThatDrawsNothingKeepsTheCountsAndPlacesThemOnTheFirstDrawnFrame) {
+  world().SetDrawsFrames(false);
+  Build();
+  GiveFollowers(1, 3);
+  teams_[1]->leader->transform().SetPosition({9, 3, 30});
+  Frame(kLabelFrame);
+  EXPECT_EQ(Label("CrowdCount1")->text, "3") << "the count is kept while nothing is drawn";
+  EXPECT_TRUE(Shown("CrowdCount1"));
+
+  world().SetDrawsFrames(true);
+  Frame(kLabelFrame);
+  EXPECT_FLOAT_EQ(Label("CrowdCount1")->transform().position().z, 30) << "placed on the first drawn frame";
+  EXPECT_GT(Label("NameTag1")->transform().position().y, Label("CrowdCount1")->transform().position().y);
 }
 
 TEST_F(LeaderLabelsTest, TheCountPopsWhenItChangesAndHumansLeavingShowAsOneRisingMinus) {

@@ -28,6 +28,7 @@ class WallGaugesTest : public MatchTest {
  protected:
   void SetUp() override {
     MatchTest::SetUp();
+    world().SetDrawsFrames(true);
     tuning_.teamColors = {engine::Color{0.2f, 0.5f, 1, 1}};
     Settings::s = &tuning_;
     engine::StoredSettings::SetInt("levelCount", 3);
@@ -67,6 +68,7 @@ class WallGaugesTest : public MatchTest {
   }
   void TearDown() override {
     engine::StoredSettings::DeleteKey("levelCount");
+    world().SetDrawsFrames(false);
     MatchTest::TearDown();
   }
 

@@ -65,6 +65,7 @@ void InstallGlRenderer(World& world) {
     return;
   }
   InstallUiDrawing(world);
+  world.SetDrawsFrames(true);
   world.AddPhaseHook(FramePhase::Render, [renderer] { renderer->DrawScene(Screen::width(), Screen::height()); });
   world.AddPhaseHook(FramePhase::EndOfFrame, [renderer] {
     renderer->DrawUi(CurrentUiDrawList(), Screen::width(), Screen::height());

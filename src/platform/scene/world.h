@@ -71,6 +71,10 @@ class World {
   void Tick(double realDeltaSeconds);
   void AddPhaseHook(FramePhase phase, std::function<void()> hook);
   void ClearPhaseHooks();
+  // Whether the frames are drawn: a renderer says so when it installs itself. Work that
+  // only arranges what a frame shows can wait while nothing is drawn (headless runs).
+  bool drawsFrames() const { return drawsFrames_; }
+  void SetDrawsFrames(bool draws) { drawsFrames_ = draws; }
 
   // Scenes -------------------------------------------------------------------------------
   void SetSceneLoader(SceneLoader loader, int sceneCount);
@@ -108,6 +112,7 @@ class World {
   std::unique_ptr<Impl> impl_;
   int activeScene_ = -1;
   int sceneCount_ = 0;
+  bool drawsFrames_ = false;
   Event sceneLoaded_;
   std::optional<std::string> fatalError_;
 
