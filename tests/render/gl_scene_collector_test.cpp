@@ -10,6 +10,7 @@
 #include "platform/gl/scene_collector.h"
 #include "platform/gl/shadow_view.h"
 #include "platform/render/light.h"
+#include "platform/render/lighting_setup.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/rig.h"
@@ -650,13 +651,18 @@ INSTANTIATE_TEST_SUITE_P(Places, SceneCollectorCasterPlaceTest,
                                            CasterCase{"BeyondTheShadowsReach", {0, 0, 60}, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SceneCollectorCastingTest, RealShadowsTakeThePlaceOfBlobShadows) {
-  MeshRenderer& box = AddBox({0, 0, 5}, Toon({1, 1, 1, 1}));
-  box.blobShadow = true;
+TEST_F(SceneCollectorCastingTest, RealShadowsTakeThePlaceOfBlobShadowsOfTheBodiesThatCast) {
+  MeshRenderer& casting = AddBox({0, 0, 5}, Toon({1, 1, 1, 1}));
+  casting.blobShadow = true;
+  MeshRenderer& notCasting = AddBox({2, 0, 5}, Toon({1, 1, 1, 1}));
+  notCasting.blobShadow = true;
+  notCasting.castsShadows = false;
   Collect();
-  EXPECT_EQ(BatchesOf(ShaderKind::Shadow), 1);
+  EXPECT_EQ(batcher_.instances().size(), 4u);
   CollectCasting();
-  EXPECT_EQ(BatchesOf(ShaderKind::Shadow), 0);
+  // Two bodies and one blob, under the box that casts nothing.
+  EXPECT_EQ(batcher_.instances().size(), 3u);
+  EXPECT_FLOAT_EQ(OnlyInstanceOf(ShaderKind::Shadow).model[12], 2);
   EXPECT_EQ(Casters(), 1u);
 }
 
@@ -720,6 +726,16 @@ INSTANTIATE_TEST_SUITE_P(Settings, SceneLookShadowTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneCollectorTest, NoLightMeansNoShadows) { EXPECT_EQ(CurrentSceneLook().shadowStrength, 0); }
+
+TEST_F(SceneCollectorTest, TheLightingSetUpGivesTheShareOfAmbientFromBelowHeldBetweenNoneAndAll) {
+  EXPECT_FLOAT_EQ(CurrentSceneLook().ambientFromBelow, 1);
+  auto* setup = world().CreateObject("Lighting").AddComponent<LightingSetup>();
+  for (auto [asked, drawn] : {std::pair{0.55f, 0.55f}, std::pair{-1.f, 0.f}, std::pair{4.f, 1.f}}) {
+    setup->ambientFromBelow = asked;
+    setup->Apply(nullptr);
+    EXPECT_FLOAT_EQ(CurrentSceneLook().ambientFromBelow, drawn) << asked;
+  }
+}
 
 }  // namespace
 }  // namespace engine::gl

@@ -53,8 +53,13 @@ TEST(ShaderSource, TheLitProgramsReadTheShadowMapAndNoOtherDoes) {
     const bool lit = kind == ShaderKind::Toon || kind == ShaderKind::Wall;
     const std::string source = FragmentShaderSource(kind);
     EXPECT_EQ(source.find("sampler2DShadow uShadowMap") != std::string::npos, lit) << ShaderKindName(kind);
-    EXPECT_EQ(source.find("Sunlight(normal)") != std::string::npos, lit) << ShaderKindName(kind);
+    EXPECT_EQ(source.find("Sunlight()") != std::string::npos, lit) << ShaderKindName(kind);
+    EXPECT_EQ(VertexShaderSource(kind).find("#define SHADOW_COORD") != std::string::npos, lit) << ShaderKindName(kind);
   }
+}
+
+TEST(ShaderSource, ToonBodiesTakeLessAmbientOnFacesTurnedDown) {
+  EXPECT_NE(FragmentShaderSource(ShaderKind::Toon).find("uAmbientFromBelow, 1.0, normal.y"), std::string::npos);
 }
 
 TEST(ShaderSource, TheDepthPassHandsNothingOnToItsFragments) {

@@ -13,6 +13,7 @@ constexpr const char* kUniformNames[] = {
     "uLightColor",     "uAmbient",               "uFogColor",       "uFogRange",
     "uSkyTop",         "uSkyHorizon",            "uScreenSize",     "uTexture",
     "uCoverage",       "uLightViewProjection",   "uShadowMap",      "uShadow",
+    "uAmbientFromBelow",
 };
 static_assert(std::size(kUniformNames) == static_cast<size_t>(Uniform::Count));
 

@@ -25,6 +25,7 @@ enum class Uniform {
   LightViewProjection,
   ShadowMap,
   Shadow,
+  AmbientFromBelow,
   Count,
 };
 

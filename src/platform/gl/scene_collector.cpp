@@ -275,6 +275,7 @@ SceneLook CurrentSceneLook() {
     look.skyTop = setup->skyTopColor;
     look.skyHorizon = setup->skyHorizonColor;
     look.ambient = setup->ambientColor;
+    look.ambientFromBelow = std::clamp(setup->ambientFromBelow, 0.f, 1.f);
     look.fog = setup->fogColor;
     look.fogStart = setup->fogStart;
     look.fogEnd = setup->fogEnd;
@@ -367,7 +368,8 @@ void SceneCollector::Prune() {
 
 void SceneCollector::Collect(const CameraView& view, DrawBatcher& out, const ShadowCasting* casting) {
   const RenderLists& lists = RenderLists::Get();
-  const bool blobShadows = casting == nullptr;
+  // A body whose real shadow is drawn has no blob shadow as well; the others keep theirs.
+  const auto keepsBlob = [casting](const Renderer& renderer) { return !casting || !renderer.castsShadows; };
   for (Renderer* renderer : lists.renderers(RendererKind::Mesh)) {
     auto& meshRenderer = static_cast<MeshRenderer&>(*renderer);
     const std::shared_ptr<const Mesh>& mesh = meshRenderer.mesh.asset;
@@ -375,13 +377,13 @@ void SceneCollector::Collect(const CameraView& view, DrawBatcher& out, const Sha
     const MeshSphere& bounds = BoundsOf(mesh);
     AddLitMesh(view, mesh.get(), bounds, *meshRenderer.drawnMaterial(), meshRenderer.transform().localToWorldMatrix(),
                Color::white(), out, meshRenderer.castsShadows ? casting : nullptr);
-    if (blobShadows && meshRenderer.blobShadow) AddBlobShadow(view, meshRenderer, GroundPointOf(meshRenderer, bounds), out);
+    if (meshRenderer.blobShadow && keepsBlob(meshRenderer)) AddBlobShadow(view, meshRenderer, GroundPointOf(meshRenderer, bounds), out);
   }
   for (Renderer* renderer : lists.renderers(RendererKind::SkinnedMesh)) {
     auto& skinned = static_cast<SkinnedMeshRenderer&>(*renderer);
     const std::shared_ptr<const Rig>& rig = skinned.model.asset;
     if (!rig) continue;
-    if (blobShadows) AddShadowAtOrigin(view, skinned, out);
+    if (keepsBlob(skinned)) AddShadowAtOrigin(view, skinned, out);
     const auto& meshes = PartMeshes(rig);
     skinned.ComputePartMatrices(partMatrices_, boneMatrices_);
     const Material& material = *skinned.drawnMaterial();
@@ -395,18 +397,17 @@ void SceneCollector::Collect(const CameraView& view, DrawBatcher& out, const Sha
   }
   for (Renderer* renderer : lists.renderers(RendererKind::Sprite)) {
     AddSprite(view, static_cast<SpriteRenderer&>(*renderer), out);
-    if (blobShadows) AddShadowAtOrigin(view, *renderer, out);
+    AddShadowAtOrigin(view, *renderer, out);
   }
   for (Renderer* renderer : lists.renderers(RendererKind::Text)) {
     AddText(view, static_cast<TextMesh&>(*renderer), textLayout_, out);
-    if (blobShadows) AddShadowAtOrigin(view, *renderer, out);
+    AddShadowAtOrigin(view, *renderer, out);
   }
   for (Renderer* renderer : lists.renderers(RendererKind::Particles)) {
     AddParticles(view, static_cast<ParticleSystem&>(*renderer), out);
-    if (blobShadows) AddShadowAtOrigin(view, *renderer, out);
+    AddShadowAtOrigin(view, *renderer, out);
   }
-  if (blobShadows)
-    for (Renderer* renderer : lists.renderers(RendererKind::Other)) AddShadowAtOrigin(view, *renderer, out);
+  for (Renderer* renderer : lists.renderers(RendererKind::Other)) AddShadowAtOrigin(view, *renderer, out);
   Prune();
 }
 

@@ -26,6 +26,7 @@ struct SceneLook {
   Color skyTop{0.45f, 0.72f, 1.0f, 1};
   Color skyHorizon{0.85f, 0.93f, 1.0f, 1};
   Color ambient{0.55f, 0.58f, 0.65f, 1};
+  float ambientFromBelow = 1;  // see LightingSetup
   Color fog{0.85f, 0.93f, 1.0f, 1};
   float fogStart = 40;
   float fogEnd = 140;

@@ -233,6 +233,7 @@ void ScenePass::UseProgram(ShaderKind kind, const CameraView& view, const SceneL
     glUniform3f(at, look.lightDirection.x, look.lightDirection.y, look.lightDirection.z);
   SetColor3(program.location(Uniform::LightColor), look.lightColor);
   SetColor3(program.location(Uniform::Ambient), look.ambient);
+  if (GLint at = program.location(Uniform::AmbientFromBelow); at >= 0) glUniform1f(at, look.ambientFromBelow);
   SetColor3(program.location(Uniform::FogColor), look.fog);
   if (GLint at = program.location(Uniform::FogRange); at >= 0) glUniform2f(at, look.fogStart, look.fogEnd);
   if (GLint at = program.location(Uniform::Texture); at >= 0) glUniform1i(at, 0);

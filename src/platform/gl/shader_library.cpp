@@ -12,6 +12,16 @@ constexpr std::string_view kPrecision = "precision highp float;\nprecision mediu
 // The defines that switch the shared instanced vertex shader's optional steps.
 constexpr std::string_view kOutlineDefine = "#define PUSH_ALONG_NORMAL 1\n";
 constexpr std::string_view kUvRectDefine = "#define UV_FROM_RECT 1\n";
+constexpr std::string_view kShadowCoordDefine = "#define SHADOW_COORD 1\n";
+
+// The light's shadow map as the lit programs see it. uShadow: strength (0: no map to
+// read), softness in texels, one texel in map units, and how far a point is moved along
+// its normal before it is looked up (in world units), so lit faces do not shadow
+// themselves.
+constexpr std::string_view kShadowUniforms = R"(
+uniform mat4 uLightViewProjection;
+uniform vec4 uShadow;
+)";
 
 constexpr std::string_view kSceneUniforms = R"(
 uniform mat4 uViewProjection;
@@ -19,6 +29,7 @@ uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform float uAmbientFromBelow;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 )";
@@ -42,6 +53,11 @@ out vec4 vColor;
 out vec4 vColorX;
 out vec4 vColorY;
 out vec4 vParams;
+#ifdef SHADOW_COORD
+// Where the point lies on the shadow map, worked out per vertex: it varies linearly
+// across a triangle, so the pixels need not multiply by the light's matrix each.
+out vec3 vShadowCoord;
+#endif
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   // Exact normals for rotate-and-scale matrices without an inverse per vertex.
@@ -64,6 +80,9 @@ void main() {
   vColorX = aColorX;
   vColorY = aColorY;
   vParams = aParams;
+#ifdef SHADOW_COORD
+  vShadowCoord = (uLightViewProjection * vec4(world.xyz + normal * uShadow.w, 1.0)).xyz * 0.5 + 0.5;
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -85,16 +104,13 @@ vec3 ApplyFog(vec3 color) {
 }
 )";
 
-// The share of the light that reaches a point, from the shadow map. uShadow: strength
-// (0: no map to read), softness in texels, one texel in map units, and how far the point
-// is moved along its normal first (in world units), so lit faces do not shadow themselves.
+// The share of the light that reaches a point, from the shadow map.
 constexpr std::string_view kShadowSampling = R"(
 uniform highp sampler2DShadow uShadowMap;
-uniform mat4 uLightViewProjection;
-uniform vec4 uShadow;
-float Sunlight(vec3 normal) {
+in vec3 vShadowCoord;
+float Sunlight() {
   if (uShadow.x <= 0.0) return 1.0;
-  vec3 coord = (uLightViewProjection * vec4(vWorldPosition + normal * uShadow.w, 1.0)).xyz * 0.5 + 0.5;
+  vec3 coord = vShadowCoord;
   if (any(lessThan(coord, vec3(0.0))) || any(greaterThan(coord, vec3(1.0)))) return 1.0;
   // One filtered tap compares a 2x2 texel block; with softness, four of them around the
   // point blur the edge over about softness + 1 texels.
@@ -115,12 +131,14 @@ void main() {
   // Two soft bands: a lit side and a shaded side, no gradient in between to speak of. A
   // shadow turns the lit side towards the shaded one.
   float lit = smoothstep(-0.05, 0.2, facing);
-  if (lit > 0.0) lit *= Sunlight(normal);
+  if (lit > 0.0) lit *= Sunlight();
   vec3 toEye = normalize(uCameraPosition - vWorldPosition);
   // Rims light the sides of things; on floors and tops they would only band.
   float rim = pow(1.0 - clamp(dot(normal, toEye), 0.0, 1.0), 4.0) * (1.0 - abs(normal.y));
   // Bright but never blown out: the lit side stays under white for pale materials.
-  vec3 light = mix(uAmbient * 0.85 + vec3(0.15), uLightColor, lit);
+  // The sky's ambient falls from above: faces turned down get less of it.
+  vec3 ambient = uAmbient * mix(uAmbientFromBelow, 1.0, normal.y * 0.5 + 0.5);
+  vec3 light = mix(ambient * 0.85 + vec3(0.15), uLightColor, lit);
   vec3 color = vColor.rgb * light + uLightColor * rim * 0.2 * lit;
   // Small far figures draw no hull: inking their silhouette edge reads as the outline.
   float ink = vParams.y * smoothstep(0.45, 0.8, 1.0 - abs(dot(normal, toEye)));
@@ -139,7 +157,7 @@ void main() {
   vec3 weight = normal * normal;
   vec3 color = vColorX.rgb * weight.x + vColorY.rgb * weight.y + vColor.rgb * weight.z;
   // Faces carry their own light; a shadow dims them as far as the ambient would.
-  color *= mix(uAmbient * 0.85 + vec3(0.15), vec3(1.0), Sunlight(normal));
+  color *= mix(uAmbient * 0.85 + vec3(0.15), vec3(1.0), Sunlight());
   outColor = vec4(ApplyFog(color), 1.0);
 }
 )";
@@ -275,6 +293,8 @@ void main() {
 }
 )";
 
+bool ReadsShadows(ShaderKind kind) { return kind == ShaderKind::Toon || kind == ShaderKind::Wall; }
+
 std::string_view FragmentBody(ShaderKind kind) {
   switch (kind) {
     case ShaderKind::Toon: return kToonFragment;
@@ -341,7 +361,9 @@ std::string VertexShaderSource(ShaderKind kind) {
   if (kind == ShaderKind::Depth) return source += kDepthVertex;
   if (kind == ShaderKind::Outline) source += kOutlineDefine;
   if (kind == ShaderKind::Unlit || kind == ShaderKind::Text) source += kUvRectDefine;
+  if (ReadsShadows(kind)) source += kShadowCoordDefine;
   source += kSceneUniforms;
+  source += kShadowUniforms;
   source += kInstancedVertex;
   return source;
 }
@@ -353,7 +375,10 @@ std::string FragmentShaderSource(ShaderKind kind) {
     source += kSceneUniforms;
     source += kFragmentInputs;
   }
-  if (kind == ShaderKind::Toon || kind == ShaderKind::Wall) source += kShadowSampling;
+  if (ReadsShadows(kind)) {
+    source += kShadowUniforms;
+    source += kShadowSampling;
+  }
   source += FragmentBody(kind);
   return source;
 }

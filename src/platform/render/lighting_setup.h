@@ -17,12 +17,16 @@ class LightingSetup : public Component {
   Color skyTopColor{0.45f, 0.72f, 1.0f, 1};
   Color skyHorizonColor{0.85f, 0.93f, 1.0f, 1};
   Color ambientColor{0.55f, 0.58f, 0.65f, 1};
+  // The share of the ambient that reaches faces turned to the ground (1: as much as faces
+  // turned to the sky): below 1, undersides and the lower halves of rounded bodies darken,
+  // as under an open sky.
+  float ambientFromBelow = 1;
   Color fogColor{0.85f, 0.93f, 1.0f, 1};
   float fogStart = 40;
   float fogEnd = 140;
   std::vector<Handle<GameObject>> objects;
 
-  ENGINE_FIELDS(skyTopColor, skyHorizonColor, ambientColor, fogColor, fogStart, fogEnd, objects);
+  ENGINE_FIELDS(skyTopColor, skyHorizonColor, ambientColor, ambientFromBelow, fogColor, fogStart, fogEnd, objects);
 
   // A null root leaves the objects where they are.
   void Apply(Transform* root);
