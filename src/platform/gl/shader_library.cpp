@@ -81,7 +81,8 @@ void main() {
   vColorY = aColorY;
   vParams = aParams;
 #ifdef SHADOW_COORD
-  vShadowCoord = (uLightViewProjection * vec4(world.xyz + normal * uShadow.w, 1.0)).xyz * 0.5 + 0.5;
+  vShadowCoord = vec3(0.5);
+  if (uShadow.x > 0.0) vShadowCoord = (uLightViewProjection * vec4(world.xyz + normal * uShadow.w, 1.0)).xyz * 0.5 + 0.5;
 #endif
   gl_Position = uViewProjection * world;
 }
