@@ -113,9 +113,16 @@ struct DrumRollCase {
   const char* name;
   float travel;  // along the deck, world units
   engine::Vector3 up;  // where the drum's own up points afterwards
+  bool drawnAllAlong = true;  // otherwise only the last frame is drawn, as when drawing starts
 };
 
-class DrumRollTest : public EffectsTest, public ::testing::WithParamInterface<DrumRollCase> {};
+class DrumRollTest : public EffectsTest, public ::testing::WithParamInterface<DrumRollCase> {
+ protected:
+  void TearDown() override {
+    world().SetDrawsFrames(false);
+    EffectsTest::TearDown();
+  }
+};
 
 // A drum of radius 0.5 turns a quarter for every quarter of its round it travels, the way
 // it rolls: forward tips its top forward, back tips it back.
@@ -123,9 +130,11 @@ TEST_P(DrumRollTest, TheDrumTurnsAsFarAsItTravels) {
   engine::GameObject& pushed = world().CreateObject("PushObject");
   engine::GameObject& look = world().CreateObject("Look", &pushed.transform());
   look.AddComponent<RollingDrum>()->radius = 0.5f;
+  world().SetDrawsFrames(GetParam().drawnAllAlong);
   Frame(kFrame);
   constexpr int kSteps = 10;
   for (int i = 0; i < kSteps; ++i) {
+    if (i == kSteps - 1) world().SetDrawsFrames(true);
     pushed.transform().SetPosition(pushed.transform().position() + engine::Vector3{0, 0, GetParam().travel / kSteps});
     Frame(kFrame);
   }
@@ -140,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Travels, DrumRollTest,
                          ::testing::Values(DrumRollCase{"Standing", 0, {0, 1, 0}},
                                            DrumRollCase{"QuarterForward", kQuarterRound, {0, 0, 1}},
                                            DrumRollCase{"QuarterBack", -kQuarterRound, {0, 0, -1}},
-                                           DrumRollCase{"HalfForward", 2 * kQuarterRound, {0, -1, 0}}),
+                                           DrumRollCase{"HalfForward", 2 * kQuarterRound, {0, -1, 0}},
+                                           DrumRollCase{"HalfForwardDrawnAtTheEnd", 2 * kQuarterRound, {0, -1, 0}, false}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(EffectsTest, EveryOptionButZeroIsNight) {
