@@ -8,7 +8,7 @@
 
 namespace game {
 
-void LevelNumber::Start() {
+void LevelNumber::OnEnable() {
   auto* label = GetComponent<engine::Text>();
   if (!label || !engine::StoredSettings::HasKey(kLevelKey)) return;
   int level = engine::StoredSettings::GetInt(kLevelKey);

@@ -4,8 +4,9 @@
 
 namespace game {
 
-// Shows the stored level on the text of its own object, once, before the first frame.
-// Without a stored level the text stays as designed.
+// Shows the stored level on the text of its own object as it comes up, so a panel shown
+// mid-match is drawn with its level from its first frame. Without a stored level the text
+// stays as designed.
 class LevelNumber : public engine::Component {
  public:
   static constexpr const char* kPrefix = "Level ";
@@ -13,7 +14,7 @@ class LevelNumber : public engine::Component {
   bool showWithText = false;
   bool showNextLevel = false;
 
-  void Start() override;
+  void OnEnable() override;
 
   ENGINE_FIELDS(showWithText, showNextLevel);
 };

@@ -30,7 +30,9 @@ TEST_F(LevelNumberTest, ShowsTheStoredLevelAsDesignedOrLeavesTheTextWithoutOne) 
     auto* number = label.AddComponent<LevelNumber>();
     number->showWithText = c.showWithText;
     number->showNextLevel = c.showNextLevel;
+    // An end panel is drawn the frame it comes up: its level is set by then, not a frame late.
     label.SetActive(true);
+    EXPECT_EQ(label.GetComponent<engine::Text>()->text, c.shown) << "as it comes up";
     Frame();
     EXPECT_EQ(label.GetComponent<engine::Text>()->text, c.shown);
     world().DestroyImmediate(label);
