@@ -26,6 +26,8 @@ const std::vector<int>& Collectible::WorthTable() {
 
 CollectibleManager* Collectible::manager() const { return collectibleManager.Get(); }
 
+engine::TextMesh* Collectible::worthLabel() const { return text.Get(); }
+
 void Collectible::Start() {
   collectibleManager = GetComponentInParent<CollectibleManager>();
   originalScale = transform().localScale();

@@ -47,6 +47,8 @@ class Collectible : public engine::Component {
   // Stops its tweens, frees its spawn point and removes it.
   void Destroy();
   CollectibleManager* manager() const;
+  // Its "+N", null without one.
+  engine::TextMesh* worthLabel() const;
 
   void Start() override;
 

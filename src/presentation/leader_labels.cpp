@@ -5,6 +5,8 @@
 
 #include "characters/leader.h"
 #include "characters/team.h"
+#include "collectibles/collectible.h"
+#include "collectibles/collectible_manager.h"
 #include "match/game_manager.h"
 #include "match/match_state.h"
 #include "match/rival_identity.h"
@@ -17,6 +19,8 @@
 #include "presentation/screen_labels.h"
 #include "presentation/team_colors.h"
 #include "presentation/team_shapes.h"
+#include "stage/floor.h"
+#include "stage/floor_manager.h"
 
 namespace game {
 
@@ -156,6 +160,32 @@ void LeaderLabels::Arrange(const engine::Camera& camera) {
     const float dx = boxes_[i].x - wanted_[i].x, dy = boxes_[i].y - wanted_[i].y;
     const bool moved = screen.z > camera.nearClipPlane && (dx != 0 || dy != 0);
     PlaceAt(labels, moved ? camera.ScreenToWorldPoint({screen.x + dx, screen.y + dy, screen.z}) : labels.above);
+  }
+  YieldWorthLabels(camera, halfFieldOfView);
+}
+
+void LeaderLabels::YieldWorthLabels(const engine::Camera& camera, float halfFieldOfView) {
+  const FloorManager* stage = MatchState::Instance().floorManager.Get();
+  if (!stage) return;
+  const float height = static_cast<float>(camera.pixelHeight());
+  for (const engine::Handle<Floor>& floor : stage->floors) {
+    const CollectibleManager* manager = floor ? floor->collectibleManager.Get() : nullptr;
+    if (!manager) continue;
+    for (const engine::Handle<Collectible>& human : manager->liveCollectibles()) {
+      engine::TextMesh* worth = human ? human->worthLabel() : nullptr;
+      if (!worth) continue;
+      const engine::Vector3 screen = camera.WorldToScreenPoint(worth->transform().position());
+      bool covered = false;
+      if (screen.z > camera.nearClipPlane) {
+        const float size = worth->fontSize * height / (2 * screen.z * std::tan(halfFieldOfView));
+        const float halfWidth = size * (screen_labels::LineWidth(worth->text, measured_) / 2 + screen_labels::kPlateAcross);
+        const float halfHeight = size * (0.5f + screen_labels::kPlateUp);
+        for (const label_placement::Box& plate : boxes_)
+          covered = covered || (plate.halfWidth > 0 && std::abs(plate.x - screen.x) < plate.halfWidth + halfWidth &&
+                                std::abs(plate.y - screen.y) < plate.halfHeight + halfHeight);
+      }
+      worth->SetEnabled(!covered);
+    }
   }
 }
 

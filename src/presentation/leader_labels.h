@@ -26,7 +26,8 @@ class Team;
 // On the screen they keep inside the safe area, off the interface marked to keep clear
 // (the switches, the progress bar, the level's pill, the tutorial line), and a rival's
 // count and tag move up or aside rather than sit on another label or on those; the
-// player's count keeps its place over its leader. They listen to nothing but the teams' state and
+// player's count keeps its place over its leader; a free human's "+N" under one of them
+// is hidden until it is clear again. They listen to nothing but the teams' state and
 // go away when the match ends.
 class LeaderLabels : public engine::Component {
  public:
@@ -92,6 +93,8 @@ class LeaderLabels : public engine::Component {
   // Moves the shown labels so they stay on screen and apart, then places them.
   void Arrange(const engine::Camera& camera);
   void PlaceAt(Labels& labels, engine::Vector3 count);
+  // Hides a free human's "+N" while a placed count or tag covers it, shows it again after.
+  void YieldWorthLabels(const engine::Camera& camera, float halfFieldOfView);
 
   std::vector<Labels> labels_;
   // Kept between frames so a settled frame allocates nothing.

@@ -7,7 +7,11 @@
 #include "characters/follower.h"
 #include "characters/leader.h"
 #include "characters/team.h"
+#include "collectibles/collectible.h"
+#include "collectibles/collectible_manager.h"
 #include "match/rival_identity.h"
+#include "platform/data/assets.h"
+#include "platform/data/project_settings.h"
 #include "platform/services/prefs/stored_settings.h"
 #include "platform/scene/transform.h"
 #include "platform/input/screen.h"
@@ -19,6 +23,8 @@
 #include "platform/ui/text.h"
 #include "presentation/team_shapes.h"
 #include "presentation/team_shapes_button.h"
+#include "stage/floor.h"
+#include "stage/floor_manager.h"
 
 namespace game {
 namespace {
@@ -217,6 +223,59 @@ TEST_F(LeaderLabelsTest, ARivalsLabelKeepsOffTheInterfaceMarkedToKeepClearWhileI
   Frame(kLabelFrame);
   EXPECT_FLOAT_EQ(Label("CrowdCount1")->transform().position().x, wanted.x);
   EXPECT_FLOAT_EQ(Label("CrowdCount1")->transform().position().y, wanted.y);
+}
+
+// A free human's "+N" under a crowd count or a name tag was unreadable behind it: it is
+// hidden while a plate covers it and shows again once the plate has gone.
+TEST_F(LeaderLabelsTest, AFreeHumansWorthHidesUnderACountOrTagPlateAndShowsOnceItIsClear) {
+  // The shipped free human, whose template needs the project's tags.
+  ASSERT_EQ(engine::ProjectSettings::Load(std::string(RACE_DEFAULT_ASSETS_DIR) + "/settings/project.json"),
+            std::nullopt);
+  engine::Assets::SetRoot(RACE_DEFAULT_ASSETS_DIR);
+  GameSettings tuning;
+  tuning.collectiblePrefab = engine::TemplateRef("Collectible");
+  Settings::s = &tuning;
+  engine::GameObject& cameraObject = world().CreateObject("Main Camera");
+  cameraObject.transform().SetPosition({2, 1, -10});
+  cameraObject.AddComponent<engine::Camera>();
+  engine::GameObject& stage = world().CreateObject("Stage");
+  stage.SetActive(false);
+  auto* floors = stage.AddComponent<FloorManager>();
+  Floor* floor = world().CreateObject("Floor", &stage.transform()).AddComponent<Floor>();
+  floors->floors.emplace_back(floor);
+  CollectibleManager* humans = world().CreateObject("Humans").AddComponent<CollectibleManager>();
+  floor->collectibleManager = humans;
+  Build();
+  Match().floorManager = floors;
+  const engine::Vector3 rivalCount = Label("CrowdCount1")->transform().position();
+  const engine::Vector3 rivalTag = Label("NameTag1")->transform().position();
+  struct Case {
+    const char* where;
+    engine::Vector3 at;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"under the rival's count", rivalCount, false},
+      {"under the rival's tag", rivalTag, false},
+      {"below the rival's count", rivalCount - engine::Vector3{0, 2, 0}, true},
+  };
+  for (const Case& c : cases) {
+    humans->SpawnCollectible({}, humans->transform(), nullptr);
+    Collectible& human = *humans->liveCollectibles().back();
+    // Past its pop-in and hop, then moved so its "+N" stands where the case puts it.
+    for (int frame = 0; frame < 40; ++frame) Frame(kLabelFrame);
+    engine::TextMesh* worth = human.worthLabel();
+    ASSERT_NE(worth, nullptr);
+    human.transform().SetPosition(human.transform().position() + c.at - worth->transform().position());
+    Frame(kLabelFrame);
+    EXPECT_EQ(worth->enabled(), c.shown) << c.where;
+  }
+  teams_[1]->gameObject().SetActive(false);
+  Frame(kLabelFrame);
+  for (const engine::Handle<Collectible>& human : humans->liveCollectibles())
+    EXPECT_TRUE(human->worthLabel()->enabled()) << "shown again once the rival's plates have gone";
+  Settings::s = nullptr;
+  engine::Assets::SetRoot("assets");
 }
 
 // A leader the camera has passed (left on a floor below) comes close to it: its label keeps
