@@ -22,15 +22,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/game_object.h"
 #include "platform/base/time.h"
-#include "platform/scene/transform.h"
-#include "platform/scene/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 
 #if defined(RACE_HAS_BULLET)
 #include <btBulletDynamicsCommon.h>

@@ -10,8 +10,8 @@
 #include <new>
 #include <vector>
 
-#include "platform/scene/game_object.h"
 #include "platform/base/handle.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
 #include "platform/tween/tween_system.h"

@@ -8,8 +8,8 @@
 
 #include "platform/audio/audio_clips.h"
 #include "platform/data/scene_loader.h"
-#include "platform/scene/world.h"
 #include "platform/input/input.h"
+#include "platform/scene/world.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_system.h"

@@ -2,10 +2,10 @@
 
 #include <charconv>
 
+#include "platform/base/time.h"
 #include "platform/data/assets.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_loader.h"
-#include "platform/base/time.h"
 #include "platform/scene/world.h"
 
 namespace app {

@@ -1,10 +1,10 @@
 #include "app/subsystems.h"
 
 #include "platform/audio/audio_system.h"
-#include "platform/input/input.h"
-#include "platform/ui/ui_system.h"
-#include "platform/physics/physics_system.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace app {
 

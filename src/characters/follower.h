@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
 #include "stage/crowd_member.h"
 
 namespace engine {

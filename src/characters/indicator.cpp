@@ -1,7 +1,7 @@
 #include "characters/indicator.h"
 
-#include "platform/data/fields.h"
 #include "platform/base/math/quaternion.h"
+#include "platform/data/fields.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 #include <limits>
 #include <optional>
 
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 #include "stage/stage_navigator.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/color.h"
+#include "platform/data/fields.h"
 #include "platform/scene/routine.h"
 #include "stage/human_body.h"
 

@@ -3,8 +3,8 @@
 
 #include "match/race_team.h"
 #include "match/team_ids.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
+#include "platform/data/fields.h"
 #include "platform/scene/routine.h"
 
 namespace engine {

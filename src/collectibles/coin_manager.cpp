@@ -1,10 +1,10 @@
 #include "collectibles/coin_manager.h"
 
-#include "platform/data/scene_loader.h"
 #include "platform/base/math/random.h"
-#include "platform/scene/singleton.h"
 #include "platform/base/trace.h"
+#include "platform/data/scene_loader.h"
 #include "platform/render/camera.h"
+#include "platform/scene/singleton.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/rect_layout.h"
 

@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/scene/component.h"
+#include "platform/base/handle.h"
+#include "platform/base/math/vector.h"
 #include "platform/data/fields.h"
+#include "platform/scene/component.h"
 #include "platform/scene/event.h"
 #include "platform/scene/game_object.h"
-#include "platform/base/handle.h"
 #include "platform/scene/transform.h"
-#include "platform/base/math/vector.h"
 
 namespace engine {
 class Camera;

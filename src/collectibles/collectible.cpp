@@ -5,11 +5,11 @@
 #include "collectibles/collectible_manager.h"
 #include "match/settings.h"
 #include "platform/base/trace.h"
-#include "platform/scene/transform.h"
-#include "platform/scene/world.h"
 #include "platform/render/material.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/text_mesh.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 #include "platform/tween/tweens.h"
 
 namespace game {

@@ -4,17 +4,17 @@
 
 #include "collectibles/collectible.h"
 #include "collectibles/collectible_floor.h"
+#include "match/level_plan.h"
 #include "match/match_events.h"
 #include "match/match_state.h"
-#include "match/level_plan.h"
 #include "match/race_team.h"
-#include "match/team_ids.h"
 #include "match/settings.h"
-#include "platform/data/scene_loader.h"
+#include "match/team_ids.h"
 #include "platform/base/debug_log.h"
 #include "platform/base/math/random.h"
 #include "platform/base/time.h"
 #include "platform/base/trace.h"
+#include "platform/data/scene_loader.h"
 #include "platform/scene/transform.h"
 
 namespace game {

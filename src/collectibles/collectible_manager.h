@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
-#include "platform/scene/routine.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
+#include "platform/scene/routine.h"
 
 namespace game {
 

@@ -4,9 +4,9 @@
 
 #include "match/game_manager.h"
 #include "match/stored_level.h"
-#include "platform/data/assets.h"
 #include "platform/base/math/random.h"
 #include "platform/base/trace.h"
+#include "platform/data/assets.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"

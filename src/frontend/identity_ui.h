@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "match/team_ids.h"
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class Image;

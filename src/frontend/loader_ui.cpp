@@ -2,8 +2,8 @@
 
 #include "match/game_manager.h"
 #include "platform/base/trace.h"
-#include "platform/ui/image.h"
 #include "platform/scene/method_registry.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "presentation/screen_trace.h"
 

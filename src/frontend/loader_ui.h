@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/handle.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 #include "platform/ui/sprite.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/handle.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 
 namespace engine {
 class InputField;

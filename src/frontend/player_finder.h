@@ -1,9 +1,9 @@
 #pragma once
 #include "match/team_ids.h"
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/handle.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/routine.h"
 
 namespace engine {

@@ -1,10 +1,10 @@
 #pragma once
 #include "characters/model_controller.h"
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
 #include "platform/render/camera.h"
+#include "platform/scene/component.h"
 #include "platform/tween/tween.h"
 
 namespace engine {

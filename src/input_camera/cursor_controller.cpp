@@ -2,8 +2,8 @@
 
 #include "match/match_state.h"
 #include "platform/data/scene_loader.h"
-#include "platform/scene/transform.h"
 #include "platform/input/input.h"
+#include "platform/scene/transform.h"
 #include "platform/tween/tweens.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/animation/animation.h"
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
+#include "platform/data/fields.h"
 #include "platform/render/camera.h"
+#include "platform/scene/component.h"
 #include "platform/tween/tween.h"
 
 namespace game {

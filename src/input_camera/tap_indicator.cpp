@@ -1,7 +1,7 @@
 #include "input_camera/tap_indicator.h"
 
-#include "platform/scene/world.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/scene/world.h"
 #include "platform/tween/tweens.h"
 
 namespace game {

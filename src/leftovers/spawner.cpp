@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/data/scene_loader.h"
 #include "platform/base/debug_log.h"
+#include "platform/data/scene_loader.h"
 #include "platform/scene/world.h"
 
 namespace game {

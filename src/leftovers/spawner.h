@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "match/settings.h"
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/handle.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include "characters/leader.h"
 #include "characters/team.h"
-#include "platform/scene/world.h"
 #include "platform/physics/collider.h"
 #include "platform/pool/object_pool.h"
+#include "platform/scene/world.h"
 #include "platform/tween/tweens.h"
 
 namespace game {

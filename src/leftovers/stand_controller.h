@@ -1,7 +1,7 @@
 #pragma once
 #include "match/team_ids.h"
-#include "platform/scene/component.h"
 #include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

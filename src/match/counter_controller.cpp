@@ -1,11 +1,11 @@
-#include "match/match_events.h"
 #include "match/counter_controller.h"
+#include "match/match_events.h"
 
 #include <string>
 
 #include "match/match_state.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/trace.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/text.h"

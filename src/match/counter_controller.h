@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/scene/component.h"
 #include "platform/base/handle.h"
-#include "platform/scene/routine.h"
 #include "platform/data/fields.h"
+#include "platform/scene/component.h"
+#include "platform/scene/routine.h"
 
 namespace engine {
 class Text;

@@ -3,13 +3,13 @@
 #include "match/settings.h"
 #include "match/stored_level.h"
 #include "platform/audio/audio_source.h"
-#include "platform/services/app_events.h"
+#include "platform/base/time.h"
 #include "platform/data/field_codec.h"
 #include "platform/data/fields.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/singleton.h"
-#include "platform/base/time.h"
 #include "platform/scene/world.h"
+#include "platform/services/app_events.h"
 
 namespace game {
 

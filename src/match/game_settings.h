@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/fields.h"
 #include "platform/base/math/color.h"
+#include "platform/data/fields.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "match/input_manager.h"
 
 #include "match/match_state.h"
-#include "platform/scene/singleton.h"
 #include "platform/input/input.h"
+#include "platform/scene/singleton.h"
 
 namespace game {
 

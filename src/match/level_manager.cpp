@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/data/field_codec.h"
 #include "match/counter_controller.h"
 #include "match/game_manager.h"
 #include "match/level_plan.h"
 #include "match/settings.h"
 #include "match/stored_level.h"
-#include "platform/services/app_events.h"
-#include "platform/data/fields.h"
 #include "platform/base/math/random.h"
-#include "platform/scene/singleton.h"
 #include "platform/base/time.h"
 #include "platform/base/trace.h"
-#include "platform/scene/world.h"
+#include "platform/data/field_codec.h"
+#include "platform/data/fields.h"
 #include "platform/haptics/haptics.h"
+#include "platform/scene/singleton.h"
+#include "platform/scene/world.h"
+#include "platform/services/app_events.h"
 
 namespace game {
 

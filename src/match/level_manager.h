@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/data/fields.h"
-#include "platform/scene/game_object.h"
-#include "platform/base/handle.h"
-#include "platform/scene/routine.h"
 #include "match/match_state.h"
 #include "match/stored_level.h"
+#include "platform/base/handle.h"
+#include "platform/data/fields.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/routine.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "match/level_manager.h"
 #include "match/stored_level.h"
 #include "platform/data/fields.h"
-#include "platform/services/debug_actions.h"
 #include "platform/input/input.h"
+#include "platform/services/debug_actions.h"
 
 namespace game {
 

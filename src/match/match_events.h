@@ -2,8 +2,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/base/handle.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "match/race_team.h"
 #include "match/stored_level.h"
 #include "match/team_ids.h"
-#include "platform/data/fields.h"
 #include "platform/base/trace.h"
+#include "platform/data/fields.h"
 
 namespace game {
 

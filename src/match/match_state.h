@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
+#include "match/match_events.h"
+#include "platform/base/handle.h"
 #include "platform/scene/component.h"
 #include "platform/scene/event.h"
-#include "platform/base/handle.h"
-#include "match/match_events.h"
 
 namespace game {
 

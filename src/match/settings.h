@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "match/game_settings.h"
-#include "platform/scene/component.h"
 #include "platform/base/math/vector.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

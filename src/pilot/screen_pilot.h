@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/game_object.h"
 #include "platform/base/handle.h"
+#include "platform/scene/game_object.h"
 #include "platform/services/script/input_script.h"
 
 namespace game {

@@ -1,9 +1,9 @@
 #include "presentation/confetti_manager.h"
 
-#include "platform/data/scene_loader.h"
 #include "platform/base/math/quaternion.h"
-#include "platform/scene/singleton.h"
+#include "platform/data/scene_loader.h"
 #include "platform/render/camera.h"
+#include "platform/scene/singleton.h"
 #include "presentation/screen_trace.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/data/fields.h"
 #include "platform/base/math/color.h"
 #include "platform/base/math/random.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
 #include "platform/ui/ui_element.h"
 
 namespace game {

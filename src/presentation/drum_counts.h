@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "platform/scene/component.h"
 #include "platform/ui/font.h"
 #include "presentation/label_placement.h"
 

@@ -3,8 +3,8 @@
 #include "characters/team.h"
 #include "match/match_state.h"
 #include "platform/base/math/random.h"
-#include "platform/scene/world.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/scene/world.h"
 #include "platform/tween/tweens.h"
 
 namespace game {

@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
 #include "platform/render/asset_field.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 class SpriteRenderer;

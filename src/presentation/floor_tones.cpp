@@ -1,9 +1,9 @@
 #include "presentation/floor_tones.h"
 
 #include "match/match_state.h"
-#include "platform/scene/transform.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/transform.h"
 #include "stage/floor.h"
 #include "stage/floor_manager.h"
 

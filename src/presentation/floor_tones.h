@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/math/color.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

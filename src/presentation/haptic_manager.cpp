@@ -1,9 +1,9 @@
 #include "presentation/haptic_manager.h"
 
-#include "platform/services/prefs/stored_settings.h"
 #include "platform/haptics/haptics.h"
-#include "platform/ui/image.h"
 #include "platform/scene/method_registry.h"
+#include "platform/services/prefs/stored_settings.h"
+#include "platform/ui/image.h"
 
 namespace game {
 

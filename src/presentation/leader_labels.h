@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/color.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 #include "platform/ui/font.h"
 #include "presentation/label_placement.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/scene/component.h"
 #include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

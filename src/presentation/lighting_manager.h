@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
-#include "platform/scene/transform.h"
+#include "platform/data/fields.h"
 #include "platform/render/lighting_setup.h"
+#include "platform/scene/component.h"
+#include "platform/scene/transform.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "match/match_events.h"
-#include "platform/scene/component.h"
 #include "platform/data/fields.h"
+#include "platform/scene/component.h"
 #include "presentation/overtake_watch.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include "characters/leader.h"
 #include "characters/team.h"
 #include "match/match_state.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "platform/render/sprite_renderer.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include "characters/leader.h"
 #include "characters/team.h"
 #include "match/match_state.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/time.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/text.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/scene/component.h"
 #include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/math/quaternion.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
+#include "characters/team.h"
 #include "platform/base/handle.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/rect_layout.h"
-#include "characters/team.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "presentation/sound_button_controller.h"
 
-#include "platform/ui/image.h"
 #include "platform/scene/method_registry.h"
+#include "platform/ui/image.h"
 #include "presentation/sound_manager.h"
 
 namespace game {

@@ -6,10 +6,10 @@
 #include "match/match_state.h"
 #include "match/team_ids.h"
 #include "platform/audio/audio_source.h"
-#include "platform/services/prefs/stored_settings.h"
+#include "platform/render/camera.h"
 #include "platform/scene/singleton.h"
 #include "platform/scene/world.h"
-#include "platform/render/camera.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/ui/button.h"
 
 namespace game {

@@ -2,13 +2,13 @@
 #include <memory>
 #include <vector>
 
+#include "match/match_events.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 #include "platform/scene/routine.h"
-#include "match/match_events.h"
 
 namespace engine {
 class AudioSource;

@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "characters/team.h"
-#include "match/match_state.h"
 #include "match/level_plan.h"
-#include "platform/scene/game_object.h"
+#include "match/match_state.h"
 #include "platform/base/math/quaternion.h"
-#include "platform/scene/transform.h"
-#include "platform/scene/world.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/text.h"
 #include "presentation/score_slider.h"

@@ -1,8 +1,8 @@
 #include "presentation/tutorial_line.h"
 
+#include "characters/team.h"
 #include "match/match_events.h"
 #include "match/match_state.h"
-#include "characters/team.h"
 #include "platform/scene/game_object.h"
 #include "platform/services/prefs/stored_settings.h"
 

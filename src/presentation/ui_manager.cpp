@@ -6,10 +6,10 @@
 
 #include "match/game_manager.h"
 #include "match/level_manager.h"
-#include "platform/scene/singleton.h"
 #include "platform/render/camera.h"
-#include "platform/ui/gui.h"
 #include "platform/scene/method_registry.h"
+#include "platform/scene/singleton.h"
+#include "platform/ui/gui.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/system_info.h"
 #include "platform/ui/text.h"

@@ -2,16 +2,16 @@
 #include <vector>
 
 #include "match/team_ids.h"
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
-#include "platform/scene/routine.h"
-#include "platform/scene/transform.h"
+#include "platform/data/fields.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/transform.h"
 #include "platform/tween/tween.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "collectibles/collectible_floor.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
 
 namespace engine {
 class Transform;

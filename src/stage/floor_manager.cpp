@@ -4,10 +4,10 @@
 
 #include "platform/base/json/json.h"
 
-#include "platform/data/field_codec.h"
 #include "match/match_state.h"
 #include "match/settings.h"
 #include "platform/base/trace.h"
+#include "platform/data/field_codec.h"
 #include "platform/scene/world.h"
 #include "stage/bridge.h"
 #include "stage/floor.h"

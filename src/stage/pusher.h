@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/scene/component.h"
 #include "platform/base/handle.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

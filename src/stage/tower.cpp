@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
-#include "platform/data/field_codec.h"
-#include "match/match_events.h"
 #include "match/game_settings.h"
+#include "match/match_events.h"
 #include "match/match_state.h"
 #include "match/race_team.h"
 #include "match/settings.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/math/random.h"
 #include "platform/base/trace.h"
+#include "platform/data/field_codec.h"
 #include "platform/haptics/haptics.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/tween/tweens.h"
 #include "stage/crowd_member.h"
 #include "stage/floor.h"
 #include "stage/human_body.h"
-#include "platform/tween/tweens.h"
 #include "stage/wall_segment.h"
 
 namespace game {

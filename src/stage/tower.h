@@ -2,13 +2,13 @@
 #include <vector>
 
 #include "match/team_ids.h"
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/component.h"
 #include "platform/scene/routine.h"
 #include "platform/scene/transform.h"
-#include "platform/render/mesh_renderer.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/game_object.h"
 #include "platform/base/trace.h"
+#include "platform/scene/game_object.h"
 #include "stage/floor.h"
 #include "stage/tower.h"
 

@@ -6,10 +6,10 @@
 #include "match/game_settings.h"
 #include "match/settings.h"
 #include "platform/base/debug_log.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/trace.h"
-#include "platform/scene/transform.h"
 #include "platform/render/material.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/tween/tweens.h"
 #include "stage/tower.h"
 

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "platform/animation/animation.h"
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/color.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/component.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 #include "platform/base/json/json.h"
 #include <string>
 
-#include "scene/world_fixture.h"
 #include "heap_allocations.h"
 #include "platform/animation/animation.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 
 using namespace engine;
 

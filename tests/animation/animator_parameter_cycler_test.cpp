@@ -3,10 +3,10 @@
 #include "platform/base/json/json.h"
 #include <string>
 
-#include "scene/world_fixture.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/demo/animator_parameter_cycler.h"
 #include "platform/scene/game_object.h"
+#include "scene/world_fixture.h"
 
 using namespace engine;
 

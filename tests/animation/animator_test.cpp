@@ -6,10 +6,10 @@
 #include <string>
 
 #include "heap_allocations.h"
-#include "scene/world_fixture.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 
 using namespace engine;
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "scene/world_fixture.h"
 #include "platform/data/assets.h"
 #include "platform/data/project_settings.h"
+#include "scene/world_fixture.h"
 
 // A fresh world reading the game's own assets folder and project settings, so shipped
 // templates and scenes load as they do in a run.

@@ -6,13 +6,13 @@
 
 #include "platform/base/json/json.h"
 
-#include "scene/world_fixture.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/time.h"
 #include "platform/base/trace.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 
 namespace {
 

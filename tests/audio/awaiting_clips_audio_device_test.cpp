@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "scene/world_fixture.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/awaiting_clips_audio_device.h"
+#include "scene/world_fixture.h"
 
 namespace {
 

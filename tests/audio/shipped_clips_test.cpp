@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/subsystems.h"
-#include "scene/world_fixture.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/backends/headless/headless_front_end.h"
+#include "scene/world_fixture.h"
 
 namespace {
 

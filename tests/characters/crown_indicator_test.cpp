@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "base/math_expect.h"
-#include "scene/world_fixture.h"
 #include "platform/data/scene_loader.h"
 #include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 #include "temp_folder.h"
 
 namespace game {

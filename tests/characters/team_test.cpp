@@ -1,8 +1,8 @@
 // A team's followers: spawning behind the leader, counting and waking them on the leader's
 // floor, dropping them, and which teams a level keeps.
 #include "characters/crowd_fixture.h"
-#include "platform/services/debug_actions.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/services/debug_actions.h"
 
 namespace game {
 namespace {

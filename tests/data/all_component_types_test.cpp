@@ -17,9 +17,9 @@
 
 #include "animation/shipped_assets_fixture.h"
 #include "platform/audio/audio_clips.h"
-#include "platform/scene/component_registry.h"
 #include "platform/data/data_files.h"
 #include "platform/data/scene_loader.h"
+#include "platform/scene/component_registry.h"
 #include "temp_folder.h"
 
 using engine::Json;

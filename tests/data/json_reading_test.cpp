@@ -10,8 +10,8 @@
 #include "platform/animation/animation_assets.h"
 #include "platform/audio/audio_clips.h"
 #include "platform/data/json_file.h"
-#include "platform/services/script/input_script.h"
 #include "platform/render/render_assets.h"
+#include "platform/services/script/input_script.h"
 
 namespace {
 

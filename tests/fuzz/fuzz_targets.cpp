@@ -13,15 +13,15 @@
 #include "match/game_settings.h"
 #include "platform/animation/animation_assets.h"
 #include "platform/audio/audio_clips.h"
+#include "platform/base/debug_log.h"
+#include "platform/base/json/json_reader.h"
 #include "platform/data/assets.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_loader.h"
-#include "platform/base/debug_log.h"
-#include "platform/base/json/json_reader.h"
+#include "platform/render/render_assets.h"
+#include "platform/scene/world.h"
 #include "platform/services/prefs/file_settings_backend.h"
 #include "platform/services/script/input_script.h"
-#include "platform/scene/world.h"
-#include "platform/render/render_assets.h"
 
 namespace fuzz {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "scene/world_fixture.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "scene/world_fixture.h"
 
 namespace {
 

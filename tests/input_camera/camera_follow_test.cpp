@@ -7,8 +7,8 @@
 #include "characters/leader.h"
 #include "characters/model_controller.h"
 #include "characters/team.h"
-#include "platform/scene/transform.h"
 #include "platform/render/camera.h"
+#include "platform/scene/transform.h"
 #include "stage/floor.h"
 
 namespace game {

@@ -1,5 +1,5 @@
-#include "match/input_manager.h"
 #include "input_camera/ui_input_fixture.h"
+#include "match/input_manager.h"
 #include "match/level_manager.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"

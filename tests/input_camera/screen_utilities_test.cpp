@@ -2,9 +2,9 @@
 #include "input_camera/fix_depth_for_android.h"
 
 #include "base/math_expect.h"
-#include "scene/world_fixture.h"
-#include "platform/scene/transform.h"
 #include "platform/render/camera.h"
+#include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 
 namespace game {
 namespace {

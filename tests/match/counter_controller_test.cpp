@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "match_fixture.h"
-#include "platform/services/app_events.h"
 #include "platform/scene/transform.h"
+#include "platform/services/app_events.h"
 
 namespace game {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "platform/base/json/json.h"
 
-#include "scene/world_fixture.h"
+#include "platform/base/trace.h"
 #include "platform/services/prefs/memory_settings_backend.h"
 #include "platform/services/prefs/stored_settings.h"
-#include "platform/base/trace.h"
+#include "scene/world_fixture.h"
 
 // A world with fresh in-memory stored settings, captured trace lines and scenes built in
 // code: the smallest stage on which the game's flow can run.

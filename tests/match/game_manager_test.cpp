@@ -5,9 +5,9 @@
 
 #include "game_fixture.h"
 #include "platform/audio/audio_source.h"
-#include "platform/services/app_events.h"
-#include "platform/scene/singleton.h"
 #include "platform/base/time.h"
+#include "platform/scene/singleton.h"
+#include "platform/services/app_events.h"
 
 namespace game {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scene/world_fixture.h"
 #include "platform/scene/world.h"
+#include "scene/world_fixture.h"
 
 namespace game {
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "physics/physics_fixture.h"
-#include "platform/data/scene_loader.h"
 #include "platform/base/debug_log.h"
+#include "platform/data/scene_loader.h"
+#include "platform/physics/broad_phase.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "platform/physics/broad_phase.h"
 #include "temp_folder.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "physics/physics_fixture.h"
-#include "platform/data/project_settings.h"
 #include "platform/base/debug_log.h"
+#include "platform/data/project_settings.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 #include "temp_folder.h"

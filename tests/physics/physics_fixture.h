@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "scene/world_fixture.h"
 #include "platform/base/time.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -13,6 +12,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "scene/world_fixture.h"
 
 class PhysicsTest : public WorldTest {
  protected:

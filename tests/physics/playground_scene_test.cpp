@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "physics/physics_fixture.h"
+#include "platform/base/debug_log.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_loader.h"
-#include "platform/base/debug_log.h"
 
 namespace {
 

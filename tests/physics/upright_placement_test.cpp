@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "scene/world_fixture.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 
 namespace {
 

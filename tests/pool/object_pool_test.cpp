@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "scene/world_fixture.h"
-#include "platform/scene/game_object.h"
 #include "platform/pool/object_pool.h"
+#include "platform/scene/game_object.h"
+#include "scene/world_fixture.h"
 
 namespace {
 

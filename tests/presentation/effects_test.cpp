@@ -2,17 +2,17 @@
 #include <memory>
 #include <string>
 
-#include "scene/world_fixture.h"
-#include "platform/scene/transform.h"
+#include "match/level_manager.h"
 #include "platform/render/lighting_setup.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "platform/scene/transform.h"
 #include "platform/tween/tween_system.h"
-#include "match/level_manager.h"
 #include "presentation/confetti_manager.h"
 #include "presentation/feedback_manager.h"
 #include "presentation/lighting_manager.h"
 #include "presentation/rolling_drum.h"
+#include "scene/world_fixture.h"
 
 namespace game {
 namespace {

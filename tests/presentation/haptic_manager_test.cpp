@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "match/game_fixture.h"
-#include "platform/services/prefs/stored_settings.h"
 #include "platform/haptics/haptics.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/ui/image.h"
 
 namespace game {

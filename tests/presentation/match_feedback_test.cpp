@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "match/level_manager.h"
-#include "platform/services/prefs/stored_settings.h"
 #include "platform/haptics/haptics.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/ui/button.h"
 #include "presentation/sound_fixture.h"
 

@@ -1,12 +1,12 @@
 #include <string>
 
 #include "platform/audio/audio_source.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "presentation/assets_fixture.h"
 #include "presentation/haptic_manager.h"
 #include "presentation/sound_button_controller.h"
-#include "platform/services/prefs/stored_settings.h"
 #include "presentation/sound_manager.h"
 
 namespace game {

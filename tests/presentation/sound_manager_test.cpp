@@ -6,8 +6,8 @@
 
 #include "match/game_manager.h"
 #include "match/level_manager.h"
-#include "platform/services/prefs/stored_settings.h"
 #include "platform/render/camera.h"
+#include "platform/services/prefs/stored_settings.h"
 #include "presentation/sound_fixture.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/haptics/haptics.h"
 #include "platform/services/prefs/file_settings_backend.h"
 #include "platform/services/prefs/stored_settings.h"
-#include "platform/haptics/haptics.h"
 #include "platform/ui/image.h"
 #include "presentation/haptic_manager.h"
 #include "presentation/sound_button_controller.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "scene/world_fixture.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/transform.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 
 using namespace engine;
 

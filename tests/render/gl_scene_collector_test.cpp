@@ -3,12 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "scene/world_fixture.h"
-#include "platform/scene/transform.h"
-#include "platform/render/camera.h"
 #include "platform/gl/level_of_detail.h"
 #include "platform/gl/scene_collector.h"
 #include "platform/gl/shadow_view.h"
+#include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/lighting_setup.h"
 #include "platform/render/mesh_renderer.h"
@@ -17,7 +15,9 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/scene/transform.h"
 #include "platform/ui/font.h"
+#include "scene/world_fixture.h"
 
 namespace engine::gl {
 namespace {

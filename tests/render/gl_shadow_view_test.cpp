@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "scene/world_fixture.h"
-#include "platform/scene/transform.h"
-#include "platform/render/camera.h"
 #include "platform/gl/shadow_view.h"
+#include "platform/render/camera.h"
+#include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 
 namespace engine::gl {
 namespace {

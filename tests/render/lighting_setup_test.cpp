@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "scene/world_fixture.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/transform.h"
 #include "platform/render/light.h"
 #include "platform/render/lighting_setup.h"
 #include "platform/render/lighting_setup_cycler.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 
 using namespace engine;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "scene/world_fixture.h"
-#include "platform/scene/game_object.h"
 #include "platform/render/material_codec.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/game_object.h"
+#include "scene/world_fixture.h"
 
 using namespace engine;
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "scene/world_fixture.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/transform.h"
 #include "heap_allocations.h"
 #include "platform/render/particle_system.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 
 using namespace engine;
 

@@ -3,10 +3,10 @@
 #include "platform/base/json/json.h"
 #include <string>
 
-#include "scene/world_fixture.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "platform/render/skinned_mesh_renderer.h"
+#include "scene/world_fixture.h"
 
 using namespace engine;
 

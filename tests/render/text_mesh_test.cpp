@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/data_fixtures/data_fixture.h"
-#include "platform/scene/game_object.h"
 #include "platform/render/text_mesh.h"
+#include "platform/scene/game_object.h"
 
 using namespace engine;
 

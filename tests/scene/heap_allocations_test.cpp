@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "scene/world_fixture.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 namespace test_support {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/component_registry.h"
 #include "platform/data/fields.h"
+#include "platform/scene/component_registry.h"
 #include "platform/scene/world.h"
 #include "scene/world_fixture.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "platform/scene/world.h"
 #include "platform/engine_reset.h"
+#include "platform/scene/world.h"
 
 // Every scene test starts from the engine as a fresh start finds it: an empty world with
 // clocks at zero, empty in-memory stored settings, no input, actions, clips or trace capture.

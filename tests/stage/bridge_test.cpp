@@ -6,8 +6,8 @@
 #include "platform/animation/animator.h"
 #include "platform/physics/physics.h"
 #include "platform/render/skinned_mesh_renderer.h"
-#include "stage/routes_fixture.h"
 #include "stage/pusher.h"
+#include "stage/routes_fixture.h"
 
 namespace game {
 namespace {

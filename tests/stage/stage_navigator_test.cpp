@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "scene/world_fixture.h"
 #include "platform/scene/transform.h"
+#include "scene/world_fixture.h"
 #include "stage/bridge.h"
 #include "stage/floor.h"
 

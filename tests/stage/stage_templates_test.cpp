@@ -4,12 +4,12 @@
 #include <string>
 
 #include "input_camera/canvas_rotation.h"
-#include "presentation/assets_fixture.h"
-#include "presentation/feedback_manager.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/texture.h"
+#include "presentation/assets_fixture.h"
+#include "presentation/feedback_manager.h"
 #include "stage/bridge.h"
 #include "stage/bridge_intake.h"
 #include "stage/floor_edge.h"

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/render/material.h"
 #include "platform/scene/component.h"
 #include "platform/scene/world.h"
-#include "platform/render/material.h"
 #include "tween/tween_fixture.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/render/material.h"
+#include "platform/scene/component.h"
 #include "tween/tween_fixture.h"
 
 namespace engine {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "scene/world_fixture.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/time.h"
-#include "platform/scene/transform.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/tween/tween_system.h"
 #include "platform/tween/tweens.h"
+#include "scene/world_fixture.h"
 
 class TweenTest : public WorldTest {
  protected:

@@ -16,8 +16,8 @@
 #endif
 
 #include "data/data_fixtures/data_fixture.h"
-#include "platform/data/assets.h"
 #include "platform/base/debug_log.h"
+#include "platform/data/assets.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/system_info.h"
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/services/debug_actions.h"
 #include "platform/base/debug_log.h"
+#include "platform/scene/method_registry.h"
+#include "platform/services/debug_actions.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_taps.h"
 #include "platform/ui/image.h"
-#include "platform/scene/method_registry.h"
 #include "ui/ui_fixture.h"
 
 namespace {

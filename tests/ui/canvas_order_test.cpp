@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "scene/world_fixture.h"
-#include "platform/scene/game_object.h"
 #include "platform/input/screen.h"
+#include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_system.h"
+#include "scene/world_fixture.h"
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "scene/world_fixture.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/transform.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_system.h"
+#include "scene/world_fixture.h"
 
 class UiTest : public WorldTest {
  protected:

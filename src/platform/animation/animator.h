@@ -6,8 +6,8 @@
 
 #include "platform/animation/animation_assets.h"
 #include "platform/animation/pose_binding.h"
-#include "platform/scene/component.h"
 #include "platform/base/interned_name.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

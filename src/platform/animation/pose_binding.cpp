@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/game_object.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/scene/game_object.h"
 
 namespace engine {
 namespace {

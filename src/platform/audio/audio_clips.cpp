@@ -5,8 +5,8 @@
 
 #include "platform/base/json/json.h"
 
-#include "platform/data/json_file.h"
 #include "platform/base/files/regular_file.h"
+#include "platform/data/json_file.h"
 
 namespace engine {
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_clips.h"
 #include "platform/base/time.h"
 #include "platform/base/trace.h"
-#include "platform/scene/world.h"
-#include "platform/audio/audio_clips.h"
 #include "platform/data/field_codec.h"
 #include "platform/scene/method_registry.h"
+#include "platform/scene/world.h"
 
 namespace engine {
 namespace {

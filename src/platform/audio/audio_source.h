@@ -5,9 +5,9 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_device.h"
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

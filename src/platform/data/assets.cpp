@@ -6,10 +6,10 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/data/data_files.h"
-#include "platform/data/json_file.h"
 #include "platform/base/debug_log.h"
 #include "platform/base/files/regular_file.h"
+#include "platform/data/data_files.h"
+#include "platform/data/json_file.h"
 
 namespace engine {
 namespace {

@@ -11,12 +11,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/data/fields.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/color.h"
 #include "platform/base/math/quaternion.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/data/data_files.h"
 #include "platform/base/time.h"
+#include "platform/data/data_files.h"
 
 namespace engine {
 namespace {

@@ -2,11 +2,11 @@
 #include <deque>
 #include <unordered_map>
 
+#include "platform/base/debug_log.h"
 #include "platform/data/assets.h"
 #include "platform/data/data_files.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_loader.h"
-#include "platform/base/debug_log.h"
 
 namespace engine {
 

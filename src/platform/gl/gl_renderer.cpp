@@ -3,11 +3,11 @@
 #include "platform/base/debug_log.h"
 #include "platform/base/time.h"
 #include "platform/base/trace.h"
-#include "platform/scene/world.h"
-#include "platform/input/screen.h"
 #include "platform/gl/gpu_resource_cache.h"
 #include "platform/gl/scene_pass.h"
 #include "platform/gl/ui_pass.h"
+#include "platform/input/screen.h"
+#include "platform/scene/world.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_system.h"
 

@@ -6,11 +6,9 @@
 #include <limits>
 
 #include "platform/base/math/mathf.h"
-#include "platform/scene/transform.h"
-#include "platform/scene/world.h"
+#include "platform/gl/level_of_detail.h"
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
-#include "platform/gl/level_of_detail.h"
 #include "platform/render/light.h"
 #include "platform/render/lighting_setup.h"
 #include "platform/render/mesh_renderer.h"
@@ -19,6 +17,8 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/scene/transform.h"
+#include "platform/scene/world.h"
 #include "platform/ui/font.h"
 
 namespace engine::gl {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/world.h"
 #include "platform/input/screen.h"
+#include "platform/scene/world.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 #include "platform/physics/box_collider.h"
 
-#include "platform/scene/transform.h"
 #include "platform/physics/shape_geometry.h"
 #include "platform/physics/shape_values.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/transform.h"
 #include "platform/physics/shape_geometry.h"
 #include "platform/physics/shape_values.h"
 #include "platform/physics/upright_placement.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/base/debug_log.h"
+#include "platform/physics/physics_scene.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "platform/physics/physics_scene.h"
 
 namespace engine {
 

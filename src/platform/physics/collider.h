@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/scene/component.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 
 #include "platform/base/debug_check.h"
 #include "platform/base/debug_log.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/math/mathf.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
 
 namespace engine::physics_detail {

@@ -1,9 +1,9 @@
 #include "platform/physics/physics_system.h"
 
-#include "platform/data/project_settings.h"
 #include "platform/base/time.h"
-#include "platform/scene/world.h"
+#include "platform/data/project_settings.h"
 #include "platform/physics/physics_scene.h"
+#include "platform/scene/world.h"
 
 namespace engine {
 

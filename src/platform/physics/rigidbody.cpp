@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "platform/base/debug_log.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/transform.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/shape_values.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 namespace {

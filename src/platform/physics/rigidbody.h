@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/math/quaternion.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

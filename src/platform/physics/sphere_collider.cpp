@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/scene/transform.h"
 #include "platform/physics/shape_geometry.h"
 #include "platform/physics/shape_values.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/scene/game_object.h"
 #include "platform/base/handle.h"
+#include "platform/scene/game_object.h"
 
 namespace engine {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "platform/base/math/mathf.h"
 #include "platform/input/screen.h"
-#include "platform/scene/transform.h"
 #include "platform/render/render_lists.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/math/color.h"
 #include "platform/base/math/matrix.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "platform/render/lighting_setup.h"
 
-#include "platform/scene/transform.h"
 #include "platform/render/render_lists.h"
+#include "platform/scene/transform.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/color.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

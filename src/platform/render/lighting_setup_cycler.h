@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
+#include "platform/data/fields.h"
 #include "platform/render/lighting_setup.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/scene/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/scene/game_object.h"
 
 namespace engine {
 

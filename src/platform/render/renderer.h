@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
 
-#include "platform/scene/component.h"
 #include "platform/data/fields.h"
 #include "platform/render/material.h"
 #include "platform/render/material_codec.h"
 #include "platform/render/render_lists.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

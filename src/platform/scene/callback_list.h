@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/base/debug_check.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/scene/component_registry.h"
 #include "platform/base/handle.h"
 #include "platform/base/object.h"
+#include "platform/scene/component.h"
+#include "platform/scene/component_registry.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/scene/game_object.h"
 #include "platform/base/handle.h"
+#include "platform/scene/game_object.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/base/math/matrix.h"
 #include "platform/base/math/quaternion.h"
 #include "platform/base/math/vector.h"
+#include "platform/scene/component.h"
 #include "platform/scene/transform_placement.h"
 
 namespace engine {

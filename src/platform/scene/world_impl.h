@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/time.h"
+#include "platform/base/vector_lender.h"
 #include "platform/scene/callback_list.h"
 #include "platform/scene/routine_scheduler.h"
-#include "platform/base/time.h"
 #include "platform/scene/world.h"
-#include "platform/base/vector_lender.h"
 
 namespace engine {
 

@@ -7,12 +7,12 @@
 
 #include "platform/base/debug_check.h"
 #include "platform/base/debug_log.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/math/mathf.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/singleton.h"
 #include "platform/scene/transform.h"
 #include "platform/scene/world.h"
-#include "platform/render/renderer.h"
 #include "platform/tween/tween_system.h"
 
 namespace engine {

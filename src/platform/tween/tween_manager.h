@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/base/math/vector.h"
 #include "platform/base/object.h"
+#include "platform/scene/component.h"
 #include "platform/scene/transform_placement.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"

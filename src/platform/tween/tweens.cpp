@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/render/renderer.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
-#include "platform/render/renderer.h"
 #include "platform/tween/tween_manager.h"
 
 namespace engine::Tweens {

@@ -1,10 +1,10 @@
 #include "platform/ui/button.h"
 
-#include "platform/data/field_codec.h"
 #include "platform/base/debug_log.h"
+#include "platform/data/field_codec.h"
+#include "platform/scene/method_registry.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/image.h"
-#include "platform/scene/method_registry.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/fields.h"
-#include "platform/scene/event.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/color.h"
+#include "platform/data/fields.h"
+#include "platform/scene/event.h"
 #include "platform/ui/ui_element.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/debug_actions.h"
 #include "platform/base/debug_log.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
+#include "platform/services/debug_actions.h"
 #include "platform/ui/button.h"
 
 namespace engine {

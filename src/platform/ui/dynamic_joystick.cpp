@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/data/field_codec.h"
-#include "platform/scene/game_object.h"
 #include "platform/input/screen.h"
+#include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_element.h"
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <unordered_map>
 
-#include "platform/data/assets.h"
 #include "platform/base/debug_log.h"
 #include "platform/base/files/regular_file.h"
+#include "platform/data/assets.h"
 #include "platform/ui/right_to_left_text.h"
 
 #define STBTT_STATIC

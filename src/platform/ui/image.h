@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/data/fields.h"
 #include "platform/base/math/color.h"
+#include "platform/data/fields.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui_element.h"
 

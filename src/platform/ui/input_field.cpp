@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/data/field_codec.h"
 #include "platform/base/time.h"
+#include "platform/data/field_codec.h"
 #include "platform/input/input.h"
 #include "platform/ui/font.h"
 #include "platform/ui/rect_layout.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/base/handle.h"
 #include "platform/data/fields.h"
 #include "platform/scene/event.h"
-#include "platform/base/handle.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_element.h"
 

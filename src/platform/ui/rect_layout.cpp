@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/scene/transform.h"
 #include "platform/input/screen.h"
+#include "platform/scene/transform.h"
 #include "platform/ui/canvas.h"
 
 namespace engine {

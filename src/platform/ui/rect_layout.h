@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/math/vector.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
+#include "platform/data/fields.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/ui_element.h"
 

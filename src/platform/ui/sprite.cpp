@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/data/assets.h"
 #include "platform/base/debug_log.h"
+#include "platform/data/assets.h"
 
 namespace engine {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/data/fields.h"
 #include "platform/base/math/color.h"
+#include "platform/data/fields.h"
 #include "platform/ui/font.h"
 #include "platform/ui/ui_element.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/scene/component.h"
 #include "platform/base/math/vector.h"
+#include "platform/scene/component.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/scene/world.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/scene/world.h"
 #include "platform/ui/button_taps.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_layout.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/scene/component.h"
-#include "platform/data/fields.h"
 #include "platform/base/handle.h"
+#include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "scene/world_fixture.h"
 #include "platform/data/assets.h"
 #include "platform/data/fields.h"
 #include "platform/data/project_settings.h"
 #include "platform/data/scene_loader.h"
+#include "scene/world_fixture.h"
 #include "temp_folder.h"
 
 namespace probe {

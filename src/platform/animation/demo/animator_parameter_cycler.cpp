@@ -4,8 +4,8 @@
 
 #include "platform/animation/animator.h"
 #include "platform/base/debug_log.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/time.h"
+#include "platform/scene/game_object.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component.h"
 #include "platform/data/fields.h"
+#include "platform/scene/component.h"
 
 namespace engine {
 

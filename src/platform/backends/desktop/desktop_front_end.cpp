@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "platform/backends/desktop/png_capture.h"
-#include "platform/services/app_events.h"
 #include "platform/base/debug_log.h"
+#include "platform/base/time.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
+#include "platform/services/app_events.h"
 #include "platform/ui/font.h"
-#include "platform/base/time.h"
 
 namespace engine {
 

@@ -11,13 +11,13 @@
 
 #include "platform/base/json/json.h"
 
-#include "platform/services/app_events.h"
-#include "platform/services/debug_actions.h"
-#include "platform/scene/game_object.h"
 #include "platform/base/time.h"
 #include "platform/base/trace.h"
-#include "platform/scene/world.h"
 #include "platform/input/screen.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
+#include "platform/services/app_events.h"
+#include "platform/services/debug_actions.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dynamic_joystick.h"
 #include "platform/ui/input_field.h"

@@ -9,12 +9,12 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/backends/web/web_debug_hook.h"
-#include "platform/services/app_events.h"
-#include "platform/data/project_settings.h"
 #include "platform/base/debug_log.h"
-#include "platform/scene/world.h"
+#include "platform/data/project_settings.h"
 #include "platform/input/screen.h"
 #include "platform/render/resolution_governor.h"
+#include "platform/scene/world.h"
+#include "platform/services/app_events.h"
 
 namespace engine {
 

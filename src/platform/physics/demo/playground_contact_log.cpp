@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/base/debug_log.h"
-#include "platform/scene/game_object.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/game_object.h"
 
 namespace engine {
 namespace {

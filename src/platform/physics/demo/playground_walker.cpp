@@ -1,8 +1,8 @@
 #include "platform/physics/demo/playground_walker.h"
 
+#include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
-#include "platform/physics/rigidbody.h"
 
 namespace engine {
 namespace {

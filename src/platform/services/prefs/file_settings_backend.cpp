@@ -20,10 +20,10 @@
 
 #include "platform/base/json/json.h"
 
-#include "platform/data/json_file.h"
 #include "platform/base/debug_log.h"
 #include "platform/base/files/regular_file.h"
 #include "platform/base/utf8.h"
+#include "platform/data/json_file.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 
 #include "platform/base/json/json.h"
 
+#include "platform/base/files/regular_file.h"
 #include "platform/data/json_file.h"
 #include "platform/data/plain_data.h"
-#include "platform/base/files/regular_file.h"
 
 namespace engine {
 
