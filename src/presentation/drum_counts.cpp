@@ -1,6 +1,5 @@
 #include "presentation/drum_counts.h"
 
-#include <cmath>
 #include <string>
 
 #include "match/match_state.h"
@@ -40,8 +39,6 @@ void DrumCounts::LateUpdate() {
   if (!engine::World::Current().drawsFrames()) return;
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
-  const float height = static_cast<float>(camera->pixelHeight());
-  const float halfFieldOfView = camera->fieldOfView * 3.14159265f / 360;
   placed_.clear();
   homes_.clear();
   boxes_.clear();
@@ -58,20 +55,16 @@ void DrumCounts::LateUpdate() {
       count.measured = label->text;
       count.width = screen_labels::LineWidth(label->text, layout_);
     }
-    const float size = label->fontSize * height / (2 * screen.z * std::tan(halfFieldOfView));
     placed_.push_back(&count);
     homes_.push_back(home);
-    boxes_.push_back({screen.x, screen.y, size * (count.width / 2 + screen_labels::kPlateAcross),
-                      size * (0.5f + screen_labels::kPlateUp)});
+    boxes_.push_back(screen_labels::TextPlate(
+        screen.x, screen.y, label->fontSize * screen_labels::PixelsPerUnit(*camera, screen.z), count.width));
   }
   if (placed_.empty()) return;
-  screen_labels::KeptClear(keptClear_, height);
+  screen_labels::KeptClear(keptClear_, static_cast<float>(camera->pixelHeight()));
   label_placement::Place(boxes_, kDrumCountsAnywhere, keptClear_, kDrumCountGap, placementRoom_);
-  for (size_t i = 0; i < placed_.size(); ++i) {
-    const engine::Vector3 screen = camera->WorldToScreenPoint(homes_[i]);
-    if (boxes_[i].x == screen.x && boxes_[i].y == screen.y) continue;
-    placed_[i]->label->transform().SetPosition(camera->ScreenToWorldPoint({boxes_[i].x, boxes_[i].y, screen.z}));
-  }
+  for (size_t i = 0; i < placed_.size(); ++i)
+    screen_labels::MoveToPlate(*camera, placed_[i]->label->transform(), homes_[i], boxes_[i]);
 }
 
 }  // namespace game

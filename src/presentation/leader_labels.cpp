@@ -122,7 +122,6 @@ void LeaderLabels::Arrange(const engine::Camera& camera) {
   for (auto it = arranged_.begin(); it != arranged_.end(); ++it)
     if ((*it)->team->id == Team::kPlayerId) std::rotate(front++, it, it + 1);
   boxes_.clear();
-  const float halfFieldOfView = camera.fieldOfView * 3.14159265f / 360;
   for (size_t i = 0; i < arranged_.size(); ++i) {
     Labels& labels = *arranged_[i];
     const engine::Vector3 screen = camera.WorldToScreenPoint(labels.above);
@@ -131,7 +130,7 @@ void LeaderLabels::Arrange(const engine::Camera& camera) {
     label_placement::Box box{screen.x, screen.y, 0, 0, labels.team->id == Team::kPlayerId};
     labels.fit = 1;
     if (screen.z > camera.nearClipPlane && count) {
-      float pixels = height / (2 * screen.z * std::tan(halfFieldOfView));
+      float pixels = screen_labels::PixelsPerUnit(camera, screen.z);
       const float largest = largestCountLine * shorter * count->fontSize / playerCountSize;
       if (count->fontSize * pixels > largest) {
         labels.fit = largest / (count->fontSize * pixels);
@@ -161,13 +160,12 @@ void LeaderLabels::Arrange(const engine::Camera& camera) {
     const bool moved = screen.z > camera.nearClipPlane && (dx != 0 || dy != 0);
     PlaceAt(labels, moved ? camera.ScreenToWorldPoint({screen.x + dx, screen.y + dy, screen.z}) : labels.above);
   }
-  YieldWorthLabels(camera, halfFieldOfView);
+  YieldWorthLabels(camera);
 }
 
-void LeaderLabels::YieldWorthLabels(const engine::Camera& camera, float halfFieldOfView) {
+void LeaderLabels::YieldWorthLabels(const engine::Camera& camera) {
   const FloorManager* stage = MatchState::Instance().floorManager.Get();
   if (!stage) return;
-  const float height = static_cast<float>(camera.pixelHeight());
   for (const engine::Handle<Floor>& floor : stage->floors) {
     const CollectibleManager* manager = floor ? floor->collectibleManager.Get() : nullptr;
     if (!manager) continue;
@@ -177,12 +175,12 @@ void LeaderLabels::YieldWorthLabels(const engine::Camera& camera, float halfFiel
       const engine::Vector3 screen = camera.WorldToScreenPoint(worth->transform().position());
       bool covered = false;
       if (screen.z > camera.nearClipPlane) {
-        const float size = worth->fontSize * height / (2 * screen.z * std::tan(halfFieldOfView));
-        const float halfWidth = size * (screen_labels::LineWidth(worth->text, measured_) / 2 + screen_labels::kPlateAcross);
-        const float halfHeight = size * (0.5f + screen_labels::kPlateUp);
+        const label_placement::Box own =
+            screen_labels::TextPlate(screen.x, screen.y, worth->fontSize * screen_labels::PixelsPerUnit(camera, screen.z),
+                                     screen_labels::LineWidth(worth->text, measured_));
         for (const label_placement::Box& plate : boxes_)
-          covered = covered || (plate.halfWidth > 0 && std::abs(plate.x - screen.x) < plate.halfWidth + halfWidth &&
-                                std::abs(plate.y - screen.y) < plate.halfHeight + halfHeight);
+          covered = covered || (plate.halfWidth > 0 && std::abs(plate.x - own.x) < plate.halfWidth + own.halfWidth &&
+                                std::abs(plate.y - own.y) < plate.halfHeight + own.halfHeight);
       }
       worth->SetEnabled(!covered);
     }

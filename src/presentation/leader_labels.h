@@ -94,7 +94,7 @@ class LeaderLabels : public engine::Component {
   void Arrange(const engine::Camera& camera);
   void PlaceAt(Labels& labels, engine::Vector3 count);
   // Hides a free human's "+N" while a placed count or tag covers it, shows it again after.
-  void YieldWorthLabels(const engine::Camera& camera, float halfFieldOfView);
+  void YieldWorthLabels(const engine::Camera& camera);
 
   std::vector<Labels> labels_;
   // Kept between frames so a settled frame allocates nothing.

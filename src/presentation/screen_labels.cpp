@@ -1,6 +1,10 @@
 #include "presentation/screen_labels.h"
 
+#include <cmath>
+
 #include "platform/input/screen.h"
+#include "platform/render/camera.h"
+#include "platform/scene/transform.h"
 #include "platform/ui/keep_clear.h"
 
 namespace game::screen_labels {
@@ -25,6 +29,22 @@ void KeptClear(std::vector<label_placement::Area>& out, float height) {
     if (rect.width <= 0 || rect.height <= 0) continue;
     out.push_back({rect.x, height - rect.yMax(), rect.xMax(), height - rect.y});
   }
+}
+
+float PixelsPerUnit(const engine::Camera& camera, float depth) {
+  const float halfFieldOfView = camera.fieldOfView * 3.14159265f / 360;
+  return static_cast<float>(camera.pixelHeight()) / (2 * depth * std::tan(halfFieldOfView));
+}
+
+label_placement::Box TextPlate(float x, float y, float letterPixels, float lineWidth) {
+  return {x, y, letterPixels * (lineWidth / 2 + kPlateAcross), letterPixels * (0.5f + kPlateUp)};
+}
+
+void MoveToPlate(const engine::Camera& camera, engine::Transform& label, const engine::Vector3& home,
+                 const label_placement::Box& plate) {
+  const engine::Vector3 screen = camera.WorldToScreenPoint(home);
+  const bool moved = plate.x != screen.x || plate.y != screen.y;
+  label.SetPosition(moved ? camera.ScreenToWorldPoint({plate.x, plate.y, screen.z}) : home);
 }
 
 float LineWidth(const std::string& text, engine::Font::Layout& layout) {

@@ -1,7 +1,6 @@
 #include "presentation/wall_gauges.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "characters/leader.h"
@@ -113,8 +112,6 @@ void WallGauges::LateUpdate() {
 }
 
 void WallGauges::MoveOffTheInterface(const engine::Camera& camera) {
-  const float height = static_cast<float>(camera.pixelHeight());
-  const float halfFieldOfView = camera.fieldOfView * 3.14159265f / 360;
   placed_.clear();
   boxes_.clear();
   for (Gauge& gauge : gauges_) {
@@ -125,21 +122,15 @@ void WallGauges::MoveOffTheInterface(const engine::Camera& camera) {
       label->transform().SetPosition(gauge.home);
       continue;
     }
-    const float size = label->fontSize * height / (2 * screen.z * std::tan(halfFieldOfView));
     placed_.push_back(&gauge);
-    boxes_.push_back({screen.x, screen.y, size * (gauge.width / 2 + screen_labels::kPlateAcross),
-                      size * (0.5f + screen_labels::kPlateUp)});
+    boxes_.push_back(screen_labels::TextPlate(
+        screen.x, screen.y, label->fontSize * screen_labels::PixelsPerUnit(camera, screen.z), gauge.width));
   }
   if (placed_.empty()) return;
-  screen_labels::KeptClear(keptClear_, height);
+  screen_labels::KeptClear(keptClear_, static_cast<float>(camera.pixelHeight()));
   label_placement::Place(boxes_, kAnywhere, keptClear_, kCountGap, placementRoom_);
-  for (size_t i = 0; i < placed_.size(); ++i) {
-    Gauge& gauge = *placed_[i];
-    const engine::Vector3 screen = camera.WorldToScreenPoint(gauge.home);
-    const float dx = boxes_[i].x - screen.x, dy = boxes_[i].y - screen.y;
-    gauge.label->transform().SetPosition(
-        dx != 0 || dy != 0 ? camera.ScreenToWorldPoint({boxes_[i].x, boxes_[i].y, screen.z}) : gauge.home);
-  }
+  for (size_t i = 0; i < placed_.size(); ++i)
+    screen_labels::MoveToPlate(camera, placed_[i]->label->transform(), placed_[i]->home, boxes_[i]);
 }
 
 }  // namespace game
