@@ -16,6 +16,16 @@ using Pairs = std::vector<std::pair<uint32_t, uint32_t>>;
 
 constexpr PairFilter kMeetsAll{0, ~0u, true};
 
+// What checking every two boxes finds, in order: the pairs a broad phase must give, sorted.
+Pairs EveryPair(const std::vector<Aabb>& boxes, const std::vector<PairFilter>& filters) {
+  Pairs pairs;
+  for (uint32_t a = 0; a < boxes.size(); ++a)
+    for (uint32_t b = a + 1; b < boxes.size(); ++b)
+      if (filters[a].inUse && filters[b].inUse && MayPair(filters[a], filters[b]) && Overlaps(boxes[a], boxes[b]))
+        pairs.emplace_back(a, b);
+  return pairs;
+}
+
 // The solver takes contacts in the order the broad phase gives them, so filtering must
 // drop pairs without moving the others: a crowd on a floor must play the same with it.
 TEST(BroadPhaseTest, FiltersDropPairsAndKeepTheOrderOfTheRest) {
@@ -140,14 +150,9 @@ TEST(BroadPhaseTest, AMovingStageGivesThePairsOfANewBroadPhase) {
     BroadPhase().FindPairs(boxes, filters, fromNew);
     EXPECT_EQ(fromKept, fromNew) << "call " << call;
 
-    Pairs everyPair;
-    for (uint32_t a = 0; a < boxes.size(); ++a)
-      for (uint32_t b = a + 1; b < boxes.size(); ++b)
-        if (filters[a].inUse && filters[b].inUse && MayPair(filters[a], filters[b]) && Overlaps(boxes[a], boxes[b]))
-          everyPair.emplace_back(a, b);
     Pairs sorted = fromKept;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, everyPair) << "call " << call;
+    EXPECT_EQ(sorted, EveryPair(boxes, filters)) << "call " << call;
   }
 }
 
@@ -190,16 +195,12 @@ TEST(BroadPhaseTest, KeptBodiesThatChangeTheirFiltersPairAfresh) {
   BroadPhase kept;
   for (const auto& call : calls) {
     call.apply();
-    Pairs fromKept, fromNew, everyPair;
+    Pairs fromKept, fromNew;
     kept.FindPairs(boxes, filters, fromKept);
     BroadPhase().FindPairs(boxes, filters, fromNew);
     EXPECT_EQ(fromKept, fromNew) << call.change;
-    for (uint32_t a = 0; a < boxes.size(); ++a)
-      for (uint32_t b = a + 1; b < boxes.size(); ++b)
-        if (filters[a].inUse && filters[b].inUse && MayPair(filters[a], filters[b]) && Overlaps(boxes[a], boxes[b]))
-          everyPair.emplace_back(a, b);
     std::sort(fromKept.begin(), fromKept.end());
-    EXPECT_EQ(fromKept, everyPair) << call.change;
+    EXPECT_EQ(fromKept, EveryPair(boxes, filters)) << call.change;
   }
 }
 
@@ -231,15 +232,12 @@ TEST(BroadPhaseTest, KeptCellsSeeBoxesMovingWithinThemAndFiltersChanging) {
   BroadPhase kept;
   for (const auto& call : calls) {
     call.apply();
-    Pairs fromKept, fromNew, everyPair;
+    Pairs fromKept, fromNew;
     kept.FindPairs(boxes, filters, fromKept);
     BroadPhase().FindPairs(boxes, filters, fromNew);
     EXPECT_EQ(fromKept, fromNew) << call.change;
-    for (uint32_t a = 0; a < boxes.size(); ++a)
-      for (uint32_t b = a + 1; b < boxes.size(); ++b)
-        if (MayPair(filters[a], filters[b]) && Overlaps(boxes[a], boxes[b])) everyPair.emplace_back(a, b);
     std::sort(fromKept.begin(), fromKept.end());
-    EXPECT_EQ(fromKept, everyPair) << call.change;
+    EXPECT_EQ(fromKept, EveryPair(boxes, filters)) << call.change;
   }
 }
 
