@@ -13,10 +13,13 @@ void SetColor3(GLint location, Color c) {
   if (location >= 0) glUniform3f(location, c.r, c.g, c.b);
 }
 
-// Points the per-instance inputs of the bound vertex array at one batch's instances.
-void PointInstances(uint32_t firstInstance) {
+// Draws one batch's instances of `mesh` from `instanceBuffer`: the mesh's vertex array with
+// its per-instance inputs pointed at the batch.
+void DrawInstances(const GpuMesh& mesh, GLuint instanceBuffer, const DrawBatch& batch) {
+  glBindVertexArray(mesh.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
-  const size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
+  const size_t base = static_cast<size_t>(batch.firstInstance) * sizeof(InstanceData);
   for (int column = 0; column < 4; ++column)
     glVertexAttribPointer(static_cast<GLuint>(Attribute::kModel + column), 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + column * 4 * sizeof(float)));
@@ -28,11 +31,10 @@ void PointInstances(uint32_t firstInstance) {
                         reinterpret_cast<const void*>(base + offsetof(InstanceData, colorY)));
   glVertexAttribPointer(Attribute::kParams, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(base + offsetof(InstanceData, params)));
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(batch.instanceCount));
 }
 
-}  // namespace
-
-namespace {
 bool DrawnBySceneProgram(int kind) { return static_cast<ShaderKind>(kind) != ShaderKind::Ui; }
 }  // namespace
 
@@ -138,12 +140,7 @@ void ScenePass::DrawCamera(const CameraView& view, const SceneLook& look, bool f
     }
     ApplyState(batch.key);
     glBindTexture(GL_TEXTURE_2D, cache.TextureFor(batch.key.texture, stats));
-    const GpuMesh& mesh = cache.MeshFor(*batch.key.mesh, instanceBuffer_, stats);
-    glBindVertexArray(mesh.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    PointInstances(batch.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.instanceCount));
+    DrawInstances(cache.MeshFor(*batch.key.mesh, instanceBuffer_, stats), instanceBuffer_, batch);
     ++stats.drawCalls;
     ++stats.batches;
     stats.instances += static_cast<int>(batch.instanceCount);
@@ -182,12 +179,7 @@ void ScenePass::DrawShadowMap(const ShadowView& shadow, GpuResourceCache& cache,
   glPolygonOffset(1, 2);
   for (const DrawBatch& batch : casters_.batches()) {
     if (!batch.key.mesh || batch.key.mesh->indices.empty()) continue;
-    const GpuMesh& mesh = cache.MeshFor(*batch.key.mesh, casterBuffer_, stats);
-    glBindVertexArray(mesh.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, casterBuffer_);
-    PointInstances(batch.firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.instanceCount));
+    DrawInstances(cache.MeshFor(*batch.key.mesh, casterBuffer_, stats), casterBuffer_, batch);
     ++stats.drawCalls;
     ++stats.shadowDrawCalls;
     stats.shadowInstances += static_cast<int>(batch.instanceCount);
