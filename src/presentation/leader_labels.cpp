@@ -177,7 +177,7 @@ void LeaderLabels::YieldWorthLabels(const engine::Camera& camera) {
       if (screen.z > camera.nearClipPlane) {
         const label_placement::Box own =
             screen_labels::TextPlate(screen.x, screen.y, worth->fontSize * screen_labels::PixelsPerUnit(camera, screen.z),
-                                     screen_labels::LineWidth(worth->text, measured_));
+                                     WorthWidth(worth->text));
         for (const label_placement::Box& plate : boxes_)
           covered = covered || (plate.halfWidth > 0 && std::abs(plate.x - own.x) < plate.halfWidth + own.halfWidth &&
                                 std::abs(plate.y - own.y) < plate.halfHeight + own.halfHeight);
@@ -185,6 +185,12 @@ void LeaderLabels::YieldWorthLabels(const engine::Camera& camera) {
       worth->SetEnabled(!covered);
     }
   }
+}
+
+float LeaderLabels::WorthWidth(const std::string& text) {
+  for (const auto& [measuredText, width] : worthWidths_)
+    if (measuredText == text) return width;
+  return worthWidths_.emplace_back(text, screen_labels::LineWidth(text, measured_)).second;
 }
 
 void LeaderLabels::Hide(Labels& labels) {

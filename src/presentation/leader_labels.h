@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/handle.h"
@@ -95,6 +96,9 @@ class LeaderLabels : public engine::Component {
   void PlaceAt(Labels& labels, engine::Vector3 count);
   // Hides a free human's "+N" while a placed count or tag covers it, shows it again after.
   void YieldWorthLabels(const engine::Camera& camera);
+  // How wide a "+N" text is, in lines: measured once for each text, as a free human's
+  // worth never changes and a handful of texts serve every one.
+  float WorthWidth(const std::string& text);
 
   std::vector<Labels> labels_;
   // Kept between frames so a settled frame allocates nothing.
@@ -104,6 +108,7 @@ class LeaderLabels : public engine::Component {
   std::vector<label_placement::Area> keptClear_;
   label_placement::Room placementRoom_;
   engine::Font::Layout measured_;  // room for measuring a text's width
+  std::vector<std::pair<std::string, float>> worthWidths_;
 };
 
 }  // namespace game
